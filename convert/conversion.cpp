@@ -1,0 +1,59 @@
+// The conversion command: input text and options in, five result texts out.
+#include "conversion.h"
+
+#include <bit>
+
+#include "decimal_text.h"
+
+namespace {
+
+int WordCount(const FormState& form) { return form.m_nInputBits == kBits32 ? kWords32 : kWords64; }
+
+}  // namespace
+
+InputReading ReadInput(const FormState& form, CExtReal& value) {
+  InputReading in;
+  if (form.m_nInputType == kInputDecimal) {
+    in.decimal = ScanDecimal(form.m_strInput);
+    value.SetDouble(in.decimal);
+    return in;
+  }
+  const bool intel = form.m_nInputType == kInputIntel;
+  // System/360 text is always in register order.
+  in.words = ScanWords(form.m_strInput, WordCount(form), intel ? form.m_nWordOrder : kOrderRegister);
+  const bool bits32 = form.m_nInputBits == kBits32;
+  if (intel && bits32) {
+    const auto single = std::bit_cast<float>(Pattern32(in.words));
+    value.SetSingle(single);
+    in.decimal = static_cast<double>(single);
+  } else if (intel) {
+    in.decimal = std::bit_cast<double>(Pattern64(in.words));
+    value.SetDouble(in.decimal);
+  } else {
+    if (bits32) {
+      value.SetHfp32(Pattern32(in.words));
+    } else {
+      value.SetHfp64(Pattern64(in.words));
+    }
+    in.decimal = value.GetDouble();
+  }
+  return in;
+}
+
+void WriteResults(FormState& form, const CExtReal& value, double decimal) {
+  // The word order applies to the intel results only; System/360 text is in register order.
+  form.m_strDecimal = FormatDecimal(decimal);
+  form.m_strX86Double =
+      FormatWords64(std::bit_cast<std::uint64_t>(value.GetDouble()), form.m_nWordOrder);
+  form.m_strX86Single =
+      FormatWords32(std::bit_cast<std::uint32_t>(value.GetSingle()), form.m_nWordOrder);
+  form.m_strHfpLong = FormatWords64(value.GetHfp64(), kOrderRegister);
+  form.m_strHfpShort = FormatWords32(value.GetHfp32(), kOrderRegister);
+}
+
+void RunConversion(FormState& form) {
+  CExtReal value;
+  if (form.m_strInput.empty()) return;
+  const InputReading in = ReadInput(form, value);
+  WriteResults(form, value, in.decimal);
+}
