@@ -2,16 +2,17 @@
 # -DPROGRAM=... -DARGS=a|b|c ("<empty>" stands for an empty argument) [-DSTDIN=file]
 # [-DEXPECT=file] [-DSTATUS=n] [-DSTDERR=regex] [-DSTDOUT=regex] [-DEMULATOR=...]
 string(REPLACE "|" ";" args "${ARGS}")
-list(TRANSFORM args REPLACE "^<empty>$" "")
-set(command ${EMULATOR} ${PROGRAM})
-foreach(arg IN LISTS args)
-  list(APPEND command "${arg}")
-endforeach()
 if(NOT STDIN)
   set(STDIN /dev/null)
 endif()
-execute_process(COMMAND ${command} INPUT_FILE ${STDIN}
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+# An unquoted list loses empty elements, so an empty TEXT is passed on its own.
+if(ARGS STREQUAL "<empty>")
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} "" INPUT_FILE ${STDIN}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+else()
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} INPUT_FILE ${STDIN}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+endif()
 # A Windows console program writes CRLF line ends.
 string(REPLACE "\r\n" "\n" out "${out}")
 if(NOT DEFINED STATUS)
