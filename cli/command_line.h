@@ -6,7 +6,7 @@
 #include "form_state.h"
 
 struct CliRequest {
-  FormState form;        // options set; m_strInput holds TEXT
+  FormState form;  // options set; m_strInput holds TEXT
   bool json = false;
   bool strict = false;
   bool fromStdin = false;  // TEXT was "-": one input text per line

@@ -7,7 +7,9 @@
 
 namespace {
 
-int WordCount(const FormState& form) { return form.m_nInputBits == kBits32 ? kWords32 : kWords64; }
+int WordCount(const FormState& form) {
+  return form.m_nInputBits == kBits32 ? kWords32 : kWords64;
+}
 
 }  // namespace
 
@@ -20,7 +22,8 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
   }
   const bool intel = form.m_nInputType == kInputIntel;
   // System/360 text is always in register order.
-  in.words = ScanWords(form.m_strInput, WordCount(form), intel ? form.m_nWordOrder : kOrderRegister);
+  in.words =
+      ScanWords(form.m_strInput, WordCount(form), intel ? form.m_nWordOrder : kOrderRegister);
   const bool bits32 = form.m_nInputBits == kBits32;
   if (intel && bits32) {
     const auto single = std::bit_cast<float>(Pattern32(in.words));

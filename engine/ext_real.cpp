@@ -5,7 +5,9 @@
 
 using formats::Working;
 
-CExtReal::CExtReal() { Clear(); }
+CExtReal::CExtReal() {
+  Clear();
+}
 
 CExtReal::~CExtReal() = default;
 
@@ -14,9 +16,13 @@ void CExtReal::Clear() {
   m_signExp = 0;
 }
 
-std::uint16_t CExtReal::Exponent() const { return m_signExp & Working::kExponentMask; }
+std::uint16_t CExtReal::Exponent() const {
+  return m_signExp & Working::kExponentMask;
+}
 
-std::uint64_t CExtReal::Sign() const { return (m_signExp & Working::kSignBit) ? 1 : 0; }
+std::uint64_t CExtReal::Sign() const {
+  return (m_signExp & Working::kSignBit) ? 1 : 0;
+}
 
 void CExtReal::Assign(std::uint64_t sign, std::uint16_t exponent, std::uint64_t fraction) {
   m_fraction = fraction;

@@ -15,7 +15,9 @@ constexpr int kLowestBinaryExponent = -260;
 constexpr int kBinaryExponentLimit = 252;
 
 // Quotient of c / 4 rounded toward minus infinity, for negative c too.
-constexpr int FloorDiv4(int c) { return c >= 0 ? c / 4 : -((-c + 3) / 4); }
+constexpr int FloorDiv4(int c) {
+  return c >= 0 ? c / 4 : -((-c + 3) / 4);
+}
 
 }  // namespace
 

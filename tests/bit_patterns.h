@@ -6,10 +6,18 @@
 #include <cstdio>
 #include <string>
 
-inline double double_from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
-inline float float_from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-inline std::uint64_t bits_of(double value) { return std::bit_cast<std::uint64_t>(value); }
-inline std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+inline double double_from_bits(std::uint64_t bits) {
+  return std::bit_cast<double>(bits);
+}
+inline float float_from_bits(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
+inline std::uint64_t bits_of(double value) {
+  return std::bit_cast<std::uint64_t>(value);
+}
+inline std::uint32_t bits_of(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 // Patterns compared as hex strings, so that a failure shows both patterns in hex.
 inline std::string Hex64(std::uint64_t bits) {

@@ -100,17 +100,16 @@ TEST_P(SetSingleTable, FieldsAndReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Binary32, SetSingleTable,
-    testing::Values(
-        SingleLoad{0x80000000, 0x8000, 0, 0x8000000000000000, 0x80000000},  // -0
-        SingleLoad{0x3F800000, 0x3FFF, 0, 0x3FF0000000000000, 0x3F800000},  // 1
-        SingleLoad{0x00000001, 0x3F6A, 0, 0x36A0000000000000, 0x00000001},  // 2^-149
-        SingleLoad{0x007FFFFF, 0x3F80, 0xFFFFFC0000000000, 0x380FFFFFC0000000,
-                   0x007FFFFF},  // largest single subnormal
-        SingleLoad{0x7F7FFFFF, 0x407E, 0xFFFFFE0000000000, 0x47EFFFFFE0000000,
-                   0x7F7FFFFF},  // largest single
-        SingleLoad{0xFF800000, 0xC3FF, 0, 0xFFF0000000000000, 0xFF800000},  // -inf
-        SingleLoad{0x7F800001, 0x43FF, 0x8000020000000000, 0x7FF8000020000000,
-                   0x7FC00001}));  // signalling NaN quieted on load
+    testing::Values(SingleLoad{0x80000000, 0x8000, 0, 0x8000000000000000, 0x80000000},  // -0
+                    SingleLoad{0x3F800000, 0x3FFF, 0, 0x3FF0000000000000, 0x3F800000},  // 1
+                    SingleLoad{0x00000001, 0x3F6A, 0, 0x36A0000000000000, 0x00000001},  // 2^-149
+                    SingleLoad{0x007FFFFF, 0x3F80, 0xFFFFFC0000000000, 0x380FFFFFC0000000,
+                               0x007FFFFF},  // largest single subnormal
+                    SingleLoad{0x7F7FFFFF, 0x407E, 0xFFFFFE0000000000, 0x47EFFFFFE0000000,
+                               0x7F7FFFFF},  // largest single
+                    SingleLoad{0xFF800000, 0xC3FF, 0, 0xFFF0000000000000, 0xFF800000},  // -inf
+                    SingleLoad{0x7F800001, 0x43FF, 0x8000020000000000, 0x7FF8000020000000,
+                               0x7FC00001}));  // signalling NaN quieted on load
 
 struct HfpWrite {
   std::uint64_t loaded;  // binary64 pattern given to SetDouble
@@ -131,38 +130,38 @@ TEST_P(GetHfpTable, LongAndShort) {
 INSTANTIATE_TEST_SUITE_P(
     Writing, GetHfpTable,
     testing::Values(
-        HfpWrite{0x3FF0000000000000, 0x4110000000000000, 0x41100000},  // 1
-        HfpWrite{0xBFF0000000000000, 0xC110000000000000, 0xC1100000},  // -1
-        HfpWrite{0x3FE0000000000000, 0x4080000000000000, 0x40800000},  // 0.5
-        HfpWrite{0x4059000000000000, 0x4264000000000000, 0x42640000},  // 100
-        HfpWrite{0xC05DA80000000000, 0xC276A00000000000, 0xC276A000},  // -118.625
-        HfpWrite{0x3FB999999999999A, 0x401999999999999A, 0x40199999},  // 0.1, truncated
-        HfpWrite{0x400921FB54442D18, 0x413243F6A8885A30, 0x413243F6},  // pi
-        HfpWrite{0x0000000000000000, 0x0000000000000000, 0x00000000},  // +0
-        HfpWrite{0x8000000000000000, 0x0000000000000000, 0x00000000},  // -0 has no sign
-        HfpWrite{0x0000000000000001, 0x0000000000000000, 0x00000000},  // subnormal
-        HfpWrite{0x4FAFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFF8, 0x7FFFFFFF},  // largest below 2^252
-        HfpWrite{0x2FF0000000000000, 0x0110000000000000, 0x01100000},  // 2^-256
-        HfpWrite{0x2FB0000000000000, 0x0010000000000000, 0x00100000},  // 2^-260
-        HfpWrite{0xAFB0000000000000, 0x8010000000000000, 0x80100000},  // -2^-260
-        HfpWrite{0x2FD0000000000000, 0x0040000000000000, 0x00400000},  // 2^-258
+        HfpWrite{0x3FF0000000000000, 0x4110000000000000, 0x41100000},    // 1
+        HfpWrite{0xBFF0000000000000, 0xC110000000000000, 0xC1100000},    // -1
+        HfpWrite{0x3FE0000000000000, 0x4080000000000000, 0x40800000},    // 0.5
+        HfpWrite{0x4059000000000000, 0x4264000000000000, 0x42640000},    // 100
+        HfpWrite{0xC05DA80000000000, 0xC276A00000000000, 0xC276A000},    // -118.625
+        HfpWrite{0x3FB999999999999A, 0x401999999999999A, 0x40199999},    // 0.1, truncated
+        HfpWrite{0x400921FB54442D18, 0x413243F6A8885A30, 0x413243F6},    // pi
+        HfpWrite{0x0000000000000000, 0x0000000000000000, 0x00000000},    // +0
+        HfpWrite{0x8000000000000000, 0x0000000000000000, 0x00000000},    // -0 has no sign
+        HfpWrite{0x0000000000000001, 0x0000000000000000, 0x00000000},    // subnormal
+        HfpWrite{0x4FAFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFF8, 0x7FFFFFFF},    // largest below 2^252
+        HfpWrite{0x2FF0000000000000, 0x0110000000000000, 0x01100000},    // 2^-256
+        HfpWrite{0x2FB0000000000000, 0x0010000000000000, 0x00100000},    // 2^-260
+        HfpWrite{0xAFB0000000000000, 0x8010000000000000, 0x80100000},    // -2^-260
+        HfpWrite{0x2FD0000000000000, 0x0040000000000000, 0x00400000},    // 2^-258
         HfpWrite{0x3FEFFFFFFFFFFFFF, 0x40FFFFFFFFFFFFF8, 0x40FFFFFF}));  // c = -1: k = -1, r = 3
 
 // Beyond the long format's range: clamped like the hardware's own conversion, not wrapped.
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, GetHfpTable,
-    testing::Values(
-        HfpWrite{0x4FB0000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // 2^252
-        HfpWrite{0xCFB0000000000000, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF},  // -2^252
-        HfpWrite{0x54B249AD2594C37D, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // nearest 1e100
-        HfpWrite{0x7FEFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // largest double
-        HfpWrite{0x7FF0000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // +inf
-        HfpWrite{0xFFF0000000000000, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF},  // -inf
-        HfpWrite{0x7FF8000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // quiet NaN
-        HfpWrite{0xFFF0000000000001, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // negative sNaN
-        HfpWrite{0x2FAFFFFFFFFFFFFF, 0x0000000000000000, 0x00000000},  // just below 2^-260
-        HfpWrite{0x2FA0000000000000, 0x0000000000000000, 0x00000000},  // 2^-261
-        HfpWrite{0x0010000000000000, 0x0000000000000000, 0x00000000}));  // 2^-1022
+    testing::Values(HfpWrite{0x4FB0000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // 2^252
+                    HfpWrite{0xCFB0000000000000, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF},  // -2^252
+                    HfpWrite{0x54B249AD2594C37D, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // nearest 1e100
+                    HfpWrite{0x7FEFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // largest double
+                    HfpWrite{0x7FF0000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // +inf
+                    HfpWrite{0xFFF0000000000000, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF},  // -inf
+                    HfpWrite{0x7FF8000000000000, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // quiet NaN
+                    HfpWrite{0xFFF0000000000001, 0x7FFFFFFFFFFFFFFF, 0x7FFFFFFF},  // negative sNaN
+                    HfpWrite{0x2FAFFFFFFFFFFFFF, 0x0000000000000000,
+                             0x00000000},  // just below 2^-260
+                    HfpWrite{0x2FA0000000000000, 0x0000000000000000, 0x00000000},    // 2^-261
+                    HfpWrite{0x0010000000000000, 0x0000000000000000, 0x00000000}));  // 2^-1022
 
 struct HfpRead {
   std::uint64_t loaded;
