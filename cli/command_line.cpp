@@ -2,8 +2,8 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -21,8 +21,8 @@ int IndexIn(const std::vector<std::string>& words, const std::string& word) {
 }
 
 bool IsKnownOption(const std::string& name) {
-  static const std::vector<std::string> kKnown{"--input", "--bits",    "--order", "--json",
-                                               "--strict", "--help",   "--version"};
+  static const std::vector<std::string> kKnown{"--input",  "--bits",    "--order", "--json",
+                                               "--strict", "--explain", "--help",  "--version"};
   return std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end();
 }
 
@@ -67,9 +67,10 @@ int UsageError(const CLI::App& app, const std::string& reason) {
 }  // namespace
 
 CliParse ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{"Converts one real number between decimal text, IEEE 754 binary64/binary32 and "
-               "System/360 hexadecimal floating point, long and short.",
-               kProgram};
+  CLI::App app{
+      "Converts one real number between decimal text, IEEE 754 binary64/binary32 and "
+      "System/360 hexadecimal floating point, long and short.",
+      kProgram};
   CliParse parse;
   FormState& form = parse.request.form;
 
@@ -87,9 +88,12 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("register|memory");
   app.add_flag("--json", parse.request.json, "write one JSON object");
   app.add_flag("--strict", parse.request.strict, "reject text that is not read whole");
+  app.add_flag("--explain", parse.request.explain,
+               "also show each pattern's fields, class and exact value, and what it lost");
   app.set_help_flag("--help", "print this help and exit");
   app.set_version_flag("--version", kVersion, "print the version and exit");
-  app.add_option("TEXT", form.m_strInput, "the input text; - reads one text per line from standard input")
+  app.add_option("TEXT", form.m_strInput,
+                 "the input text; - reads one text per line from standard input")
       ->required();
   app.footer("Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"");
 
