@@ -207,12 +207,9 @@ LossReport Binary32Loss(const WorkingFields& w, const PatternFields& result, dou
   }
   if (loss.steps.empty()) return Exact();
   loss.difference = *result.value - *w.value;
-  // Rounding alone gives the nearest pattern; after a truncation it may not.
+  // Rounding alone gives the nearest pattern; rounding a truncated value may not.
   auto nearest = Nearest(Binary32Neighbours(s), *w.value);
-  if (nearest &&
-      (loss.steps.front() == Loss::kTruncated || nearest->fields.pattern != result.pattern)) {
-    loss.nearest = nearest;
-  }
+  if (nearest && nearest->fields.pattern != result.pattern) loss.nearest = nearest;
   return loss;
 }
 

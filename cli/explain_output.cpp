@@ -274,7 +274,7 @@ void ReadJson(std::string& out, const ReadExplanation& r, int bits, int order) {
     missing += '[' + WordList(r.words.missing) + ']';
     IgnoredJson(m, r.words.ignored);
   }
-  PatternJson(m.Key("pattern"), r.pattern);
+  PatternJson(m.Key("fields"), r.pattern);
   LossJson(m, r.loss);
   m.String("note", r.note);
 }
@@ -296,7 +296,7 @@ void WorkingJson(std::string& out, const WorkingFields& w) {
 
 void ResultJson(std::string& out, const ResultExplanation& r) {
   JsonMembers m(out);
-  PatternJson(m.Key("pattern"), r.fields);
+  PatternJson(m.Key("fields"), r.fields);
   if (!r.shortest.empty()) {
     m.String("shortest", r.shortest);
   } else {
