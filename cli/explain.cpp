@@ -22,8 +22,11 @@ constexpr unsigned kHfpLargestCharacteristic = 127;
 // binary64 fraction bits that binary32 drops from a NaN payload.
 constexpr std::uint64_t kNanBitsBinary32Drops = (UINT64_C(1) << 29) - 1;
 
-LossReport Exact() {
-  return {{Loss::kExact}, ExactNumber{}, std::nullopt};
+// Nothing lost; a difference of 0 where both sides are numbers.
+LossReport Exact(bool numbers = true) {
+  LossReport loss{{Loss::kExact}, std::nullopt, std::nullopt};
+  if (numbers) loss.difference = ExactNumber{};
+  return loss;
 }
 
 bool SameValue(const PatternFields& f, const std::optional<ExactNumber>& v) {
@@ -77,7 +80,6 @@ std::vector<PatternFields> HfpNeighbours(const PatternFields& truncated) {
   return {truncated, DecodeHfpShort(static_cast<std::uint32_t>(next))};
 }
 
-// The shortest decimal that this program's decimal reading turns back into the same pattern.
 template <typename Float>
 std::string Shortest(Float value) {
   char buffer[64];
@@ -110,11 +112,11 @@ ReadExplanation ExplainDecimalRead(const std::string& text, double read) {
       return r;
     case Kind::kInfinity:
       r.note = "the text names an infinity";
-      r.loss = Exact();
+      r.loss = Exact(false);
       return r;
     case Kind::kNan:
       r.note = "the text names a NaN";
-      r.loss = Exact();
+      r.loss = Exact(false);
       return r;
     case Kind::kFinite:
       break;
@@ -149,7 +151,7 @@ ReadExplanation ExplainPatternRead(const FormState& form, const InputReading& in
     // binary32 reaches the working value through the processor's conversion to binary64.
     r.loss = bits32 && r.pattern.kind == PatternClass::kSignallingNan
                  ? LossReport{{Loss::kNanQuieted}, std::nullopt, std::nullopt}
-                 : Exact();
+                 : Exact(r.pattern.value.has_value());
     return r;
   }
   r.pattern = bits32 ? DecodeHfpShort(Pattern32(in.words)) : DecodeHfpLong(Pattern64(in.words));
@@ -172,7 +174,7 @@ ReadExplanation ExplainPatternRead(const FormState& form, const InputReading& in
 LossReport Binary64Loss(const WorkingFields& w, const PatternFields& result, double d) {
   if (w.kind == WorkingClass::kSignallingNan)
     return {{Loss::kNanQuieted}, std::nullopt, std::nullopt};
-  if (!w.value) return Exact();  // infinity and quiet NaN come back as they are
+  if (!w.value) return Exact(false);  // infinity and quiet NaN come back as they are
   if (!result.value) return {{Loss::kOverflowedToInfinity}, std::nullopt, std::nullopt};
   if (SameValue(result, w.value)) return Exact();
   return {{Loss::kTruncated}, *result.value - *w.value, Nearest(Binary64Neighbours(d), *w.value)};
@@ -188,7 +190,7 @@ LossReport Binary32Loss(const WorkingFields& w, const PatternFields& result, dou
     if (loss.steps.empty()) loss.steps.push_back(Loss::kExact);
     return loss;
   }
-  if (!w.value) return Exact();  // infinity
+  if (!w.value) return Exact(false);  // infinity
   // Step 1 truncates to binary64, step 2 rounds that to binary32.
   const PatternFields asDouble = DecodeBinary64(std::bit_cast<std::uint64_t>(d));
   if (!SameValue(asDouble, w.value)) loss.steps.push_back(Loss::kTruncated);
@@ -307,6 +309,9 @@ const char* LossKey(Loss loss) {
   return "";
 }
 
+std::string ShortestDecimal(double value) { return Shortest(value); }
+std::string ShortestDecimal(float value) { return Shortest(value); }
+
 Explanation Explain(const FormState& form) {
   Explanation e;
   CExtReal value;
@@ -325,12 +330,12 @@ Explanation Explain(const FormState& form) {
   ResultExplanation& x64 = e.results[0];
   x64 = {"x86_double", "intel 64", DecodeBinary64(std::bit_cast<std::uint64_t>(d)), {}, {}, {}};
   x64.loss = Binary64Loss(e.working, x64.fields, d);
-  if (x64.fields.value) x64.shortest = Shortest(d);
+  if (x64.fields.value) x64.shortest = ShortestDecimal(d);
 
   ResultExplanation& x32 = e.results[1];
   x32 = {"x86_single", "intel 32", DecodeBinary32(std::bit_cast<std::uint32_t>(s)), {}, {}, {}};
   x32.loss = Binary32Loss(e.working, x32.fields, d, s);
-  if (x32.fields.value) x32.shortest = Shortest(s);
+  if (x32.fields.value) x32.shortest = ShortestDecimal(s);
 
   ResultExplanation& hl = e.results[2];
   hl = {"hfp_long", "non-intel 64", DecodeHfpLong(value.GetHfp64()), {}, {}, {}};

@@ -70,5 +70,10 @@ struct Explanation {
   std::array<ResultExplanation, 4> results;  // binary64, binary32, long, short
 };
 
+// The shortest decimal that this program's decimal reading turns back into the same pattern
+// (binary32 through binary64 and GetSingle's rounding), in std::to_chars' notation.
+std::string ShortestDecimal(double value);
+std::string ShortestDecimal(float value);
+
 // Converts the form's input once more, as RunConversion does, and explains every step.
 Explanation Explain(const FormState& form);
