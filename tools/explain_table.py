@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the table of explained conversions for tests/explain_test.cpp.
+"""Writes the generated tables of tests/explain_test.cpp.
 
 Exact values, differences and nearest patterns come from Python's fractions and decimal modules,
 worked out here from the bit patterns alone, independently of the C++ code. The patterns that
-each conversion writes and the kinds of loss are given by hand in CASES.
+each conversion writes and the kinds of loss are given by hand in CASES; the patterns are also
+checked against the engine's rules as written out here (truncation, rounding, clamping).
 
-Usage: tools/explain_table.py > table.inc   (then paste it between the markers in the test)
+Usage: tools/explain_table.py > tables.txt, then paste each of its three tables (conversions,
+exact numbers, differences) into kExplainRows, kExactRows and kDifferenceRows.
 """
 import math
 import struct
