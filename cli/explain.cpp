@@ -19,6 +19,7 @@ namespace {
 constexpr int kHfpLowestExponent = -260;
 constexpr int kHfpExponentLimit = 252;
 constexpr unsigned kHfpLargestCharacteristic = 127;
+constexpr int kHexDigitBits = 4;
 // binary64 fraction bits that binary32 drops from a NaN payload.
 constexpr std::uint64_t kNanBitsBinary32Drops = (UINT64_C(1) << 29) - 1;
 
@@ -71,15 +72,17 @@ std::vector<PatternFields> HfpNeighbours(const PatternFields& truncated) {
   std::uint64_t characteristic = truncated.exponentField;
   if (fraction >> fractionBits != 0) {
     if (characteristic == kHfpLargestCharacteristic) return {truncated};
-    fraction = UINT64_C(1) << (fractionBits - 4);
+    fraction = UINT64_C(1) << (fractionBits - kHexDigitBits);  // 1 in the first digit
     ++characteristic;
   }
-  const std::uint64_t next = (std::uint64_t{truncated.sign} << (fractionBits + 7)) |
-                             (characteristic << fractionBits) | fraction;
+  const std::uint64_t signBit = UINT64_C(1) << (PatternBits(truncated.format) - 1);
+  const std::uint64_t next =
+      (truncated.pattern & signBit) | (characteristic << fractionBits) | fraction;
   if (isLong) return {truncated, DecodeHfpLong(next)};
   return {truncated, DecodeHfpShort(static_cast<std::uint32_t>(next))};
 }
 
+// std::to_chars' shortest, checked against this program's own decimal reading.
 template <typename Float>
 std::string Shortest(Float value) {
   char buffer[64];
@@ -309,8 +312,12 @@ const char* LossKey(Loss loss) {
   return "";
 }
 
-std::string ShortestDecimal(double value) { return Shortest(value); }
-std::string ShortestDecimal(float value) { return Shortest(value); }
+std::string ShortestDecimal(double value) {
+  return Shortest(value);
+}
+std::string ShortestDecimal(float value) {
+  return Shortest(value);
+}
 
 Explanation Explain(const FormState& form) {
   Explanation e;

@@ -16,12 +16,15 @@ struct IeeeLayout {
 
 constexpr IeeeLayout kBinary64{formats::Binary64::kFractionBits, formats::Binary64::kExponentBits,
                                formats::Binary64::kBias};
-constexpr IeeeLayout kBinary32{formats::Binary32::kFractionBits, 8, formats::Binary32::kBias};
+constexpr int kBinary32ExponentBits = 8;
+constexpr IeeeLayout kBinary32{formats::Binary32::kFractionBits, kBinary32ExponentBits,
+                               formats::Binary32::kBias};
 
 // The System/360 fraction: 14 hexadecimal digits long, 6 short.
 constexpr int kHfpLongFractionBits = formats::HfpLong::kFractionBits;
 constexpr int kHfpShortFractionBits = kHfpLongFractionBits - formats::HfpShort::kShiftFromLong;
 constexpr int kHfpCharacteristicBits = 7;
+constexpr int kHexDigitBits = 4;
 
 std::uint64_t LowMask(int bits) {
   return bits == 64 ? ~UINT64_C(0) : (UINT64_C(1) << bits) - 1;
@@ -77,11 +80,11 @@ PatternFields DecodeHfp(PatternFormat format, int fractionBits, std::uint64_t pa
   if (f.fraction == 0) {
     f.kind = PatternClass::kZero;
   } else {
-    f.kind = (f.fraction >> (fractionBits - 4)) != 0 ? PatternClass::kNormalized
-                                                     : PatternClass::kUnnormalized;
+    f.kind = (f.fraction >> (fractionBits - kHexDigitBits)) != 0 ? PatternClass::kNormalized
+                                                                 : PatternClass::kUnnormalized;
   }
   // Value = fraction / 2^fractionBits x 16^exponent.
-  f.value = ExactNumber::Dyadic(f.sign != 0, f.fraction, 4 * exponent - fractionBits);
+  f.value = ExactNumber::Dyadic(f.sign != 0, f.fraction, kHexDigitBits * exponent - fractionBits);
   return f;
 }
 
