@@ -51,6 +51,14 @@ void PatternLines(std::string& out, const PatternFields& f) {
   if (f.value) Line(out, true, "exact value", ExactText(f));
 }
 
+// The format and the pattern, whose fields read most significant first: an intel pattern shown
+// in memory order elsewhere is named here in register order.
+std::string Heading(const PatternFields& f, int order) {
+  std::string text = std::string(FormatName(f.format)) + " " + PatternText(f);
+  if (IsIeee(f.format) && order == kOrderMemory) text += " (register order)";
+  return text;
+}
+
 std::string StepsText(const LossReport& loss) {
   std::string text;
   for (const Loss step : loss.steps) {
@@ -116,8 +124,7 @@ void ReadLines(std::string& out, const ReadExplanation& r, int bits, int order) 
          Quoted(ignored.text) + StringPrintf(" from column %zu", ignored.column));
   }
   if (!r.note.empty()) Line(out, true, "note", r.note);
-  Line(out, true, "pattern",
-       std::string(FormatName(r.pattern.format)) + " " + PatternText(r.pattern));
+  Line(out, true, "pattern", Heading(r.pattern, order));
   PatternLines(out, r.pattern);
   LossLines(out, r.loss,
             r.inputType == kInputDecimal ? "binary64 - text" : "working value - pattern");
@@ -136,8 +143,8 @@ void WorkingLines(std::string& out, const WorkingFields& w) {
   }
 }
 
-void ResultLines(std::string& out, const ResultExplanation& r) {
-  Line(out, false, r.label, std::string(FormatName(r.fields.format)) + " " + PatternText(r.fields));
+void ResultLines(std::string& out, const ResultExplanation& r, int order) {
+  Line(out, false, r.label, Heading(r.fields, order));
   PatternLines(out, r.fields);
   if (!r.shortest.empty()) Line(out, true, "shortest", r.shortest);
   LossLines(out, r.loss, "result - working value");
@@ -311,7 +318,7 @@ void ResultJson(std::string& out, const ResultExplanation& r) {
 void AppendExplanationText(std::string& out, const Explanation& e, int bits, int order) {
   ReadLines(out, e.read, bits, order);
   WorkingLines(out, e.working);
-  for (const ResultExplanation& r : e.results) ResultLines(out, r);
+  for (const ResultExplanation& r : e.results) ResultLines(out, r, order);
 }
 
 void AppendExplanationJson(std::string& out, const Explanation& e, int bits, int order) {
