@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion.h"
+#include "explain_output.h"
 #include "result_output.h"
 #include "strict_reading.h"
 
@@ -75,6 +76,7 @@ int RunBatch(const CliRequest& request, std::FILE* in, std::FILE* out, std::FILE
       } else {
         AppendTabbed(output, form);
       }
+      if (request.explain) AppendExplanation(output, form, request.json);
     } else if (request.json) {
       output += "{}";
     }

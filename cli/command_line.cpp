@@ -21,8 +21,8 @@ int IndexIn(const std::vector<std::string>& words, const std::string& word) {
 }
 
 bool IsKnownOption(const std::string& name) {
-  static const std::vector<std::string> kKnown{"--input",  "--bits", "--order",  "--json",
-                                               "--strict", "--help", "--version"};
+  static const std::vector<std::string> kKnown{"--input",  "--bits",    "--order", "--json",
+                                               "--strict", "--explain", "--help",  "--version"};
   return std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end();
 }
 
@@ -88,6 +88,8 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       ->option_text("register|memory");
   app.add_flag("--json", parse.request.json, "write one JSON object");
   app.add_flag("--strict", parse.request.strict, "reject text that is not read whole");
+  app.add_flag("--explain", parse.request.explain,
+               "also show each pattern's fields, class and exact value, and what it lost");
   app.set_help_flag("--help", "print this help and exit");
   app.set_version_flag("--version", kVersion, "print the version and exit");
   app.add_option("TEXT", form.m_strInput,

@@ -9,6 +9,7 @@ struct CliRequest {
   FormState form;  // options set; m_strInput holds TEXT
   bool json = false;
   bool strict = false;
+  bool explain = false;    // fields, exact values and losses after the results
   bool fromStdin = false;  // TEXT was "-": one input text per line
 };
 

@@ -5,6 +5,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "conversion.h"
+#include "explain_output.h"
 #include "result_output.h"
 #include "strict_reading.h"
 
@@ -27,9 +28,14 @@ int main(int argc, char** argv) {
   std::string out;
   if (request.json) {
     AppendJson(out, form);
+    if (request.explain) AppendExplanation(out, form, true);
     out += '\n';
   } else {
     AppendLabelled(out, form);
+    if (request.explain) {
+      AppendExplanation(out, form, false);
+      out += '\n';
+    }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;

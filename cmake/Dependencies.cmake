@@ -16,6 +16,7 @@ function(kelvarin_host_headers target subdir probe)
 endfunction()
 
 kelvarin_host_headers(kelvarin_cli11 CLI CLI/CLI.hpp)
+kelvarin_host_headers(kelvarin_boost boost boost/multiprecision/cpp_int.hpp)
 
 if(CMAKE_CROSSCOMPILING)
   # GoogleTest from Debian's source package, built with the cross compiler.
