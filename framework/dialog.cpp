@@ -28,6 +28,18 @@ bool AnswersDirectly(UINT message) {
   }
 }
 
+// A box that another window owns opens centred over it; an unowned one stays where the platform
+// puts it.
+void CentreOverOwner(HWND hWnd) {
+  HWND owner = ::GetWindow(hWnd, GW_OWNER);
+  RECT box;
+  RECT over;
+  if (!owner || !::GetWindowRect(hWnd, &box) || !::GetWindowRect(owner, &over)) return;
+  const int x = over.left + ((over.right - over.left) - (box.right - box.left)) / 2;
+  const int y = over.top + ((over.bottom - over.top) - (box.bottom - box.top)) / 2;
+  ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -89,6 +101,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     auto* self = reinterpret_cast<CDialog*>(lParam);
     ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
     self->m_hWnd = hWnd;
+    CentreOverOwner(hWnd);
     return self->OnInitDialog();
   }
   // Messages that come before WM_INITDIALOG (WM_SETFONT and the like) find no object yet.
