@@ -5,7 +5,8 @@
 
 namespace {
 
-// The dialogs running on this thread, innermost first, to own a dialog that has no parent.
+// The innermost dialog running on this thread (outer ones wait in their DoModal): the owner of a
+// dialog that has no parent and no main window to go to.
 thread_local CDialog* tl_innermost = nullptr;
 
 // Messages whose answer a dialog procedure returns itself instead of through DWLP_MSGRESULT.
