@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework.h"
@@ -199,19 +201,19 @@ struct Item {
 // An in-memory dialog template: the controls in this order, all at the same place.
 std::vector<WORD> BuildTemplate(const std::vector<Item>& items) {
   std::vector<WORD> t;
-  auto put32 = [&t](DWORD v) {
-    t.push_back(LOWORD(v));
-    t.push_back(HIWORD(v));
+  auto put = [&t](std::initializer_list<WORD> words) {
+    for (const WORD w : words) t.push_back(w);
   };
+  auto put32 = [&put](DWORD v) { put({LOWORD(v), HIWORD(v)}); };
   put32(WS_POPUP);
   put32(0);
-  t.push_back(static_cast<WORD>(items.size()));
-  t.insert(t.end(), {0, 0, 100, 100, 0, 0, 0});  // rectangle, no menu, standard class, no title
+  put({static_cast<WORD>(items.size())});
+  put({0, 0, 100, 100, 0, 0, 0});  // rectangle, no menu, standard class, no title
   for (const Item& item : items) {
     if (t.size() % 2) t.push_back(0);  // items start on a 32-bit boundary
     put32(WS_CHILD | WS_VISIBLE | item.style);
     put32(0);
-    t.insert(t.end(), {0, 0, 40, 10, item.id, 0xFFFF, item.windowClass, 0, 0});
+    put({0, 0, 40, 10, item.id, 0xFFFF, item.windowClass, 0, 0});
   }
   return t;
 }
@@ -327,6 +329,127 @@ TEST_F(DataExchange, TextOfAnyLength) {
   CString back("old");
   DDX_Text(&dx, 102, back);
   EXPECT_TRUE(back.IsEmpty());
+}
+
+// ---- Modal dialogs -----------------------------------------------------------------------------
+
+// Ends a dialog with IDOK after a few seconds unless the test has finished first, so that a fault
+// shows as a wrong result instead of a hang.
+class Watchdog {
+ public:
+  Watchdog() : done_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  ~Watchdog() {
+    ::SetEvent(done_);
+    if (thread_.joinable()) thread_.join();
+    ::CloseHandle(done_);
+  }
+  void Watch(HWND hWnd) {
+    thread_ = std::thread([this, hWnd] {
+      if (::WaitForSingleObject(done_, 5000) == WAIT_TIMEOUT) {
+        ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+      }
+    });
+  }
+
+ private:
+  HANDLE done_;
+  std::thread thread_;
+};
+
+// The About template serves as a plain dialog: OK button, caption and system menu.
+class CProbeDlg : public CDialog {
+ public:
+  CProbeDlg() : CDialog(IDD_ABOUTBOX) {}
+
+  UINT firstMessage = 0;  // posted to the dialog when it starts
+  WPARAM firstParam = 0;
+  int sysCommands = 0;
+  int exchanges = 0;
+  BOOL saved = FALSE;
+  HWND self = nullptr;
+  HWND owner = nullptr;
+  HWND innerOwner = nullptr;
+
+ protected:
+  BOOL OnInitDialog() override {
+    self = m_hWnd;
+    owner = ::GetWindow(m_hWnd, GW_OWNER);
+    watchdog_.Watch(m_hWnd);
+    ::PostMessageA(m_hWnd, firstMessage, firstParam, 0);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    ++exchanges;
+    saved = pDX->m_bSaveAndValidate;
+  }
+  void OnSysCommand(UINT, LPARAM) {
+    ++sysCommands;
+    Default();
+  }
+  void OnInner() {
+    CProbeDlg inner;
+    inner.firstMessage = WM_COMMAND;
+    inner.firstParam = IDOK;
+    inner.DoModal();
+    innerOwner = inner.owner;
+    EndDialog(IDOK);
+  }
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  Watchdog watchdog_;
+};
+
+BEGIN_MESSAGE_MAP(CProbeDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_COMMAND(3, OnInner)
+END_MESSAGE_MAP()
+
+bool CanCreateWindows() {
+  HWND probe =
+      ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (probe) ::DestroyWindow(probe);
+  return probe || std::getenv("DISPLAY");
+}
+
+TEST(CDialog, CloseCommandThroughDefaultProcessingCancels) {
+  if (!CanCreateWindows()) GTEST_SKIP() << "no DISPLAY: Wine cannot create windows";
+  CProbeDlg dlg;
+  dlg.firstMessage = WM_SYSCOMMAND;
+  dlg.firstParam = SC_CLOSE;
+  // Default() hands SC_CLOSE to the platform, which sends WM_CLOSE; the dialog manager answers
+  // with IDCANCEL, which CDialog's own map ends with.
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.sysCommands, 1);
+  EXPECT_EQ(dlg.exchanges, 0);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(CDialog, OkStoresThenEnds) {
+  if (!CanCreateWindows()) GTEST_SKIP() << "no DISPLAY: Wine cannot create windows";
+  CWinApp app;
+  CProbeDlg dlg;
+  app.m_pMainWnd = &dlg;
+  dlg.firstMessage = WM_COMMAND;
+  dlg.firstParam = IDOK;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.exchanges, 1);
+  EXPECT_TRUE(dlg.saved);
+  EXPECT_EQ(dlg.owner, nullptr);       // the main window owns nothing of its own
+  EXPECT_EQ(app.m_pMainWnd, nullptr);  // dropped with the window
+}
+
+TEST(CDialog, BoxWithoutParentIsOwnedByTheRunningDialog) {
+  if (!CanCreateWindows()) GTEST_SKIP() << "no DISPLAY: Wine cannot create windows";
+  // No application object, as when a test runs the dialogs on a thread of its own.
+  CProbeDlg outer;
+  outer.firstMessage = WM_COMMAND;
+  outer.firstParam = 3;
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(outer.owner, nullptr);
+  ASSERT_NE(outer.self, nullptr);
+  EXPECT_EQ(outer.innerOwner, outer.self);
 }
 
 }  // namespace
