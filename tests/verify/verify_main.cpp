@@ -316,7 +316,7 @@ void PrintMismatch(const SweepResult& r, const Mismatch& m) {
                "verify: %s\n"
                "usage: verify [--short] [--threads N] [--stride N] [--count N] [--seed S]\n"
                "              [--sweeps single,short,double,long]\n"
-               "  --short    every 1021st 32-bit pattern and 4,000,000 random patterns a sweep\n"
+               "  --short    every 257th 32-bit pattern and 16,000,000 random patterns a sweep\n"
                "  --stride   check every Nth of the 2^32 patterns (default 1: all of them)\n"
                "  --count    random binary64 and long patterns (default 1,000,000,000 each)\n",
                reason);
@@ -340,8 +340,8 @@ Options Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--short") {
-      o.stride = 1021;
-      o.count = 4000000;
+      o.stride = 257;
+      o.count = 16000000;
     } else if (arg == "--threads") {
       o.threads = static_cast<unsigned>(std::max<std::uint64_t>(1, Number(value())));
     } else if (arg == "--stride") {
