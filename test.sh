@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: native, sanitizers, and the Windows build under Wine.
+# --full also runs verify (native and under Wine) over all 2^32 patterns of each 32-bit format
+# and a billion random ones of each 64-bit format, and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by
+# default) instead of a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure-packages build windows
+full=0
+[ "${1:-}" = --full ] && full=1
+[ $full -eq 1 ] && export KELVARIN_FUZZ_SECONDS="${KELVARIN_FUZZ_SECONDS:-1800}"
+
+tools/ensure-packages build windows fuzz
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.
 export KELVARIN_WINEPREFIX="${KELVARIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvarin/wine}"
@@ -11,11 +18,18 @@ export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 status=0
-for preset in linux linux-asan windows; do
+for preset in linux linux-asan windows fuzz; do
   echo "=== $preset"
   if ! cmake --workflow --preset "$preset"; then
     echo "=== $preset FAILED"
     status=1
   fi
 done
+if [ $full -eq 1 ]; then
+  threads="${KELVARIN_VERIFY_THREADS:-$(nproc)}"
+  echo "=== verify, full, native"
+  build/linux/bin/verify --threads "$threads" || status=1
+  echo "=== verify, full, Windows build under Wine"
+  tools/wine-run build/windows/bin/verify.exe --threads "$threads" || status=1
+fi
 exit $status

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#if defined(__GNUC__)
+#if defined(__clang__)  // clang knows no gnu_printf; its printf checks are the C99 ones
+#define KELVARIN_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#elif defined(__GNUC__)
 #define KELVARIN_PRINTF_FORMAT(f, a) __attribute__((format(gnu_printf, f, a)))
 #else
 #define KELVARIN_PRINTF_FORMAT(f, a)
