@@ -24,8 +24,8 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {"decimal", kInputDecimal, kBits64},    {"intel64", kInputIntel, kBits64},
-    {"intel32", kInputIntel, kBits32},      {"non-intel64", kInputNonIntel, kBits64},
+    {"decimal", kInputDecimal, kBits64},      {"intel64", kInputIntel, kBits64},
+    {"intel32", kInputIntel, kBits32},        {"non-intel64", kInputNonIntel, kBits64},
     {"non-intel32", kInputNonIntel, kBits32},
 };
 
@@ -44,8 +44,8 @@ std::string InputText(const Case& c, double value) {
   char text[64];
   CExtReal working;
   working.SetDouble(value);
-  const std::uint64_t pattern = c.inputType == kInputIntel ? std::bit_cast<std::uint64_t>(value)
-                                                           : working.GetHfp64();
+  const std::uint64_t pattern =
+      c.inputType == kInputIntel ? std::bit_cast<std::uint64_t>(value) : working.GetHfp64();
   if (c.inputType == kInputDecimal) {
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
@@ -115,8 +115,8 @@ void BM_LibraryCalls(benchmark::State& state, Case c) {
                     {Word(l, 3), Word(l, 2)}});
   }
   const char* const scan = c.inputType == kInputDecimal ? "%lf"
-                           : c.inputBits == kBits32    ? "%04hX %04hX"
-                                                       : "%04hX %04hX %04hX %04hX";
+                           : c.inputBits == kBits32     ? "%04hX %04hX"
+                                                        : "%04hX %04hX %04hX %04hX";
   char out[5][400];
   std::size_t i = 0;
   for (auto _ : state) {
@@ -129,8 +129,8 @@ void BM_LibraryCalls(benchmark::State& state, Case c) {
       std::sscanf(w.input, scan, &words[0], &words[1], &words[2], &words[3]);
     }
     std::snprintf(out[0], sizeof out[0], "%lf", w.decimal);
-    std::snprintf(out[1], sizeof out[1], "%04hX %04hX %04hX %04hX", w.x86Double[0],
-                  w.x86Double[1], w.x86Double[2], w.x86Double[3]);
+    std::snprintf(out[1], sizeof out[1], "%04hX %04hX %04hX %04hX", w.x86Double[0], w.x86Double[1],
+                  w.x86Double[2], w.x86Double[3]);
     std::snprintf(out[2], sizeof out[2], "%04hX %04hX", w.x86Single[0], w.x86Single[1]);
     std::snprintf(out[3], sizeof out[3], "%04hX %04hX %04hX %04hX", w.hfpLong[0], w.hfpLong[1],
                   w.hfpLong[2], w.hfpLong[3]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bulk.h"
 #include "ext_real.h"
 
 namespace {
@@ -81,8 +82,9 @@ void BM_SetHfp64(benchmark::State& state) {
 
 void BM_SetHfp32(benchmark::State& state) {
   const auto& in = HfpPatterns();
-  RunLoads(state,
-           [&](CExtReal& v, std::size_t i) { v.SetHfp32(static_cast<std::uint32_t>(in[i] >> 32)); });
+  RunLoads(state, [&](CExtReal& v, std::size_t i) {
+    v.SetHfp32(static_cast<std::uint32_t>(in[i] >> 32));
+  });
 }
 
 void BM_GetDouble(benchmark::State& state) {
@@ -110,9 +112,31 @@ BENCHMARK(BM_GetSingle);
 BENCHMARK(BM_GetHfp64);
 BENCHMARK(BM_GetHfp32);
 
-// The bulk paths over a million patterns, as a program converting a file of mainframe data
-// would run them: one working value per pattern.
+// The bulk paths over a million patterns: the array conversions, and one working value per
+// pattern as a program built on the single operations would run them.
 void BM_BulkHfp64ToDouble(benchmark::State& state) {
+  const auto& in = HfpPatterns();
+  std::vector<double> out(in.size());
+  for (auto _ : state) {
+    DoublesFromHfp64(in, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+void BM_BulkDoubleToHfp64(benchmark::State& state) {
+  const std::vector<double> in = bench::AsDoubles(DoublePatterns());
+  std::vector<std::uint64_t> out(in.size());
+  for (auto _ : state) {
+    Hfp64FromDoubles(in, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
+void BM_PerValueHfp64ToDouble(benchmark::State& state) {
   const auto& in = HfpPatterns();
   std::vector<double> out(in.size());
   for (auto _ : state) {
@@ -127,7 +151,7 @@ void BM_BulkHfp64ToDouble(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
 }
 
-void BM_BulkDoubleToHfp64(benchmark::State& state) {
+void BM_PerValueDoubleToHfp64(benchmark::State& state) {
   const std::vector<double> in = bench::AsDoubles(DoublePatterns());
   std::vector<std::uint64_t> out(in.size());
   for (auto _ : state) {
@@ -157,6 +181,8 @@ void BM_BulkMemcpy(benchmark::State& state) {
 BENCHMARK(BM_BulkMemcpy);
 BENCHMARK(BM_BulkHfp64ToDouble);
 BENCHMARK(BM_BulkDoubleToHfp64);
+BENCHMARK(BM_PerValueHfp64ToDouble);
+BENCHMARK(BM_PerValueDoubleToHfp64);
 
 }  // namespace
 
