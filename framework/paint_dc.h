@@ -1,0 +1,22 @@
+// CPaintDC: the device context of one WM_PAINT, from BeginPaint to EndPaint.
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+class CPaintDC {
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC();
+  CPaintDC(const CPaintDC&) = delete;
+  CPaintDC& operator=(const CPaintDC&) = delete;
+
+  HDC GetSafeHdc() const { return m_hDC; }
+  BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+
+ private:
+  HWND m_hWnd;
+  PAINTSTRUCT m_ps;
+  HDC m_hDC;
+};
