@@ -92,5 +92,6 @@ size_row "kelvarin-cli.exe (Windows)" "$windows/kelvarin-cli.exe" x86_64-w64-min
   $(pe_imports "$windows/kelvarin-cli.exe")
 size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linux/kelvarin-cli")
 
+mkdir -p docs
 python3 bench/report.py "$results" "$runs" >docs/performance.md
 echo "=== wrote docs/performance.md" >&2

@@ -84,7 +84,10 @@ int wmain(int argc, wchar_t** argv) {
   const int runs = static_cast<int>(std::wcstol(argv[1], nullptr, 10));
   int status = 0;
   for (int round = 0; round < runs; ++round) {
-    for (int i = 2; i < argc; ++i) {
+    // Every other round starts the programs in the opposite order, so that neither always
+    // follows the other.
+    for (int n = 2; n < argc; ++n) {
+      const int i = round % 2 == 0 ? n : argc + 1 - n;
       const double ms = TimeStart(argv[i]);
       if (ms < 0) status = 1;
       std::printf("%d\t%ls\t%.2f\n", round, argv[i], ms);

@@ -9,3 +9,7 @@
 // must have the same length and must not overlap.
 void DoublesFromHfp64(std::span<const std::uint64_t> patterns, std::span<double> values);
 void Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> patterns);
+
+// The loop of Hfp64FromDoubles for any processor; Hfp64FromDoubles takes a vectorized one where
+// the processor has it. Both give the same bits.
+void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns);

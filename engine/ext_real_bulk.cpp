@@ -13,24 +13,33 @@ namespace {
 constexpr int kLowestBinaryExponent = -260;
 constexpr int kBinaryExponentLimit = 252;
 
-// The working value's two steps fold into one: the System/360 fraction, normalised, is the
-// binary64 significand cut to 53 bits, and its exponent needs no working bias in between.
+// All ones for true, all zeros for false: results are selected with masks, since mixed data
+// would mispredict a branch and the compiler turns conditional expressions into branches here.
+constexpr std::uint64_t Mask(bool condition) {
+  return 0 - static_cast<std::uint64_t>(condition);
+}
+
+// The working value's two steps fold into one. GetDouble keeps the first 53 significant bits of
+// the fraction: at most 3 of its 56 bits, by its leading digit, are dropped first. The rest, an
+// integer below 2^53, converts to binary64 exactly, and the power of 16 is then added to the
+// exponent field, which stays within 715 to 1274 for every characteristic; no step rounds.
 std::uint64_t DoubleBitsFromHfp64(std::uint64_t pattern) {
+  // Indexed by the top three of the 56 fraction bits.
+  static constexpr std::uint64_t kKeep53[8] = {~UINT64_C(0), ~UINT64_C(1), ~UINT64_C(3),
+                                               ~UINT64_C(3), ~UINT64_C(7), ~UINT64_C(7),
+                                               ~UINT64_C(7), ~UINT64_C(7)};
   const std::uint64_t characteristic = HfpLong::Characteristic(pattern);
   const std::uint64_t fraction = HfpLong::Fraction(pattern);
   const bool zero = characteristic == 0 || fraction == 0;
+  const std::uint64_t kept = fraction & kKeep53[fraction >> 53];
+  const auto magnitude =
+      std::bit_cast<std::uint64_t>(static_cast<double>(static_cast<std::int64_t>(kept)));
 
-  // Leading zero bits of the fraction within its 56 bits; the leading 1 goes to bit 63, then
-  // the 52 bits after it are kept (bits shifted out are truncated).
-  const int shift = (std::countl_zero(fraction) & 63);
-  const std::uint64_t f =
-      ((fraction << shift) >> (63 - Binary64::kFractionBits)) & Binary64::kFractionMask;
-
-  // Value = 1.f x 2^(4 x (characteristic - 64) - 1 - (shift - 8)).
-  const auto e = static_cast<std::uint64_t>(4 * static_cast<int>(characteristic) -
-                                            4 * HfpLong::kBias + 7 - shift + Binary64::kBias);
-  const std::uint64_t bits = (pattern & (UINT64_C(1) << 63)) | e << Binary64::kFractionBits | f;
-  return zero ? 0 : bits;
+  // Value = kept x 2^(4 x (characteristic - 64) - 56).
+  const std::uint64_t scale = (4 * characteristic - 4 * HfpLong::kBias - HfpLong::kFractionBits)
+                              << Binary64::kFractionBits;
+  const std::uint64_t bits = (pattern & (UINT64_C(1) << 63)) | (magnitude + scale);
+  return bits & Mask(!zero);
 }
 
 std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
@@ -40,10 +49,11 @@ std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
 
   // Outside the range (zeros and subnormals too): as GetHfp64 writes such values.
   const bool nan = e == Binary64::kExponentMax && Binary64::Fraction(p) != 0;
-  const std::uint64_t largest = (nan ? 0 : sign) | HfpLong::kLargestMagnitude;
-  const std::uint64_t outside = c >= kBinaryExponentLimit ? largest : 0;
-  const bool within = static_cast<unsigned>(c - kLowestBinaryExponent) <
-                      static_cast<unsigned>(kBinaryExponentLimit - kLowestBinaryExponent);
+  const std::uint64_t largest = (sign & Mask(!nan)) | HfpLong::kLargestMagnitude;
+  const std::uint64_t outside = largest & Mask(c >= kBinaryExponentLimit);
+  const std::uint64_t within =
+      Mask(static_cast<unsigned>(c - kLowestBinaryExponent) <
+           static_cast<unsigned>(kBinaryExponentLimit - kLowestBinaryExponent));
 
   // Within: c = 4k + r; the 53-bit significand shifted left by r fills the 56-bit fraction with
   // a first hexadecimal digit that is not 0, and the characteristic is k + 1 biased by 64.
@@ -52,8 +62,29 @@ std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
       static_cast<std::uint64_t>((c >> 2) + 1 + HfpLong::kBias) & HfpLong::kCharacteristicMask;
   const std::uint64_t inside =
       sign | characteristic << HfpLong::kFractionBits | significand << (c & 3);
-  return within ? inside : outside;
+  return (inside & within) | (outside & ~within);
 }
+
+}  // namespace
+
+void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    patterns[i] = Hfp64FromDoubleBits(std::bit_cast<std::uint64_t>(values[i]));
+  }
+}
+
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same loop, which the compiler vectorizes when it may use AVX2's per-lane shifts; chosen
+// at run time, so that the program still runs on any x86-64 processor.
+__attribute__((target("avx2"))) void Hfp64FromDoublesAvx2(std::span<const double> values,
+                                                          std::span<std::uint64_t> patterns) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    patterns[i] = Hfp64FromDoubleBits(std::bit_cast<std::uint64_t>(values[i]));
+  }
+}
+#endif
 
 }  // namespace
 
@@ -64,7 +95,12 @@ void DoublesFromHfp64(std::span<const std::uint64_t> patterns, std::span<double>
 }
 
 void Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> patterns) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    patterns[i] = Hfp64FromDoubleBits(std::bit_cast<std::uint64_t>(values[i]));
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    Hfp64FromDoublesAvx2(values, patterns);
+    return;
   }
+#endif
+  Hfp64FromDoublesPortable(values, patterns);
 }

@@ -51,12 +51,15 @@ TEST(Bulk, Hfp64FromDoublesMatchesWorkingValue) {
   const std::vector<std::uint64_t> in = Patterns();
   std::vector<double> values(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) values[i] = double_from_bits(in[i]);
-  std::vector<std::uint64_t> out(in.size());
-  Hfp64FromDoubles(values, out);
+  std::vector<std::uint64_t> chosen(in.size());
+  std::vector<std::uint64_t> portable(in.size());
+  Hfp64FromDoubles(values, chosen);
+  Hfp64FromDoublesPortable(values, portable);
   for (std::size_t i = 0; i < in.size(); ++i) {
     CExtReal value;
     value.SetDouble(values[i]);
-    ASSERT_EQ(Hex64(out[i]), Hex64(value.GetHfp64())) << "from " << Hex64(in[i]);
+    ASSERT_EQ(Hex64(chosen[i]), Hex64(value.GetHfp64())) << "from " << Hex64(in[i]);
+    ASSERT_EQ(Hex64(portable[i]), Hex64(value.GetHfp64())) << "from " << Hex64(in[i]);
   }
 }
 
