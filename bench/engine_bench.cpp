@@ -136,6 +136,18 @@ void BM_BulkDoubleToHfp64(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
 }
 
+// The loop for processors without AVX2, measured on this one.
+void BM_BulkDoubleToHfp64Portable(benchmark::State& state) {
+  const std::vector<double> in = bench::AsDoubles(DoublePatterns());
+  std::vector<std::uint64_t> out(in.size());
+  for (auto _ : state) {
+    Hfp64FromDoublesPortable(in, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+
 void BM_PerValueHfp64ToDouble(benchmark::State& state) {
   const auto& in = HfpPatterns();
   std::vector<double> out(in.size());
@@ -181,6 +193,7 @@ void BM_BulkMemcpy(benchmark::State& state) {
 BENCHMARK(BM_BulkMemcpy);
 BENCHMARK(BM_BulkHfp64ToDouble);
 BENCHMARK(BM_BulkDoubleToHfp64);
+BENCHMARK(BM_BulkDoubleToHfp64Portable);
 BENCHMARK(BM_PerValueHfp64ToDouble);
 BENCHMARK(BM_PerValueDoubleToHfp64);
 

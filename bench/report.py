@@ -80,6 +80,8 @@ def engine_section(results, lines):
     lines.append("| `memcpy`, 1,000,000 patterns (floor) | %.2f | %s | 1.0 | |" % (ns, rate(ips)))
     rows = [("BM_BulkHfp64ToDouble", "bulk long → binary64 (`DoublesFromHfp64`)", True),
             ("BM_BulkDoubleToHfp64", "bulk binary64 → long (`Hfp64FromDoubles`)", True),
+            ("BM_BulkDoubleToHfp64Portable", "the same, its loop for processors without AVX2",
+             False),
             ("BM_PerValueHfp64ToDouble", "one `CExtReal` per value: `SetHfp64`, `GetDouble`", False),
             ("BM_PerValueDoubleToHfp64", "one `CExtReal` per value: `SetDouble`, `GetHfp64`", False)]
     ratios = {}
