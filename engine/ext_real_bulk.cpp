@@ -19,6 +19,12 @@ constexpr std::uint64_t Mask(bool condition) {
   return 0 - static_cast<std::uint64_t>(condition);
 }
 
+template <bool kVector>
+std::uint64_t Times2ToThe(std::uint64_t value, int exponent) {
+  static constexpr std::uint64_t kPowers[4] = {1, 2, 4, 8};
+  return kVector ? value << exponent : value * kPowers[exponent];
+}
+
 // The working value's two steps fold into one. GetDouble keeps the first 53 significant bits of
 // the fraction: at most 3 of its 56 bits, by its leading digit, are dropped first. The rest, an
 // integer below 2^53, converts to binary64 exactly, and the power of 16 is then added to the
@@ -42,6 +48,9 @@ std::uint64_t DoubleBitsFromHfp64(std::uint64_t pattern) {
   return bits & Mask(!zero);
 }
 
+// kVector: for the vectorized loop, which shifts each lane by its own count; the scalar loop
+// multiplies by a power of 2 instead, since a shift by a count in a register costs it more.
+template <bool kVector>
 std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
   const std::uint64_t e = Binary64::Exponent(p);
   const int c = static_cast<int>(e) - Binary64::kBias;
@@ -61,7 +70,7 @@ std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
   const auto characteristic =
       static_cast<std::uint64_t>((c >> 2) + 1 + HfpLong::kBias) & HfpLong::kCharacteristicMask;
   const std::uint64_t inside =
-      sign | characteristic << HfpLong::kFractionBits | significand << (c & 3);
+      sign | characteristic << HfpLong::kFractionBits | Times2ToThe<kVector>(significand, c & 3);
   return (inside & within) | (outside & ~within);
 }
 
@@ -69,7 +78,7 @@ std::uint64_t Hfp64FromDoubleBits(std::uint64_t p) {
 
 void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    patterns[i] = Hfp64FromDoubleBits(std::bit_cast<std::uint64_t>(values[i]));
+    patterns[i] = Hfp64FromDoubleBits<false>(std::bit_cast<std::uint64_t>(values[i]));
   }
 }
 
@@ -81,7 +90,7 @@ namespace {
 __attribute__((target("avx2"))) void Hfp64FromDoublesAvx2(std::span<const double> values,
                                                           std::span<std::uint64_t> patterns) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    patterns[i] = Hfp64FromDoubleBits(std::bit_cast<std::uint64_t>(values[i]));
+    patterns[i] = Hfp64FromDoubleBits<true>(std::bit_cast<std::uint64_t>(values[i]));
   }
 }
 #endif
