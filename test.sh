@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure-packages build windows
+# bench: the benchmark programs are built (not run) with the native build.
+tools/ensure-packages build windows bench
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.
 export KELVARIN_WINEPREFIX="${KELVARIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvarin/wine}"

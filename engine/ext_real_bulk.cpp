@@ -26,9 +26,10 @@ std::uint64_t Times2ToThe(std::uint64_t value, int exponent) {
 }
 
 // The working value's two steps fold into one. GetDouble keeps the first 53 significant bits of
-// the fraction: at most 3 of its 56 bits, by its leading digit, are dropped first. The rest, an
-// integer below 2^53, converts to binary64 exactly, and the power of 16 is then added to the
-// exponent field, which stays within 715 to 1274 for every characteristic; no step rounds.
+// the fraction: at most 3 of its 56 bits, by its leading digit, are dropped first. The integer
+// left has at most 53 significant bits and converts to binary64 exactly, and the power of 16 is
+// then added to the exponent field, which stays within 715 to 1274 for every characteristic; no
+// step rounds, so the rounding mode does not matter.
 std::uint64_t DoubleBitsFromHfp64(std::uint64_t pattern) {
   // Indexed by the top three of the 56 fraction bits.
   static constexpr std::uint64_t kKeep53[8] = {~UINT64_C(0), ~UINT64_C(1), ~UINT64_C(3),
