@@ -70,7 +70,7 @@ minimal="$(winepath -w "$windows/minimal-dialog.exe" 2>/dev/null)"
 kelvarin="$(winepath -w "$windows/Kelvarin.exe" 2>/dev/null)"
 # Warm the wineserver and the file cache; these starts are not counted.
 tools/wine-run "$windows/startup-probe.exe" 2 "$minimal" "$kelvarin" >/dev/null
-tools/wine-run "$windows/startup-probe.exe" "$((runs * 3))" "$minimal" "$kelvarin" \
+tools/wine-run "$windows/startup-probe.exe" "$((runs * 6))" "$minimal" "$kelvarin" \
   | tr -d '\r' >"$results/startup.tsv"
 
 echo "=== sizes" >&2
