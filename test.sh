@@ -10,7 +10,8 @@ full=0
 [ "${1:-}" = --full ] && full=1
 [ $full -eq 1 ] && export KELVARIN_FUZZ_SECONDS="${KELVARIN_FUZZ_SECONDS:-1800}"
 
-tools/ensure-packages build windows fuzz
+# bench: the benchmark programs are built (not run) with the native build.
+tools/ensure-packages build windows fuzz bench
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.
 export KELVARIN_WINEPREFIX="${KELVARIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvarin/wine}"

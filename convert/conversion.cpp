@@ -45,13 +45,15 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
 
 void WriteResults(FormState& form, const CExtReal& value, double decimal) {
   // The word order applies to the intel results only; System/360 text is in register order.
-  form.m_strDecimal = FormatDecimal(decimal);
-  form.m_strX86Double =
-      FormatWords64(std::bit_cast<std::uint64_t>(value.GetDouble()), form.m_nWordOrder);
-  form.m_strX86Single =
-      FormatWords32(std::bit_cast<std::uint32_t>(value.GetSingle()), form.m_nWordOrder);
-  form.m_strHfpLong = FormatWords64(value.GetHfp64(), kOrderRegister);
-  form.m_strHfpShort = FormatWords32(value.GetHfp32(), kOrderRegister);
+  // Each text is assigned in place, so a form that runs again reuses its strings' storage.
+  char text[kWordText64];
+  FormatDecimalInto(form.m_strDecimal, decimal);
+  form.m_strX86Double.assign(
+      text, PutWords64(text, std::bit_cast<std::uint64_t>(value.GetDouble()), form.m_nWordOrder));
+  form.m_strX86Single.assign(
+      text, PutWords32(text, std::bit_cast<std::uint32_t>(value.GetSingle()), form.m_nWordOrder));
+  form.m_strHfpLong.assign(text, PutWords64(text, value.GetHfp64(), kOrderRegister));
+  form.m_strHfpShort.assign(text, PutWords32(text, value.GetHfp32(), kOrderRegister));
 }
 
 void RunConversion(FormState& form) {

@@ -1,10 +1,77 @@
 // Decimal text, read and written with "%lf".
 #include "decimal_text.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "string_printf.h"
+
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr int kDecimals = 6;
+constexpr std::uint64_t kScale = 1'000'000;  // 10^kDecimals
+
+// Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,
+// and the decimals are m x 2^q x 10^6 rounded to the nearest integer, ties to even, which is how
+// the C library rounds the exact binary value. Covers the finite values below 2^64, whose integer
+// part fits 64 bits; returns nullptr for any other value. Writes at most 28 characters.
+char* PutFixed(char* out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & UINT64_C(0x000FFFFFFFFFFFFF);
+  if (biased == 0x7FF) return nullptr;
+  const std::uint64_t m = biased == 0 ? fraction : fraction | UINT64_C(1) << 52;
+  const int q = (biased == 0 ? 1 : biased) - 1075;
+  if (q > 11) return nullptr;
+
+  std::uint64_t integer = 0;
+  std::uint64_t decimals = 0;
+  if (q >= 0) {
+    integer = m << q;
+  } else {
+    // Split m x 2^q into its integer part and its fraction r / 2^s, then scale the fraction.
+    const int s = -q;
+    Uint128 scaled;
+    if (s < 64) {
+      integer = m >> s;
+      scaled = static_cast<Uint128>(m & ((UINT64_C(1) << s) - 1)) * kScale;
+    } else {
+      scaled = static_cast<Uint128>(m) * kScale;
+    }
+    // scaled < 2^73, so from s = 74 on the decimals are 0 and the rest is below one half.
+    if (s < 74) {
+      decimals = static_cast<std::uint64_t>(scaled >> s);
+      const Uint128 rest = scaled & ((static_cast<Uint128>(1) << s) - 1);
+      const Uint128 half = static_cast<Uint128>(1) << (s - 1);
+      if (rest > half || (rest == half && (decimals & 1) != 0)) ++decimals;
+      if (decimals == kScale) {
+        decimals = 0;
+        ++integer;
+      }
+    }
+  }
+
+  if (bits >> 63) *out++ = '-';
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  } while (integer != 0);
+  while (count > 0) *out++ = digits[--count];
+  *out++ = '.';
+  for (int i = kDecimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  return out + kDecimals;
+}
+
+}  // namespace
 
 double ScanDecimal(const std::string& text) {
   double value = 0;
@@ -12,8 +79,18 @@ double ScanDecimal(const std::string& text) {
   return value;
 }
 
-std::string FormatDecimal(double value) {
-  std::string text = StringPrintf("%lf", value);
+void FormatDecimalInto(std::string& text, double value) {
+  char fixed[32];
+  if (const char* end = PutFixed(fixed, value)) {
+    text.assign(fixed, static_cast<std::size_t>(end - fixed));
+    return;
+  }
+  text = StringPrintf("%lf", value);
   if (std::isnan(value) && std::signbit(value) && text.front() != '-') text.insert(0, 1, '-');
+}
+
+std::string FormatDecimal(double value) {
+  std::string text;
+  FormatDecimalInto(text, value);
   return text;
 }

@@ -18,6 +18,13 @@ Words ScanWords(const std::string& text, int wordCount, int wordOrder);
 std::uint64_t Pattern64(const Words& words);
 std::uint32_t Pattern32(const Words& words);
 
-// Writes the words as "XXXX XXXX XXXX XXXX" or "XXXX XXXX" in the given order.
+// Writes the words as "XXXX XXXX XXXX XXXX" or "XXXX XXXX" in the given order, the text that
+// printf's "%04hX" gives for each word.
 std::string FormatWords64(std::uint64_t pattern, int wordOrder);
 std::string FormatWords32(std::uint32_t pattern, int wordOrder);
+
+// The same texts, written at out without a terminator; returns the end of the text.
+constexpr int kWordText64 = 19;
+constexpr int kWordText32 = 9;
+char* PutWords64(char* out, std::uint64_t pattern, int wordOrder);
+char* PutWords32(char* out, std::uint32_t pattern, int wordOrder);

@@ -1,0 +1,66 @@
+// Mixed bit patterns and input texts for the benchmarks, drawn with fixed seeds.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// binary64 patterns: mostly values within the long format's range, some zeros, subnormals,
+// out-of-range magnitudes, infinities and NaNs.
+inline std::vector<std::uint64_t> MixedDoublePatterns(std::size_t count) {
+  std::mt19937_64 rng(20261220);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::uint64_t> exponent(1023 - 250, 1023 + 240);
+  std::vector<std::uint64_t> patterns(count);
+  for (auto& p : patterns) {
+    const std::uint64_t bits = rng();
+    const int kind = pick(rng);
+    const std::uint64_t sign = bits & (UINT64_C(1) << 63);
+    const std::uint64_t fraction = bits & UINT64_C(0x000FFFFFFFFFFFFF);
+    if (kind < 88) {
+      p = sign | exponent(rng) << 52 | fraction;
+    } else if (kind < 91) {
+      p = sign;  // zero
+    } else if (kind < 94) {
+      p = sign | fraction;  // subnormal
+    } else if (kind < 97) {
+      p = bits;  // any exponent
+    } else {
+      p = sign | UINT64_C(0x7FF) << 52 | (kind == 99 ? fraction : 0);  // infinity or NaN
+    }
+  }
+  return patterns;
+}
+
+// System/360 long patterns: mostly normalized, some unnormalized and some with characteristic 0.
+inline std::vector<std::uint64_t> MixedHfpPatterns(std::size_t count) {
+  std::mt19937_64 rng(360);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::vector<std::uint64_t> patterns(count);
+  for (auto& p : patterns) {
+    std::uint64_t bits = rng();
+    const int kind = pick(rng);
+    if (kind < 90) {
+      bits |= UINT64_C(1) << 52;  // first hexadecimal digit not 0
+      if ((bits & UINT64_C(0x7F) << 56) == 0) bits |= UINT64_C(0x41) << 56;
+    } else if (kind < 95) {
+      bits &= ~(UINT64_C(0xFF) << 48);  // two leading zero digits
+    } else {
+      bits &= ~(UINT64_C(0x7F) << 56);  // characteristic 0
+    }
+    p = bits;
+  }
+  return patterns;
+}
+
+inline std::vector<double> AsDoubles(const std::vector<std::uint64_t>& patterns) {
+  std::vector<double> values(patterns.size());
+  for (std::size_t i = 0; i < patterns.size(); ++i) values[i] = std::bit_cast<double>(patterns[i]);
+  return values;
+}
+
+}  // namespace bench

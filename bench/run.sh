@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs every benchmark side by side with its floor or baseline and writes docs/performance.md.
+# Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+runs="${BENCH_RUNS:-5}"
+out="$root/build/bench"
+results="$out/results"
+mkdir -p "$results"
+
+tools/ensure-packages build windows dialog bench
+
+echo "=== building" >&2
+for preset in linux windows; do
+  [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+done
+linux="$root/build/linux/bin"
+windows="$root/build/windows/bin"
+
+echo "=== engine and conversion command (Google Benchmark)" >&2
+for program in engine_bench conversion_bench; do
+  "$linux/$program" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.3 --benchmark_format=console \
+    --benchmark_out_format=json --benchmark_out="$results/$program.json" >&2
+done
+
+echo "=== batch mode" >&2
+inputs="$out/inputs"
+[ -f "$inputs/decimal.txt" ] || python3 bench/make_inputs.py "$inputs"
+: >"$results/batch-identical.tsv"
+while read -r name options; do
+  file="$inputs/$name.txt"
+  # shellcheck disable=SC2086
+  "$linux/kelvarin-cli" $options - <"$file" >"$out/$name.cli"
+  # shellcheck disable=SC2086
+  python3 bench/baseline.py $options <"$file" >"$out/$name.py"
+  if cmp -s "$out/$name.cli" "$out/$name.py"; then same=yes; else same=no; fi
+  printf '%s\t%s\n' "$name" "$same" >>"$results/batch-identical.tsv"
+  rm -f "$out/$name.cli" "$out/$name.py"
+  hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
+    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" \
+    -n python "python3 bench/baseline.py $options < $file" \
+    -n cat "cat < $file" >&2
+done <<'LIST'
+intel64 --input intel --bits 64
+intel32 --input intel --bits 32
+non-intel64 --input non-intel --bits 64
+non-intel32 --input non-intel --bits 32
+decimal --input decimal
+LIST
+
+echo "=== start-up under Wine" >&2
+# A prefix and a wineserver of the benchmark's own, so that no test run shares them.
+export KELVARIN_WINEPREFIX="${KELVARIN_BENCH_WINEPREFIX:-$out/wine}"
+export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all DISPLAY=:92 LANG=ja_JP.UTF-8
+xvfb_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ ! -S /tmp/.X11-unix/X92 ]; then
+  Xvfb :92 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -S /tmp/.X11-unix/X92 ] && break; sleep 0.1; done
+fi
+minimal="$(winepath -w "$windows/minimal-dialog.exe" 2>/dev/null)"
+kelvarin="$(winepath -w "$windows/Kelvarin.exe" 2>/dev/null)"
+# Warm the wineserver and the file cache; these starts are not counted.
+tools/wine-run "$windows/startup-probe.exe" 2 "$minimal" "$kelvarin" >/dev/null
+tools/wine-run "$windows/startup-probe.exe" "$((runs * 6))" "$minimal" "$kelvarin" \
+  | tr -d '\r' >"$results/startup.tsv"
+
+echo "=== sizes" >&2
+: >"$results/sizes.tsv"
+size_row() {  # label file strip-program imports...
+  local label=$1 file=$2 strip=$3
+  shift 3
+  "$strip" -o "$out/stripped" "$file"
+  printf '%s\t%s\t%s\t%s\n' "$label" "$(stat -c %s "$file")" "$(stat -c %s "$out/stripped")" \
+    "$(echo "$@" | tr ' ' ',')" >>"$results/sizes.tsv"
+  rm -f "$out/stripped"
+}
+pe_imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | sort -f | tr '\n' ' '; }
+elf_imports() { objdump -p "$1" | sed -n 's/^\s*NEEDED\s*//p' | tr '\n' ' '; }
+size_row "Kelvarin.exe" "$windows/Kelvarin.exe" x86_64-w64-mingw32-strip $(pe_imports "$windows/Kelvarin.exe")
+size_row "minimal-dialog.exe (baseline)" "$windows/minimal-dialog.exe" x86_64-w64-mingw32-strip \
+  $(pe_imports "$windows/minimal-dialog.exe")
+size_row "kelvarin-cli.exe (Windows)" "$windows/kelvarin-cli.exe" x86_64-w64-mingw32-strip \
+  $(pe_imports "$windows/kelvarin-cli.exe")
+size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linux/kelvarin-cli")
+
+mkdir -p docs
+python3 bench/report.py "$results" "$runs" >docs/performance.md
+echo "=== wrote docs/performance.md" >&2

@@ -1,0 +1,215 @@
+// The own readers and writers of word text and "%lf" text against the C library calls they
+// stand for: sscanf's "%04hX" groups and printf's "%04hX" and "%lf", byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bit_patterns.h"
+#include "decimal_text.h"
+#include "form_state.h"
+#include "word_text.h"
+
+namespace {
+
+std::string LibraryFixed(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%lf", value);
+  return text;
+}
+
+// Values where fixed notation rounds, carries or changes its way of working.
+const std::vector<double> kFixedEdges{
+    0.0,
+    -0.0,
+    1.0,
+    -118.625,
+    0.1,
+    1e-7,
+    -1e-7,
+    5e-7,
+    4.9999999999999998e-7,
+    0.0078125,
+    -0.0078125,
+    0.0234375,
+    1.0000005,
+    0.9999995,
+    0.99999949999999994,
+    9.9999995,
+    999999.9999995,
+    0.5,
+    0.25,
+    0.125,
+    0.0625,
+    1.5e-6,
+    2.5e-6,
+    3.5e-6,
+    1.0 / 3.0,
+    2.0 / 3.0,
+    4503599627370495.5,
+    4503599627370496.0,
+    9007199254740993.0,
+    9007199254740992.0,
+    18446744073709549568.0,
+    18446744073709551616.0,
+    9223372036854775808.0,
+    -18446744073709549568.0,
+    1e19,
+    1e20,
+    1e300,
+    -1.7976931348623157e308,
+    double_from_bits(0x0000000000000001),
+    double_from_bits(0x000FFFFFFFFFFFFF),
+    double_from_bits(0x0010000000000000),
+    double_from_bits(0x3EB0C6F7A0B5ED8D),
+    double_from_bits(0x3EB0C6F7A0B5ED8E),
+    double_from_bits(0x43EFFFFFFFFFFFFF),
+    double_from_bits(0x43F0000000000000),
+    double_from_bits(0x7FF0000000000000),
+    double_from_bits(0xFFF0000000000000),
+    double_from_bits(0x7FF8000000000000),
+};
+
+TEST(FixedText, EdgesMatchPrintf) {
+  for (const double value : kFixedEdges) {
+    if (std::isnan(value)) {
+      EXPECT_EQ(FormatDecimal(value), "nan");
+      continue;
+    }
+    EXPECT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+  }
+}
+
+// The binary values that lie exactly halfway between two sixth decimals are the odd multiples of
+// 2^-7; printf rounds them to even.
+TEST(FixedText, TiesAndNeighboursMatchPrintf) {
+  for (std::uint64_t k = 1; k < 20000; k += 2) {
+    const double tie = static_cast<double>(k) / 128.0;
+    for (const double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9), -tie}) {
+      ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+    }
+  }
+}
+
+TEST(FixedText, RandomValuesMatchPrintf) {
+  std::mt19937_64 rng(11);
+  // Exponents from far below the sixth decimal to beyond 2^64, where printf takes over.
+  std::uniform_int_distribution<std::uint64_t> exponent(1023 - 80, 1023 + 70);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint64_t bits = rng();
+    const double value = double_from_bits((bits & 0x800FFFFFFFFFFFFF) | exponent(rng) << 52);
+    ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const double value = double_from_bits(rng() & 0x800FFFFFFFFFFFFF);  // subnormals and zeros
+    ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+  }
+}
+
+TEST(WordText, WritingMatchesPrintf) {
+  std::mt19937_64 rng(12);
+  std::vector<std::uint64_t> patterns{0, ~UINT64_C(0), 0x3FF0000000000000, 0x0123456789ABCDEF};
+  for (int i = 0; i < 20000; ++i) patterns.push_back(rng());
+  for (const std::uint64_t p : patterns) {
+    const auto w = [p](int number) { return static_cast<unsigned short>(p >> (16 * number)); };
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%04hX %04hX %04hX %04hX", w(3), w(2), w(1), w(0));
+    ASSERT_EQ(FormatWords64(p, kOrderRegister), expected);
+    std::snprintf(expected, sizeof expected, "%04hX %04hX %04hX %04hX", w(0), w(1), w(2), w(3));
+    ASSERT_EQ(FormatWords64(p, kOrderMemory), expected);
+    const auto low = static_cast<std::uint32_t>(p);
+    std::snprintf(expected, sizeof expected, "%04hX %04hX", w(1), w(0));
+    ASSERT_EQ(FormatWords32(low, kOrderRegister), expected);
+    std::snprintf(expected, sizeof expected, "%04hX %04hX", w(0), w(1));
+    ASSERT_EQ(FormatWords32(low, kOrderMemory), expected);
+  }
+}
+
+// The reading of sscanf itself, with the words filled in the given order.
+Words LibraryScan(const std::string& text, int wordCount, int wordOrder) {
+  unsigned short g[4] = {};
+  if (wordCount == kWords64) {
+    std::sscanf(text.c_str(), "%04hX %04hX %04hX %04hX", &g[0], &g[1], &g[2], &g[3]);
+  } else {
+    std::sscanf(text.c_str(), "%04hX %04hX", &g[0], &g[1]);
+  }
+  Words w{};
+  for (int i = 0; i < wordCount; ++i) {
+    w[static_cast<std::size_t>(wordOrder == kOrderMemory ? i : wordCount - 1 - i)] = g[i];
+  }
+  return w;
+}
+
+void ExpectSameScan(const std::string& text) {
+  for (const int count : {kWords64, kWords32}) {
+    for (const int order : {kOrderRegister, kOrderMemory}) {
+      const Words expected = LibraryScan(text, count, order);
+      const Words got = ScanWords(text, count, order);
+      for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(Hex16(got[i]), Hex16(expected[i]))
+            << "word " << i << " of \"" << text << "\", " << count << " words, order " << order;
+      }
+    }
+  }
+}
+
+TEST(WordText, EdgesReadAsSscanfReadsThem) {
+  const std::vector<std::string> texts{
+      "",
+      " ",
+      "3FF0 0000 0000 0000",
+      "3FF0000000000000",
+      "3ff0 0 0 0",
+      "3FF0 XYZ 1234 5678",
+      "12345",
+      "41",
+      "  \t\n\v\f\r 3FF0",
+      "3FF0 0000 0000 0000 1234",
+      "0x3F",
+      "0X3F 12",
+      "0x",
+      "0xg",
+      "00x1",
+      "1 0x2 3 4",
+      "+12 34",
+      "-1 2",
+      "12+3",
+      "1-23",
+      "+-1",
+      "- 1",
+      "12 x",
+      "\xE3\x80\x80"
+      "3FF0",
+      "3FF0\xE3\x80\x80"
+      "1234",
+      "\xEF\xBC\x91",
+      "g",
+      "FFFFF",
+      "ffff ffff ffff ffff",
+      "abcd\tef01\n2345\r6789",
+      "0",
+      "00000",
+      "0 x1",
+      "0\t0x1",
+  };
+  for (const std::string& text : texts) ExpectSameScan(text);
+}
+
+TEST(WordText, RandomTextsReadAsSscanfReadsThem) {
+  // An alphabet of digits, both cases, white space, signs, the 0x prefix's letter and bytes
+  // that are no ASCII.
+  const std::string alphabet = "0123456789abcdefABCDEF  \t\nxX+-gG.\xE3\x80";
+  std::mt19937_64 rng(13);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += alphabet[letter(rng)];
+    ExpectSameScan(text);
+  }
+}
+
+}  // namespace
