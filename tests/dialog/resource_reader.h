@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct NameOrId {
   bool operator==(const NameOrId&) const = default;
 };
 std::string Describe(const NameOrId& value);
+inline void PrintTo(const NameOrId& value, std::ostream* out) {
+  *out << Describe(value);
+}
 
 struct ControlTemplate {
   std::uint32_t helpId = 0;  // extended templates only
