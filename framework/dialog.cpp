@@ -5,7 +5,8 @@
 
 namespace {
 
-// The dialogs running on this thread, innermost first, to own a dialog that has no parent.
+// The innermost dialog running on this thread (outer ones wait in their DoModal): the owner of a
+// dialog that has no parent and no main window to go to.
 thread_local CDialog* tl_innermost = nullptr;
 
 // Messages whose answer a dialog procedure returns itself instead of through DWLP_MSGRESULT.
@@ -26,6 +27,18 @@ bool AnswersDirectly(UINT message) {
     default:
       return false;
   }
+}
+
+// A box that another window owns opens centred over it; an unowned one stays where the platform
+// puts it.
+void CentreOverOwner(HWND hWnd) {
+  HWND owner = ::GetWindow(hWnd, GW_OWNER);
+  RECT box;
+  RECT over;
+  if (!owner || !::GetWindowRect(hWnd, &box) || !::GetWindowRect(owner, &over)) return;
+  const int x = over.left + ((over.right - over.left) - (box.right - box.left)) / 2;
+  const int y = over.top + ((over.bottom - over.top) - (box.bottom - box.top)) / 2;
+  ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -89,6 +102,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     auto* self = reinterpret_cast<CDialog*>(lParam);
     ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
     self->m_hWnd = hWnd;
+    CentreOverOwner(hWnd);
     return self->OnInitDialog();
   }
   // Messages that come before WM_INITDIALOG (WM_SETFONT and the like) find no object yet.

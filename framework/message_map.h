@@ -66,26 +66,27 @@ LRESULT CallQueryDragIcon(CCmdTarget& target, WPARAM, LPARAM) {
 
 }  // namespace framework_detail
 
-#define DECLARE_MESSAGE_MAP()                   \
- protected:                                     \
-  static const MessageMap* GetThisMessageMap(); \
+// clang-format off
+#define DECLARE_MESSAGE_MAP()                                                  \
+ protected:                                                                    \
+  static const MessageMap* GetThisMessageMap();                                \
   const MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
-  const MessageMap* theClass::GetMessageMap() const { \
-    return GetThisMessageMap();                       \
-  }                                                   \
-  const MessageMap* theClass::GetThisMessageMap() {   \
-    using ThisClass [[maybe_unused]] = theClass;      \
-    using TheBaseClass = baseClass;                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                 \
+  const MessageMap* theClass::GetMessageMap() const {                          \
+    return GetThisMessageMap();                                                \
+  }                                                                            \
+  const MessageMap* theClass::GetThisMessageMap() {                            \
+    using ThisClass [[maybe_unused]] = theClass;                               \
+    using TheBaseClass = baseClass;                                            \
     static const MessageMapEntry entries[] = {
-#define END_MESSAGE_MAP()                                                    \
-  { 0, 0, 0, 0, nullptr }                                                    \
-  }                                                                          \
-  ;                                                                          \
-  static const MessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                               \
+
+#define END_MESSAGE_MAP()                                                      \
+      {0, 0, 0, 0, nullptr}};                                                  \
+    static const MessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
+    return &map;                                                               \
   }
+// clang-format on
 
 // A command with notification code 0: a button click, a menu item or a plain command.
 #define ON_COMMAND(id, memberFxn) \
