@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: native, sanitizers, and the Windows build under Wine.
+# Builds every preset and runs every test: native, sanitizers, the Windows build under Wine (the
+# dialog in the real dialog manager, on a private Xvfb display) and a one-minute fuzz run.
 # --full also runs verify (native and under Wine) over all 2^32 patterns of each 32-bit format
 # and a billion random ones of each 64-bit format, and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by
 # default) instead of a minute.
@@ -10,13 +11,18 @@ full=0
 [ "${1:-}" = --full ] && full=1
 [ $full -eq 1 ] && export KELVARIN_FUZZ_SECONDS="${KELVARIN_FUZZ_SECONDS:-1800}"
 
-# bench: the benchmark programs are built (not run) with the native build.
-tools/ensure-packages build windows fuzz bench
+# dialog: Xvfb, the Japanese locale and font; fuzz: clang's libFuzzer; bench: the benchmark
+# programs, built (not run) with the native build.
+tools/ensure-packages build windows dialog fuzz bench
+export LANG=ja_JP.UTF-8
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.
 export KELVARIN_WINEPREFIX="${KELVARIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvarin/wine}"
 export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# The dialog tests work Kelvarin.exe in the real dialog manager, on a private X display.
+read -r DISPLAY xvfb_pid < <(tools/start-xvfb) || { echo "test.sh: no X display" >&2; exit 1; }
+export DISPLAY
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 status=0
 for preset in linux linux-asan windows fuzz; do

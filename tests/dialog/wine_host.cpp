@@ -1,0 +1,128 @@
+// Wine detection, display check, path mapping and the common main of the dialog tests.
+#include "wine_host.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace dialog_test {
+namespace {
+
+std::wstring g_kelvarinPath;
+
+FARPROC WineExport(const char* name) {
+  // Wine's own exports; a real Windows has neither.
+  for (const wchar_t* module : {L"ntdll.dll", L"kernel32.dll"}) {
+    if (HMODULE handle = GetModuleHandleW(module)) {
+      if (FARPROC proc = GetProcAddress(handle, name)) return proc;
+    }
+  }
+  return nullptr;
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::wstring BesideThisProgram(const wchar_t* name) {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      std::wstring self(path.data(), length);
+      return self.substr(0, self.find_last_of(L"\\/") + 1) + name;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+bool RunningUnderWine() {
+  return WineExport("wine_get_version") != nullptr;
+}
+
+bool DisplayAvailable() {
+  if (!RunningUnderWine()) return true;
+  wchar_t value[256];
+  const DWORD length = GetEnvironmentVariableW(L"DISPLAY", value, 256);
+  return length > 0 && length < 256;
+}
+
+std::wstring WindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return Widen(path);
+  using DosName = WCHAR*(CDECL*)(const char*);
+  if (auto convert = reinterpret_cast<DosName>(
+          reinterpret_cast<void*>(WineExport("wine_get_dos_file_name")))) {
+    if (WCHAR* dos = convert(path.c_str())) {
+      std::wstring result(dos);
+      HeapFree(GetProcessHeap(), 0, dos);
+      return result;
+    }
+  }
+  return Widen(path);
+}
+
+void SetKelvarinPath(const std::wstring& path) {
+  g_kelvarinPath = path;
+}
+const std::wstring& KelvarinPath() {
+  return g_kelvarinPath;
+}
+
+int RunHostShell(const std::string& command) {
+  std::wstring line = L"/bin/sh -c \"";
+  for (wchar_t c : Widen(command)) {
+    if (c == L'"' || c == L'\\') line.push_back(L'\\');
+    line.push_back(c);
+  }
+  line += L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    return -1;
+  }
+  WaitForSingleObject(info.hProcess, 60000);
+  DWORD status = 0;
+  GetExitCodeProcess(info.hProcess, &status);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return static_cast<int>(status);
+}
+
+int RunDialogTests(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::wstring kelvarin = BesideThisProgram(L"Kelvarin.exe");
+  if (const char* fromEnvironment = std::getenv("KELVARIN_EXE")) {
+    kelvarin = WindowsPath(fromEnvironment);
+  }
+  for (int i = 1; i < argc; ++i) {
+    constexpr const char* kOption = "--kelvarin=";
+    if (std::strncmp(argv[i], kOption, std::strlen(kOption)) == 0) {
+      kelvarin = WindowsPath(argv[i] + std::strlen(kOption));
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  SetKelvarinPath(kelvarin);
+  if (!DisplayAvailable()) {
+    std::printf("No X display (DISPLAY is not set): the dialog tests are skipped.\n");
+    return kSkipStatus;
+  }
+  return RUN_ALL_TESTS();
+}
+
+}  // namespace dialog_test

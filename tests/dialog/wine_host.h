@@ -1,0 +1,31 @@
+// What the dialog tests need to know about the machine they run on: Wine, its display, paths.
+#pragma once
+
+#include <string>
+
+namespace dialog_test {
+
+// The exit status that tells ctest a test was skipped.
+constexpr int kSkipStatus = 77;
+
+bool RunningUnderWine();
+
+// Under Wine a window needs an X display; on Windows there always is a desktop.
+bool DisplayAvailable();
+
+// A Unix path (as CMake passes it) as the Windows path Wine maps it to; other paths unchanged.
+std::wstring WindowsPath(const std::string& path);
+
+// The program under test: set by main from --kelvarin=PATH or KELVARIN_EXE, else Kelvarin.exe
+// beside the test program.
+void SetKelvarinPath(const std::wstring& path);
+const std::wstring& KelvarinPath();
+
+// Runs a command line with the host's /bin/sh (Wine starts Unix programs directly) and returns its
+// exit status, or -1 when it could not be started.
+int RunHostShell(const std::string& command);
+
+// Runs the test program's GoogleTest cases, or skips them all when there is no display.
+int RunDialogTests(int argc, char** argv);
+
+}  // namespace dialog_test
