@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "binary_formats.h"
@@ -252,64 +253,51 @@ std::string HfpNote(const PatternFields& result) {
 
 }  // namespace
 
-const char* LossName(Loss loss) {
-  switch (loss) {
-    case Loss::kExact:
-      return "exact";
-    case Loss::kTruncated:
-      return "truncated";
-    case Loss::kRoundedToNearestEven:
-      return "rounded to nearest even";
-    case Loss::kOverflowedToInfinity:
-      return "overflowed to infinity";
-    case Loss::kUnderflowedToZero:
-      return "underflowed to zero";
-    case Loss::kUnderflowedToSubnormal:
-      return "underflowed to a subnormal";
-    case Loss::kClampedToLargest:
-      return "clamped to the largest magnitude";
-    case Loss::kFlushedToZero:
-      return "flushed to zero";
-    case Loss::kZeroSignDropped:
-      return "sign of zero dropped";
-    case Loss::kNanQuieted:
-      return "NaN quieted";
-    case Loss::kNanPayloadTruncated:
-      return "NaN payload truncated";
-    case Loss::kNanAsLargest:
-      return "NaN written as the largest magnitude";
+namespace {
+
+struct LossWords {
+  Loss loss;
+  const char* name;  // for people
+  const char* key;   // for JSON
+};
+
+// In the order of the enumeration, so a loss indexes its own row.
+constexpr LossWords kLossWords[] = {
+    {Loss::kExact, "exact", "exact"},
+    {Loss::kTruncated, "truncated", "truncated"},
+    {Loss::kRoundedToNearestEven, "rounded to nearest even", "rounded_to_nearest_even"},
+    {Loss::kOverflowedToInfinity, "overflowed to infinity", "overflowed_to_infinity"},
+    {Loss::kUnderflowedToZero, "underflowed to zero", "underflowed_to_zero"},
+    {Loss::kUnderflowedToSubnormal, "underflowed to a subnormal", "underflowed_to_subnormal"},
+    {Loss::kClampedToLargest, "clamped to the largest magnitude", "clamped_to_largest"},
+    {Loss::kFlushedToZero, "flushed to zero", "flushed_to_zero"},
+    {Loss::kZeroSignDropped, "sign of zero dropped", "zero_sign_dropped"},
+    {Loss::kNanQuieted, "NaN quieted", "nan_quieted"},
+    {Loss::kNanPayloadTruncated, "NaN payload truncated", "nan_payload_truncated"},
+    {Loss::kNanAsLargest, "NaN written as the largest magnitude", "nan_as_largest"},
+};
+
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < std::size(kLossWords); ++i) {
+    if (static_cast<std::size_t>(kLossWords[i].loss) != i) return false;
   }
-  return "";
+  return true;
+}
+static_assert(RowsInEnumOrder() &&
+              std::size(kLossWords) == static_cast<std::size_t>(Loss::kNanAsLargest) + 1);
+
+const LossWords& WordsOf(Loss loss) {
+  return kLossWords[static_cast<std::size_t>(loss)];
+}
+
+}  // namespace
+
+const char* LossName(Loss loss) {
+  return WordsOf(loss).name;
 }
 
 const char* LossKey(Loss loss) {
-  switch (loss) {
-    case Loss::kExact:
-      return "exact";
-    case Loss::kTruncated:
-      return "truncated";
-    case Loss::kRoundedToNearestEven:
-      return "rounded_to_nearest_even";
-    case Loss::kOverflowedToInfinity:
-      return "overflowed_to_infinity";
-    case Loss::kUnderflowedToZero:
-      return "underflowed_to_zero";
-    case Loss::kUnderflowedToSubnormal:
-      return "underflowed_to_subnormal";
-    case Loss::kClampedToLargest:
-      return "clamped_to_largest";
-    case Loss::kFlushedToZero:
-      return "flushed_to_zero";
-    case Loss::kZeroSignDropped:
-      return "zero_sign_dropped";
-    case Loss::kNanQuieted:
-      return "nan_quieted";
-    case Loss::kNanPayloadTruncated:
-      return "nan_payload_truncated";
-    case Loss::kNanAsLargest:
-      return "nan_as_largest";
-  }
-  return "";
+  return WordsOf(loss).key;
 }
 
 std::string ShortestDecimal(double value) {
