@@ -6,6 +6,8 @@
 # default) instead of a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Wine and the prefix path need a home folder, also where the caller's environment has none.
+export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 
 full=0
 [ "${1:-}" = --full ] && full=1
