@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the generated tables of tests/explain_test.cpp.
+"""Writes the generated tables of tests/explain/explain_test.cpp.
 
 Exact values, differences and nearest patterns come from Python's fractions and decimal modules,
 worked out here from the bit patterns alone, independently of the C++ code. The patterns that
