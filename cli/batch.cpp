@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "conversion.h"
-#include "explain_output.h"
-#include "result_output.h"
-#include "strict_reading.h"
+#include "input_conversion.h"
 
 namespace {
 
@@ -58,27 +55,19 @@ class LineReader {
 int RunBatch(const CliRequest& request, std::FILE* in, std::FILE* out, std::FILE* err) {
   auto reader = std::make_unique<LineReader>(in);
   FormState form = request.form;
+  const ResultStyle style = request.json ? ResultStyle::kJson : ResultStyle::kTabbed;
   std::string line;
   std::string output;
   int status = 0;
   for (unsigned long number = 1; reader->Next(line); ++number) {
     form.m_strInput = line;
-    const StrictCheck check =
-        request.strict && !line.empty() ? CheckWholeReading(form) : StrictCheck{};
-    if (!check.whole) {
-      std::fprintf(err, "kelvarin-cli: line %lu, column %zu: %s\n", number, check.column,
-                   check.reason.c_str());
+    const ConvertedInput converted = ConvertInput(request, form, style, output);
+    if (converted.outcome == InputOutcome::kRejected) {
+      std::fprintf(err, "kelvarin-cli: line %lu, column %zu: %s\n", number, converted.check.column,
+                   converted.check.reason.c_str());
       status = 1;
-    } else if (!line.empty()) {
-      RunConversion(form);
-      if (request.json) {
-        AppendJson(output, form);
-      } else {
-        AppendTabbed(output, form);
-      }
-      if (request.explain) AppendExplanation(output, form, request.json);
-    } else if (request.json) {
-      output += "{}";
+    } else if (converted.outcome == InputOutcome::kEmpty && request.json) {
+      output += "{}";  // one output line for each input line
     }
     output += '\n';
     if (output.size() >= kChunk) {

@@ -12,9 +12,9 @@ constexpr const char* kProgram = "kelvarin-cli";
 constexpr const char* kVersion = "kelvarin-cli 1.0.0.1";
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
-const std::vector<std::string> kInputs{"decimal", "intel", "non-intel"};
-const std::vector<std::string> kBits{"64", "32"};
-const std::vector<std::string> kOrders{"register", "memory"};
+const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
+const std::vector<std::string> kBits(kInputBitsNames.begin(), kInputBitsNames.end());
+const std::vector<std::string> kOrders(kWordOrderNames.begin(), kWordOrderNames.end());
 
 int IndexIn(const std::vector<std::string>& words, const std::string& word) {
   return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());

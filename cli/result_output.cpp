@@ -1,60 +1,64 @@
-// The three ways kelvarin-cli writes the five result texts.
+// The ways kelvarin-cli writes one converted input: its five results and, when asked, the
+// explanation.
 #include "result_output.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
+#include <string>
+
+#include "explain_json.h"
+#include "explain_text.h"
+#include "json_writer.h"
+#include "result_forms.h"
 
 namespace {
 
-struct Field {
-  const char* label;
-  const char* key;
-  std::string FormState::*text;
-};
-
-// The dialog's order: decimal, intel 64, intel 32, non-intel 64, non-intel 32.
-constexpr std::array<Field, 5> kFields{{
-    {"decimal     ", "decimal", &FormState::m_strDecimal},
-    {"intel 64    ", "x86_double", &FormState::m_strX86Double},
-    {"intel 32    ", "x86_single", &FormState::m_strX86Single},
-    {"non-intel 64", "hfp_long", &FormState::m_strHfpLong},
-    {"non-intel 32", "hfp_short", &FormState::m_strHfpShort},
-}};
-
-void AppendJsonString(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+// The labels padded to the widest and two blanks, so that the texts line up.
+constexpr std::size_t LabelledWidth() {
+  std::size_t widest = 0;
+  for (const ResultForm& result : kResultForms) {
+    widest = std::max(widest, std::char_traits<char>::length(result.label));
   }
-  out += '"';
+  return widest + 2;
 }
 
-}  // namespace
-
 void AppendLabelled(std::string& out, const FormState& form) {
-  for (const Field& field : kFields) {
-    out += field.label;
-    out += "  ";
-    out += form.*field.text;
-    out += '\n';
+  for (const ResultForm& result : kResultForms) {
+    if (&result != kResultForms.data()) out += '\n';
+    const std::size_t start = out.size();
+    out += result.label;
+    out.resize(start + LabelledWidth(), ' ');
+    out += form.*result.text;
   }
 }
 
 void AppendTabbed(std::string& out, const FormState& form) {
-  for (const Field& field : kFields) {
-    if (&field != kFields.data()) out += '\t';
-    out += form.*field.text;
+  for (const ResultForm& result : kResultForms) {
+    if (&result != kResultForms.data()) out += '\t';
+    out += form.*result.text;
   }
 }
 
-void AppendJson(std::string& out, const FormState& form) {
-  out += '{';
-  for (const Field& field : kFields) {
-    if (&field != kFields.data()) out += ", ";
-    AppendJsonString(out, field.key);
-    out += ": ";
-    AppendJsonString(out, form.*field.text);
+}  // namespace
+
+void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
+                  const Explanation* explanation) {
+  switch (style) {
+    case ResultStyle::kLabelled:
+      AppendLabelled(out, form);
+      if (explanation) {
+        out += '\n';  // a blank line between the results and the explanation
+        AppendExplanationText(out, *explanation);
+      }
+      return;
+    case ResultStyle::kTabbed:
+      AppendTabbed(out, form);
+      if (explanation) AppendExplanationText(out, *explanation);
+      return;
+    case ResultStyle::kJson: {
+      JsonObject object(out);
+      for (const ResultForm& result : kResultForms) object.String(result.key, form.*result.text);
+      if (explanation) AddExplanationJson(object, *explanation);
+      return;
+    }
   }
-  out += '}';
 }

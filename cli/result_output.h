@@ -1,13 +1,18 @@
-// The three ways kelvarin-cli writes the five result texts.
+// The ways kelvarin-cli writes one converted input: its five results and, when asked, the
+// explanation.
 #pragma once
 
 #include <string>
 
+#include "explanation.h"
 #include "form_state.h"
 
-// Five lines, a label and the text each, in the dialog's order.
-void AppendLabelled(std::string& out, const FormState& form);
-// One line of five tab-separated fields, without the line end.
-void AppendTabbed(std::string& out, const FormState& form);
-// One JSON object on one line, without the line end.
-void AppendJson(std::string& out, const FormState& form);
+enum class ResultStyle {
+  kLabelled,  // five lines, a label and the text each
+  kTabbed,    // one line of five tab-separated fields
+  kJson,      // one JSON object on one line
+};
+
+// Appends the record without the line end of its last line; `explanation` may be null.
+void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
+                  const Explanation* explanation);

@@ -3,33 +3,35 @@
 
 #include <bit>
 
-#include "decimal_text.h"
-
-namespace {
-
-int WordCount(const FormState& form) {
+int InputWordCount(const FormState& form) {
   return form.m_nInputBits == kBits32 ? kWords32 : kWords64;
 }
 
-}  // namespace
+int InputWordOrder(const FormState& form) {
+  return form.m_nInputType == kInputIntel ? form.m_nWordOrder : kOrderRegister;
+}
 
 InputReading ReadInput(const FormState& form, CExtReal& value) {
   InputReading in;
+  if (form.m_strInput.empty()) {
+    in.empty = true;
+    return in;
+  }
   if (form.m_nInputType == kInputDecimal) {
-    in.decimal = ScanDecimal(form.m_strInput);
+    in.number = ReadDecimal(form.m_strInput);
+    in.decimal = in.number.value;
     value.SetDouble(in.decimal);
     return in;
   }
-  const bool intel = form.m_nInputType == kInputIntel;
-  // System/360 text is always in register order.
-  in.words =
-      ScanWords(form.m_strInput, WordCount(form), intel ? form.m_nWordOrder : kOrderRegister);
+  const int wordCount = InputWordCount(form);
+  in.groups = ReadGroups(form.m_strInput, wordCount);
+  in.words = WordsOf(in.groups, wordCount, InputWordOrder(form));
   const bool bits32 = form.m_nInputBits == kBits32;
-  if (intel && bits32) {
+  if (form.m_nInputType == kInputIntel && bits32) {
     const auto single = std::bit_cast<float>(Pattern32(in.words));
     value.SetSingle(single);
     in.decimal = static_cast<double>(single);
-  } else if (intel) {
+  } else if (form.m_nInputType == kInputIntel) {
     in.decimal = std::bit_cast<double>(Pattern64(in.words));
     value.SetDouble(in.decimal);
   } else {
@@ -56,9 +58,10 @@ void WriteResults(FormState& form, const CExtReal& value, double decimal) {
   form.m_strHfpShort.assign(text, PutWords32(text, value.GetHfp32(), kOrderRegister));
 }
 
-void RunConversion(FormState& form) {
+bool RunConversion(FormState& form) {
   CExtReal value;
-  if (form.m_strInput.empty()) return;
   const InputReading in = ReadInput(form, value);
+  if (in.empty) return false;
   WriteResults(form, value, in.decimal);
+  return true;
 }

@@ -1,15 +1,24 @@
 // The conversion command: input text and options in, five result texts out.
 #pragma once
 
+#include "decimal_text.h"
 #include "ext_real.h"
 #include "form_state.h"
 #include "word_text.h"
 
-// What one reading of the input text produced, besides the loaded working value.
+// What one reading of the input text took from it and produced, besides the loaded value.
 struct InputReading {
-  Words words{};       // the pattern that a hexadecimal scan filled (all 0 for decimal text)
+  bool empty = false;  // an empty text: nothing was read, and the working value is as it was
+  DecimalRead number;  // decimal text: the number and its characters
+  GroupsRead groups;   // hexadecimal text: the groups and their characters, in text order
+  Words words{};       // the pattern that the groups filled (all 0 for decimal text)
   double decimal = 0;  // the value that the decimal result is written from
 };
+
+// 4 or 2: the words of a hexadecimal input text, by the bit-length option.
+int InputWordCount(const FormState& form);
+// The word order in which the input text is read: System/360 text is always in register order.
+int InputWordOrder(const FormState& form);
 
 // Reads the input text by input type, bit length and word order and loads the working value.
 InputReading ReadInput(const FormState& form, CExtReal& value);
@@ -17,6 +26,6 @@ InputReading ReadInput(const FormState& form, CExtReal& value);
 // Writes the five results from a loaded working value and the decimal value.
 void WriteResults(FormState& form, const CExtReal& value, double decimal);
 
-// The whole command: an empty input text changes nothing; otherwise all five results are
-// overwritten from the current input text and options.
-void RunConversion(FormState& form);
+// The whole command: an empty input text changes nothing and gives false; otherwise all five
+// results are overwritten from the current input text and options.
+bool RunConversion(FormState& form);

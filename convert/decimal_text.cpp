@@ -2,11 +2,11 @@
 #include "decimal_text.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "string_printf.h"
 
 namespace {
 
@@ -73,10 +73,25 @@ char* PutFixed(char* out, double value) {
 
 }  // namespace
 
+DecimalRead ReadDecimal(const std::string& text) {
+  DecimalRead read;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%lf%n", &read.value, &used) != 1) {
+    read.value = 0;
+    return read;
+  }
+  read.read = true;
+  read.span.end = static_cast<std::size_t>(used);
+  // sscanf skips the white space of the C locale before the number.
+  while (read.span.begin < read.span.end &&
+         std::isspace(static_cast<unsigned char>(text[read.span.begin]))) {
+    ++read.span.begin;
+  }
+  return read;
+}
+
 double ScanDecimal(const std::string& text) {
-  double value = 0;
-  std::sscanf(text.c_str(), "%lf", &value);
-  return value;
+  return ReadDecimal(text).value;
 }
 
 void FormatDecimalInto(std::string& text, double value) {
@@ -85,7 +100,10 @@ void FormatDecimalInto(std::string& text, double value) {
     text.assign(fixed, static_cast<std::size_t>(end - fixed));
     return;
   }
-  text = StringPrintf("%lf", value);
+  // From 2^64 up, infinities and NaNs: the C library's "%lf", at the length it needs.
+  const int length = std::snprintf(nullptr, 0, "%lf", value);
+  text.resize(static_cast<std::size_t>(length));
+  std::snprintf(text.data(), text.size() + 1, "%lf", value);
   if (std::isnan(value) && std::signbit(value) && text.front() != '-') text.insert(0, 1, '-');
 }
 

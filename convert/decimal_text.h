@@ -3,6 +3,17 @@
 
 #include <string>
 
+#include "word_text.h"
+
+// The number that sscanf's "%lf" reads at the start of a text, and the characters it took.
+struct DecimalRead {
+  bool read = false;  // false when no number could be read
+  double value = 0;
+  TextSpan span;  // the number's characters, white space before it left out
+};
+
+DecimalRead ReadDecimal(const std::string& text);
+
 // The longest leading decimal number after white space, or 0 when none can be read.
 double ScanDecimal(const std::string& text);
 

@@ -1,12 +1,19 @@
 // The conversion form state: the input text, its three options and the five result texts.
 #pragma once
 
+#include <array>
 #include <string>
 
 // Values of the three option members: the indices of the dialog's radio buttons.
 enum InputType { kInputDecimal = 0, kInputIntel = 1, kInputNonIntel = 2 };
 enum InputBits { kBits64 = 0, kBits32 = 1 };
 enum WordOrder { kOrderRegister = 0, kOrderMemory = 1 };
+
+// The words for the option values, in index order, as the command line and the explanations
+// name them.
+inline constexpr std::array<const char*, 3> kInputTypeNames{"decimal", "intel", "non-intel"};
+inline constexpr std::array<const char*, 2> kInputBitsNames{"64", "32"};
+inline constexpr std::array<const char*, 2> kWordOrderNames{"register", "memory"};
 
 // Members in the order in which the dialog declares and exchanges them.
 struct FormState {

@@ -1,9 +1,10 @@
-// Checks whether the lenient reading of an input text takes the whole text.
+// Checks whether the lenient reading of an input text took the whole text.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "conversion.h"
 #include "form_state.h"
 
 struct StrictCheck {
@@ -12,6 +13,6 @@ struct StrictCheck {
   std::string reason;
 };
 
-// A text is taken whole when every group the bit length asks for (or a decimal number) is read
-// and only white space follows.
-StrictCheck CheckWholeReading(const FormState& form);
+// A text is taken whole when every group the bit length asks for (or a decimal number) was
+// read and only white space follows.
+StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading);

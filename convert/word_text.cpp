@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "form_state.h"
-
 namespace {
 
 constexpr int kWordBits = 16;
@@ -27,24 +25,27 @@ int DigitValue(char c) {
   return -1;
 }
 
-// sscanf's "%04hX %04hX ..." for text of hexadecimal digits and white space, group by group.
-// A sign or a 0x prefix where a group begins is left to sscanf itself, which knows how its
-// hexadecimal conversion treats them: returns false then, having stored nothing.
-bool ScanDigitGroups(const char* s, int wordCount, std::uint16_t* groups) {
-  int read = 0;
-  for (; read < wordCount; ++read) {
-    while (IsSpace(*s)) ++s;
-    if (*s == '+' || *s == '-' || (s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))) return false;
-    if (DigitValue(*s) < 0) break;
-    unsigned value = 0;
-    for (int digits = 0; digits < kGroupDigits; ++digits, ++s) {
-      const int digit = DigitValue(*s);
-      if (digit < 0) break;
-      value = value << 4 | static_cast<unsigned>(digit);
-    }
-    groups[read] = static_cast<std::uint16_t>(value);
+// One group from `at`, white space skipped. A sign or a 0x prefix is left to sscanf itself,
+// which knows how its hexadecimal conversion treats them; plain digits are read here, as fast.
+bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
+  const char* s = text.c_str();
+  while (IsSpace(s[at])) ++at;
+  group.span.begin = at;
+  if (s[at] == '+' || s[at] == '-' || (s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X'))) {
+    unsigned short word = 0;
+    int used = 0;
+    if (std::sscanf(s + at, "%04hX%n", &word, &used) != 1) return false;
+    group.span.end = at + static_cast<std::size_t>(used);
+    group.value = word;
+    return true;
   }
-  for (; read < wordCount; ++read) groups[read] = 0;
+  if (DigitValue(s[at]) < 0) return false;
+  unsigned value = 0;
+  for (int digits = 0; digits < kGroupDigits && DigitValue(s[at]) >= 0; ++digits, ++at) {
+    value = value << 4 | static_cast<unsigned>(DigitValue(s[at]));
+  }
+  group.span.end = at;
+  group.value = static_cast<std::uint16_t>(value);
   return true;
 }
 
@@ -62,39 +63,33 @@ char* PutWord(char* out, std::uint16_t word) {
 char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
   for (int i = 0; i < wordCount; ++i) {
     if (i > 0) *out++ = ' ';
-    const int number = wordOrder == kOrderMemory ? i : wordCount - 1 - i;
-    out = PutWord(out, WordOf(pattern, number));
+    out = PutWord(out, WordOf(pattern, WordOfGroup(i, wordCount, wordOrder)));
   }
   return out;
 }
 
 }  // namespace
 
+GroupsRead ReadGroups(const std::string& text, int groupCount) {
+  GroupsRead read;
+  while (read.count < groupCount &&
+         ReadGroup(text, read.end, read.groups[static_cast<std::size_t>(read.count)])) {
+    read.end = read.groups[static_cast<std::size_t>(read.count++)].span.end;
+  }
+  return read;
+}
+
+Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder) {
+  Words words{};
+  for (int i = 0; i < read.count; ++i) {
+    words[static_cast<std::size_t>(WordOfGroup(i, wordCount, wordOrder))] =
+        read.groups[static_cast<std::size_t>(i)].value;
+  }
+  return words;
+}
+
 Words ScanWords(const std::string& text, int wordCount, int wordOrder) {
-  Words w{};
-  const char* s = text.c_str();
-  const bool memory = wordOrder == kOrderMemory;
-  std::uint16_t groups[kWords64];
-  if (ScanDigitGroups(s, wordCount, groups)) {
-    for (int i = 0; i < wordCount; ++i) {
-      const int number = memory ? i : wordCount - 1 - i;
-      w[static_cast<std::size_t>(number)] = groups[i];
-    }
-    return w;
-  }
-  // The count that sscanf returns is not needed: groups that are not read leave their word 0.
-  if (wordCount == kWords64) {
-    if (memory) {
-      std::sscanf(s, "%04hX %04hX %04hX %04hX", &w[0], &w[1], &w[2], &w[3]);
-    } else {
-      std::sscanf(s, "%04hX %04hX %04hX %04hX", &w[3], &w[2], &w[1], &w[0]);
-    }
-  } else if (memory) {
-    std::sscanf(s, "%04hX %04hX", &w[0], &w[1]);
-  } else {
-    std::sscanf(s, "%04hX %04hX", &w[1], &w[0]);
-  }
-  return w;
+  return WordsOf(ReadGroups(text, wordCount), wordCount, wordOrder);
 }
 
 std::uint64_t Pattern64(const Words& words) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "form_state.h"
 
 // Words by number: word 0 holds bits 15-0, word 3 bits 63-48.
 using Words = std::array<std::uint16_t, 4>;
@@ -11,8 +14,41 @@ using Words = std::array<std::uint16_t, 4>;
 constexpr int kWords64 = 4;
 constexpr int kWords32 = 2;
 
-// Scans 4 or 2 groups with sscanf's "%04hX"; the groups fill the words in register order (most
-// significant first) or memory order (least significant first). Groups not read stay 0.
+// The characters of a text from begin up to, not including, end.
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// One group as sscanf's "%04hX" reads it: its characters (white space before it left out) and
+// its value.
+struct GroupRead {
+  TextSpan span;
+  std::uint16_t value = 0;
+};
+
+// The groups of a text in text order, as far as reading got.
+struct GroupsRead {
+  std::array<GroupRead, kWords64> groups{};
+  int count = 0;        // groups read
+  std::size_t end = 0;  // just after the last group read; 0 when none was
+};
+
+// Reads up to groupCount groups as sscanf's "%04hX %04hX ..." does: white space before a group
+// is skipped, a group is one to four hexadecimal digits, and reading stops where no group can
+// begin.
+GroupsRead ReadGroups(const std::string& text, int groupCount);
+
+// The word that group `group` of a text fills: register order fills the most significant first,
+// memory order the least significant first.
+constexpr int WordOfGroup(int group, int wordCount, int wordOrder) {
+  return wordOrder == kOrderMemory ? group : wordCount - 1 - group;
+}
+
+// The words that the groups fill; words of groups not read stay 0.
+Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder);
+
+// ReadGroups and WordsOf in one.
 Words ScanWords(const std::string& text, int wordCount, int wordOrder);
 
 std::uint64_t Pattern64(const Words& words);

@@ -3,6 +3,7 @@
 #include "explain.h"
 
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +11,9 @@
 #include <type_traits>
 
 #include "binary_formats.h"
-#include "conversion.h"
-#include "decimal_text.h"
-#include "word_text.h"
+#include "number_text.h"
+#include "pattern_fields.h"
+#include "result_forms.h"
 
 namespace {
 
@@ -24,11 +25,29 @@ constexpr int kHexDigitBits = 4;
 // binary64 fraction bits that binary32 drops from a NaN payload.
 constexpr std::uint64_t kNanBitsBinary32Drops = (UINT64_C(1) << 29) - 1;
 
+// ---- the analysis, in exact numbers
+
+struct NearbyPattern {
+  PatternFields fields;
+  ExactNumber difference;  // pattern - source
+};
+
+struct LossFound {
+  std::vector<Loss> steps;
+  std::optional<ExactNumber> difference;  // result - source, where both are numbers
+  // For a truncated or doubly rounded result: the pattern nearest to the source (ties to even).
+  std::optional<NearbyPattern> nearest;
+};
+
 // Nothing lost; a difference of 0 where both sides are numbers.
-LossReport Exact(bool numbers = true) {
-  LossReport loss{{Loss::kExact}, std::nullopt, std::nullopt};
+LossFound Exact(bool numbers = true) {
+  LossFound loss{{Loss::kExact}, std::nullopt, std::nullopt};
   if (numbers) loss.difference = ExactNumber{};
   return loss;
+}
+
+LossFound Lost(Loss step, std::optional<ExactNumber> difference = std::nullopt) {
+  return {{step}, std::move(difference), std::nullopt};
 }
 
 bool SameValue(const PatternFields& f, const std::optional<ExactNumber>& v) {
@@ -104,88 +123,67 @@ std::string Shortest(Float value) {
   return buffer;
 }
 
-ReadExplanation ExplainDecimalRead(const std::string& text, double read) {
-  ReadExplanation r;
-  r.decimal = ReadDecimalText(text);
-  r.pattern = DecodeBinary64(std::bit_cast<std::uint64_t>(read));
-  using Kind = DecimalReading::Kind;
-  switch (r.decimal.kind) {
-    case Kind::kNothing:
-      r.note = "no number read: counts as zero";
-      r.loss = Exact();
-      return r;
-    case Kind::kInfinity:
-      r.note = "the text names an infinity";
-      r.loss = Exact(false);
-      return r;
-    case Kind::kNan:
-      r.note = "the text names a NaN";
-      r.loss = Exact(false);
-      return r;
-    case Kind::kFinite:
+// What rounding the number that a decimal text spells to binary64 lost, and a note on it.
+LossFound DecimalReadLoss(const NumberText& number, const PatternFields& read, const char*& note) {
+  switch (number.kind) {
+    case NumberText::Kind::kInfinity:
+      note = "the text names an infinity";
+      return Exact(false);
+    case NumberText::Kind::kNan:
+      note = "the text names a NaN";
+      return Exact(false);
+    case NumberText::Kind::kFinite:
       break;
   }
-  const std::optional<ExactNumber>& exact = r.decimal.exact;
-  if (!r.pattern.value) {
-    r.loss.steps = {Loss::kOverflowedToInfinity};
-    return r;
-  }
-  if (exact) r.loss.difference = *r.pattern.value - *exact;
-  if (exact && *r.pattern.value == *exact) {
-    r.loss.steps = {Loss::kExact};
-  } else if (r.pattern.kind == PatternClass::kZero) {
-    r.loss.steps = {Loss::kUnderflowedToZero};
-  } else if (r.pattern.kind == PatternClass::kSubnormal) {
-    r.loss.steps = {Loss::kUnderflowedToSubnormal};
+  if (!read.value) return Lost(Loss::kOverflowedToInfinity);
+  const std::optional<ExactNumber>& exact = number.exact;
+  if (!exact) note = "the text has too many digits or too large an exponent to compare exactly";
+  LossFound loss;
+  if (exact) loss.difference = *read.value - *exact;
+  if (exact && *read.value == *exact) {
+    loss.steps = {Loss::kExact};
+  } else if (read.kind == PatternClass::kZero) {
+    loss.steps = {Loss::kUnderflowedToZero};
+  } else if (read.kind == PatternClass::kSubnormal) {
+    loss.steps = {Loss::kUnderflowedToSubnormal};
   } else {
-    r.loss.steps = {Loss::kRoundedToNearestEven};
+    loss.steps = {Loss::kRoundedToNearestEven};
   }
-  if (!exact) r.note = "the text has too many digits or too large an exponent to compare exactly";
-  return r;
+  return loss;
 }
 
-ReadExplanation ExplainPatternRead(const FormState& form, const InputReading& in) {
-  ReadExplanation r;
-  const bool intel = form.m_nInputType == kInputIntel;
-  const bool bits32 = form.m_nInputBits == kBits32;
-  r.words = ReadWordsText(form.m_strInput, bits32 ? kWords32 : kWords64,
-                          intel ? form.m_nWordOrder : kOrderRegister);
-  if (intel) {
-    r.pattern = bits32 ? DecodeBinary32(Pattern32(in.words)) : DecodeBinary64(Pattern64(in.words));
-    // binary32 reaches the working value through the processor's conversion to binary64.
-    r.loss = bits32 && r.pattern.kind == PatternClass::kSignallingNan
-                 ? LossReport{{Loss::kNanQuieted}, std::nullopt, std::nullopt}
-                 : Exact(r.pattern.value.has_value());
-    return r;
+// The read of a System/360 pattern: exact, but for the two ways a pattern reads as zero.
+LossFound HfpReadLoss(const PatternFields& read) {
+  if (read.kind == PatternClass::kZero) {
+    return read.sign != 0 ? Lost(Loss::kZeroSignDropped, ExactNumber{}) : Exact();
   }
-  r.pattern = bits32 ? DecodeHfpShort(Pattern32(in.words)) : DecodeHfpLong(Pattern64(in.words));
-  if (r.pattern.kind == PatternClass::kZero) {
-    r.loss = r.pattern.sign != 0 ? LossReport{{Loss::kZeroSignDropped}, ExactNumber{}, std::nullopt}
-                                 : Exact();
-    if (r.pattern.exponentField != 0) r.note = "a fraction of 0 reads as positive zero";
-  } else if (r.pattern.exponentField == 0) {
-    r.loss = {{Loss::kFlushedToZero}, -*r.pattern.value, std::nullopt};
-    r.note = "characteristic 0 reads as positive zero";
-  } else {
-    r.loss = Exact();
-    if (r.pattern.kind == PatternClass::kUnnormalized) {
-      r.note = "unnormalized: read exactly, written back normalized";
-    }
-  }
-  return r;
+  if (read.exponentField == 0) return Lost(Loss::kFlushedToZero, -*read.value);
+  return Exact();
 }
 
-LossReport Binary64Loss(const WorkingFields& w, const PatternFields& result, double d) {
-  if (w.kind == WorkingClass::kSignallingNan)
-    return {{Loss::kNanQuieted}, std::nullopt, std::nullopt};
+const char* HfpReadNote(const PatternFields& read) {
+  if (read.kind == PatternClass::kZero && read.exponentField != 0) {
+    return "a fraction of 0 reads as positive zero";
+  }
+  if (read.kind != PatternClass::kZero && read.exponentField == 0) {
+    return "characteristic 0 reads as positive zero";
+  }
+  if (read.kind == PatternClass::kUnnormalized) {
+    return "unnormalized: read exactly, written back normalized";
+  }
+  return "";
+}
+
+LossFound Binary64Loss(const WorkingFields& w, const PatternFields& result, double d) {
+  if (w.kind == WorkingClass::kSignallingNan) return Lost(Loss::kNanQuieted);
   if (!w.value) return Exact(false);  // infinity and quiet NaN come back as they are
-  if (!result.value) return {{Loss::kOverflowedToInfinity}, std::nullopt, std::nullopt};
+  if (!result.value) return Lost(Loss::kOverflowedToInfinity);
   if (SameValue(result, w.value)) return Exact();
   return {{Loss::kTruncated}, *result.value - *w.value, Nearest(Binary64Neighbours(d), *w.value)};
 }
 
-LossReport Binary32Loss(const WorkingFields& w, const PatternFields& result, double d, float s) {
-  LossReport loss;
+LossFound Binary32Loss(const WorkingFields& w, const PatternFields& result, double d, float s) {
+  LossFound loss;
   if (w.kind == WorkingClass::kSignallingNan) loss.steps.push_back(Loss::kNanQuieted);
   if (w.kind == WorkingClass::kSignallingNan || w.kind == WorkingClass::kQuietNan) {
     if ((std::bit_cast<std::uint64_t>(d) & kNanBitsBinary32Drops) != 0) {
@@ -195,7 +193,7 @@ LossReport Binary32Loss(const WorkingFields& w, const PatternFields& result, dou
     return loss;
   }
   if (!w.value) return Exact(false);  // infinity
-  // Step 1 truncates to binary64, step 2 rounds that to binary32.
+  // The binary32 result is the binary64 result, which truncates, rounded to nearest.
   const PatternFields asDouble = DecodeBinary64(std::bit_cast<std::uint64_t>(d));
   if (!SameValue(asDouble, w.value)) loss.steps.push_back(Loss::kTruncated);
   if (!result.value) {
@@ -219,86 +217,159 @@ LossReport Binary32Loss(const WorkingFields& w, const PatternFields& result, dou
   return loss;
 }
 
-LossReport HfpLoss(const WorkingFields& w, const PatternFields& result) {
+LossFound HfpLoss(const WorkingFields& w, const PatternFields& result) {
   using enum WorkingClass;
   switch (w.kind) {
     case kQuietNan:
     case kSignallingNan:
-      return {{Loss::kNanAsLargest}, std::nullopt, std::nullopt};
+      return Lost(Loss::kNanAsLargest);
     case kInfinity:
-      return {{Loss::kClampedToLargest}, std::nullopt, std::nullopt};
+      return Lost(Loss::kClampedToLargest);
     case kZero:
-      return w.sign != 0 ? LossReport{{Loss::kZeroSignDropped}, ExactNumber{}, std::nullopt}
-                         : Exact();
+      return w.sign != 0 ? Lost(Loss::kZeroSignDropped, ExactNumber{}) : Exact();
     case kSubnormal:
-      return {{Loss::kFlushedToZero}, -*w.value, std::nullopt};
+      return Lost(Loss::kFlushedToZero, -*w.value);
     case kNormal:
       break;
   }
   const ExactNumber difference = *result.value - *w.value;
-  if (*w.unbiasedExponent >= kHfpExponentLimit)
-    return {{Loss::kClampedToLargest}, difference, std::nullopt};
-  if (*w.unbiasedExponent < kHfpLowestExponent)
-    return {{Loss::kUnderflowedToZero}, difference, std::nullopt};
+  if (*w.unbiasedExponent >= kHfpExponentLimit) return Lost(Loss::kClampedToLargest, difference);
+  if (*w.unbiasedExponent < kHfpLowestExponent) return Lost(Loss::kUnderflowedToZero, difference);
   if (difference.IsZero()) return Exact();
   return {{Loss::kTruncated}, difference, Nearest(HfpNeighbours(result), *w.value)};
 }
 
-std::string HfpNote(const PatternFields& result) {
+const char* HfpNote(const PatternFields& result) {
   if (result.exponentField == 0 && result.fraction != 0) {
     return "characteristic 0: this pattern reads back as zero";
   }
-  return {};
+  return "";
 }
 
-}  // namespace
+// ---- the record, in text
 
-namespace {
+// The exact value, "-0" for a zero with its sign bit set.
+std::string ExactText(const ExactNumber& value, unsigned sign) {
+  if (value.IsZero()) return sign != 0 ? "-0" : "0";
+  return value.Fixed();
+}
 
-struct LossWords {
-  Loss loss;
-  const char* name;  // for people
-  const char* key;   // for JSON
-};
+PatternReport Report(const PatternFields& f) {
+  PatternReport r;
+  r.format = FormatName(f.format);
+  r.pattern = PatternText(f);
+  r.ieee = IsIeee(f.format);
+  r.sign = f.sign;
+  r.exponentField = f.exponentField;
+  r.exponentFieldHex = ExponentHex(f);
+  r.exponentBase = ExponentBase(f.format);
+  if (f.unbiasedExponent) r.exponent = *f.unbiasedExponent;
+  r.fractionHex = FractionHex(f);
+  r.kind = ClassName(f.kind);
+  if (f.payload) r.payloadHex = PayloadHex(f);
+  if (f.value) r.exact = ExactText(*f.value, f.sign);
+  return r;
+}
 
-// In the order of the enumeration, so a loss indexes its own row.
-constexpr LossWords kLossWords[] = {
-    {Loss::kExact, "exact", "exact"},
-    {Loss::kTruncated, "truncated", "truncated"},
-    {Loss::kRoundedToNearestEven, "rounded to nearest even", "rounded_to_nearest_even"},
-    {Loss::kOverflowedToInfinity, "overflowed to infinity", "overflowed_to_infinity"},
-    {Loss::kUnderflowedToZero, "underflowed to zero", "underflowed_to_zero"},
-    {Loss::kUnderflowedToSubnormal, "underflowed to a subnormal", "underflowed_to_subnormal"},
-    {Loss::kClampedToLargest, "clamped to the largest magnitude", "clamped_to_largest"},
-    {Loss::kFlushedToZero, "flushed to zero", "flushed_to_zero"},
-    {Loss::kZeroSignDropped, "sign of zero dropped", "zero_sign_dropped"},
-    {Loss::kNanQuieted, "NaN quieted", "nan_quieted"},
-    {Loss::kNanPayloadTruncated, "NaN payload truncated", "nan_payload_truncated"},
-    {Loss::kNanAsLargest, "NaN written as the largest magnitude", "nan_as_largest"},
-};
-
-constexpr bool RowsInEnumOrder() {
-  for (std::size_t i = 0; i < std::size(kLossWords); ++i) {
-    if (static_cast<std::size_t>(kLossWords[i].loss) != i) return false;
+LossReport Report(const LossFound& loss) {
+  LossReport r;
+  r.steps = loss.steps;
+  if (loss.difference) r.difference = loss.difference->SignedScientific();
+  if (loss.nearest) {
+    const PatternFields& n = loss.nearest->fields;
+    r.nearest = NearestReport{PatternText(n), ExactText(*n.value, n.sign),
+                              loss.nearest->difference.SignedScientific()};
   }
-  return true;
+  return r;
 }
-static_assert(RowsInEnumOrder() &&
-              std::size(kLossWords) == static_cast<std::size_t>(Loss::kNanAsLargest) + 1);
 
-const LossWords& WordsOf(Loss loss) {
-  return kLossWords[static_cast<std::size_t>(loss)];
+WorkingReport Report(const WorkingFields& w) {
+  WorkingReport r;
+  r.sign = w.sign;
+  r.exponentField = w.exponentField;
+  r.exponentFieldHex = HexDigits(w.exponentField, 4);
+  if (w.unbiasedExponent) r.exponent = *w.unbiasedExponent;
+  r.fractionHex = HexDigits(w.fraction, 16);
+  r.kind = WorkingClassName(w.kind);
+  if (w.value) r.exact = ExactText(*w.value, w.sign);
+  return r;
+}
+
+// What the reading left: from the first character after `end` that is not white space.
+void SetIgnored(ReadReport& r, std::size_t end) {
+  while (end < r.text.size() && std::isspace(static_cast<unsigned char>(r.text[end]))) ++end;
+  if (end < r.text.size()) {
+    r.ignoredColumn = end + 1;
+    r.ignored = r.text.substr(end);
+  }
+}
+
+ReadReport ReadOfDecimal(const std::string& text, const InputReading& reading) {
+  ReadReport r;
+  r.text = text;
+  const DecimalRead& read = reading.number;
+  const PatternFields pattern = DecodeBinary64(std::bit_cast<std::uint64_t>(reading.decimal));
+  r.pattern = Report(pattern);
+  const char* note = "";
+  if (read.read) {
+    r.number = text.substr(read.span.begin, read.span.end - read.span.begin);
+    r.numberColumn = read.span.begin + 1;
+    r.loss = Report(DecimalReadLoss(ValueOfNumberText(*r.number), pattern, note));
+  } else {
+    note = "no number read: counts as zero";
+    r.loss = Report(Exact());
+  }
+  SetIgnored(r, read.span.end);
+  r.note = note;
+  return r;
+}
+
+ReadReport ReadOfWords(const FormState& form, const InputReading& reading) {
+  ReadReport r;
+  r.text = form.m_strInput;
+  const int count = InputWordCount(form);
+  const int order = InputWordOrder(form);
+  r.bits = count == kWords32 ? 32 : 64;
+  for (int i = 0; i < reading.groups.count; ++i) {
+    const GroupRead& g = reading.groups.groups[static_cast<std::size_t>(i)];
+    r.groups.push_back({g.span.begin + 1, r.text.substr(g.span.begin, g.span.end - g.span.begin),
+                        WordOfGroup(i, count, order), HexDigits(g.value, 4)});
+  }
+  for (int i = reading.groups.count; i < count; ++i) {
+    r.missingWords.push_back(WordOfGroup(i, count, order));
+  }
+  SetIgnored(r, reading.groups.end);
+
+  const bool bits32 = count == kWords32;
+  if (form.m_nInputType == kInputIntel) {
+    const PatternFields read = bits32 ? DecodeBinary32(Pattern32(reading.words))
+                                      : DecodeBinary64(Pattern64(reading.words));
+    r.pattern = Report(read);
+    // binary32 reaches the working value through the processor's conversion to binary64.
+    r.loss =
+        Report(bits32 && read.kind == PatternClass::kSignallingNan ? Lost(Loss::kNanQuieted)
+                                                                   : Exact(read.value.has_value()));
+    return r;
+  }
+  const PatternFields read =
+      bits32 ? DecodeHfpShort(Pattern32(reading.words)) : DecodeHfpLong(Pattern64(reading.words));
+  r.pattern = Report(read);
+  r.loss = Report(HfpReadLoss(read));
+  r.note = HfpReadNote(read);
+  return r;
+}
+
+ResultReport ResultOf(int index, const PatternFields& fields, const LossFound& loss) {
+  const ResultForm& form = kResultForms[static_cast<std::size_t>(index)];
+  ResultReport r;
+  r.label = form.label;
+  r.key = form.key;
+  r.fields = Report(fields);
+  r.loss = Report(loss);
+  return r;
 }
 
 }  // namespace
-
-const char* LossName(Loss loss) {
-  return WordsOf(loss).name;
-}
-
-const char* LossKey(Loss loss) {
-  return WordsOf(loss).key;
-}
 
 std::string ShortestDecimal(double value) {
   return Shortest(value);
@@ -307,39 +378,31 @@ std::string ShortestDecimal(float value) {
   return Shortest(value);
 }
 
-Explanation Explain(const FormState& form) {
+Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value) {
   Explanation e;
-  CExtReal value;
-  const InputReading in = ReadInput(form, value);
-  e.working = DecodeWorking(value);
-  if (form.m_nInputType == kInputDecimal) {
-    e.read = ExplainDecimalRead(form.m_strInput, in.decimal);
-  } else {
-    e.read = ExplainPatternRead(form, in);
-  }
+  e.wordOrder = form.m_nWordOrder;
+  e.read = form.m_nInputType == kInputDecimal ? ReadOfDecimal(form.m_strInput, reading)
+                                              : ReadOfWords(form, reading);
   e.read.inputType = form.m_nInputType;
-  e.read.text = form.m_strInput;
+  const WorkingFields working = DecodeWorking(value);
+  e.working = Report(working);
 
   const double d = value.GetDouble();
+  const PatternFields x64 = DecodeBinary64(std::bit_cast<std::uint64_t>(d));
+  e.results[0] = ResultOf(kResultX86Double, x64, Binary64Loss(working, x64, d));
+  if (x64.value) e.results[0].shortest = ShortestDecimal(d);
+
   const float s = value.GetSingle();
-  ResultExplanation& x64 = e.results[0];
-  x64 = {"x86_double", "intel 64", DecodeBinary64(std::bit_cast<std::uint64_t>(d)), {}, {}, {}};
-  x64.loss = Binary64Loss(e.working, x64.fields, d);
-  if (x64.fields.value) x64.shortest = ShortestDecimal(d);
+  const PatternFields x32 = DecodeBinary32(std::bit_cast<std::uint32_t>(s));
+  e.results[1] = ResultOf(kResultX86Single, x32, Binary32Loss(working, x32, d, s));
+  if (x32.value) e.results[1].shortest = ShortestDecimal(s);
 
-  ResultExplanation& x32 = e.results[1];
-  x32 = {"x86_single", "intel 32", DecodeBinary32(std::bit_cast<std::uint32_t>(s)), {}, {}, {}};
-  x32.loss = Binary32Loss(e.working, x32.fields, d, s);
-  if (x32.fields.value) x32.shortest = ShortestDecimal(s);
+  const PatternFields hl = DecodeHfpLong(value.GetHfp64());
+  e.results[2] = ResultOf(kResultHfpLong, hl, HfpLoss(working, hl));
+  e.results[2].note = HfpNote(hl);
 
-  ResultExplanation& hl = e.results[2];
-  hl = {"hfp_long", "non-intel 64", DecodeHfpLong(value.GetHfp64()), {}, {}, {}};
-  hl.loss = HfpLoss(e.working, hl.fields);
-  hl.note = HfpNote(hl.fields);
-
-  ResultExplanation& hs = e.results[3];
-  hs = {"hfp_short", "non-intel 32", DecodeHfpShort(value.GetHfp32()), {}, {}, {}};
-  hs.loss = HfpLoss(e.working, hs.fields);
-  hs.note = HfpNote(hs.fields);
+  const PatternFields hs = DecodeHfpShort(value.GetHfp32());
+  e.results[3] = ResultOf(kResultHfpShort, hs, HfpLoss(working, hs));
+  e.results[3].note = HfpNote(hs);
   return e;
 }

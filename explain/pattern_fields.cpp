@@ -2,7 +2,6 @@
 #include "pattern_fields.h"
 
 #include "binary_formats.h"
-#include "string_printf.h"
 #include "word_text.h"
 
 namespace {
@@ -113,8 +112,9 @@ int ExponentBits(PatternFormat format) {
   }
 }
 
+// The hexadecimal digits of a field of `bits` bits.
 std::string Hex(std::uint64_t value, int bits) {
-  return StringPrintf("%0*llX", (bits + 3) / 4, static_cast<unsigned long long>(value));
+  return HexDigits(value, (bits + kHexDigitBits - 1) / kHexDigitBits);
 }
 
 }  // namespace
@@ -137,10 +137,6 @@ PatternFields DecodeHfpShort(std::uint32_t pattern) {
 
 bool IsIeee(PatternFormat format) {
   return format == PatternFormat::kBinary64 || format == PatternFormat::kBinary32;
-}
-
-bool IsNan(PatternClass kind) {
-  return kind == PatternClass::kQuietNan || kind == PatternClass::kSignallingNan;
 }
 
 int ExponentBase(PatternFormat format) {
@@ -200,8 +196,17 @@ std::string PayloadHex(const PatternFields& fields) {
 }
 
 std::string PatternText(const PatternFields& fields) {
-  if (PatternBits(fields.format) == 64) return FormatWords64(fields.pattern, 0);
-  return FormatWords32(static_cast<std::uint32_t>(fields.pattern), 0);
+  if (PatternBits(fields.format) == 64) return FormatWords64(fields.pattern, kOrderRegister);
+  return FormatWords32(static_cast<std::uint32_t>(fields.pattern), kOrderRegister);
+}
+
+std::string HexDigits(std::uint64_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (auto i = text.size(); i-- > 0 && value != 0; value >>= kHexDigitBits) {
+    text[i] = kDigits[value & 0xF];
+  }
+  return text;
 }
 
 WorkingFields DecodeWorking(const CExtReal& value) {

@@ -39,7 +39,6 @@ PatternFields DecodeHfpLong(std::uint64_t pattern);
 PatternFields DecodeHfpShort(std::uint32_t pattern);
 
 bool IsIeee(PatternFormat format);
-bool IsNan(PatternClass kind);
 int ExponentBase(PatternFormat format);  // 2 or 16
 int PatternBits(PatternFormat format);   // 64 or 32
 const char* FormatName(PatternFormat format);
@@ -50,6 +49,8 @@ std::string FractionHex(const PatternFields& fields);
 std::string PayloadHex(const PatternFields& fields);
 // The pattern in register order, as the results write it: "3FB9 9999 9999 999A".
 std::string PatternText(const PatternFields& fields);
+// Upper-case hexadecimal digits of a value, leading zeros kept: HexDigits(0x3FB, 4) is "03FB".
+std::string HexDigits(std::uint64_t value, int digits);
 
 // The working value: its two fields and what they stand for.
 enum class WorkingClass { kZero, kSubnormal, kNormal, kInfinity, kQuietNan, kSignallingNan };

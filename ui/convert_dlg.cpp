@@ -89,7 +89,5 @@ void CConvertDlg::OnConvert() {
   UpdateData(TRUE);
   // An empty input is not read: the results keep what they show, and the controls are left
   // untouched.
-  if (m_form.m_strInput.empty()) return;
-  RunConversion(m_form);
-  UpdateData(FALSE);
+  if (RunConversion(m_form)) UpdateData(FALSE);
 }

@@ -6,6 +6,7 @@
 #include "bit_patterns.h"
 #include "conversion.h"
 #include "decimal_text.h"
+#include "result_forms.h"
 #include "strict_reading.h"
 
 namespace {
@@ -150,17 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Conversion, EmptyInputLeavesResultsAsTheyWere) {
   FormState form = Form(kInputDecimal, kBits64, kOrderRegister, "0.1");
-  RunConversion(form);
+  EXPECT_TRUE(RunConversion(form));
   const FormState before = form;
   form.m_strInput.clear();
   form.m_nInputType = kInputIntel;  // options changed since the last run
   form.m_nWordOrder = kOrderMemory;
-  RunConversion(form);
-  EXPECT_EQ(form.m_strDecimal, before.m_strDecimal);
-  EXPECT_EQ(form.m_strX86Double, before.m_strX86Double);
-  EXPECT_EQ(form.m_strX86Single, before.m_strX86Single);
-  EXPECT_EQ(form.m_strHfpLong, before.m_strHfpLong);
-  EXPECT_EQ(form.m_strHfpShort, before.m_strHfpShort);
+  EXPECT_FALSE(RunConversion(form));
+  for (const ResultForm& result : kResultForms) {
+    EXPECT_EQ(form.*result.text, before.*result.text) << result.label;
+  }
 }
 
 TEST(Conversion, EachRunOverwritesAllResults) {
@@ -191,11 +190,32 @@ TEST(Conversion, LongInputIsReadWithoutLimit) {
   EXPECT_EQ(form.m_strX86Double, "3FF0 AAAA AAAA AAAA");
 }
 
-TEST(Conversion, ReadInputReportsTheWordsRead) {
+TEST(Conversion, ReadInputReportsWhatItRead) {
   CExtReal value;
-  const InputReading in = ReadInput(Form(kInputIntel, kBits64, kOrderMemory, "1 2 3"), value);
+  const InputReading in = ReadInput(Form(kInputIntel, kBits64, kOrderMemory, " 1 \t2 3x"), value);
+  EXPECT_FALSE(in.empty);
   EXPECT_EQ(in.words, (Words{1, 2, 3, 0}));
   EXPECT_EQ(bits_of(in.decimal), 0x0000000300020001u);
+  // Each group's characters, white space before it left out; reading stops before the "x".
+  ASSERT_EQ(in.groups.count, 3);
+  const std::size_t spans[3][2] = {{1, 2}, {4, 5}, {6, 7}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(in.groups.groups[i].span.begin, spans[i][0]) << "group " << i;
+    EXPECT_EQ(in.groups.groups[i].span.end, spans[i][1]) << "group " << i;
+  }
+  EXPECT_EQ(in.groups.end, 7u);
+
+  const InputReading number = ReadInput(Form(kInputDecimal, kBits64, 0, "  -2.5e1xyz"), value);
+  EXPECT_TRUE(number.number.read);
+  EXPECT_EQ(number.number.span.begin, 2u);
+  EXPECT_EQ(number.number.span.end, 8u);
+  EXPECT_EQ(number.decimal, -25.0);
+  EXPECT_FALSE(ReadInput(Form(kInputDecimal, kBits64, 0, " z"), value).number.read);
+
+  // An empty text is not read, and the working value keeps what it held.
+  value.SetDouble(1.5);
+  EXPECT_TRUE(ReadInput(Form(kInputIntel, kBits64, 0, ""), value).empty);
+  EXPECT_EQ(value.GetDouble(), 1.5);
 }
 
 struct Strict {
@@ -210,7 +230,9 @@ class StrictReading : public testing::TestWithParam<Strict> {};
 
 TEST_P(StrictReading, WholeOrWhereItStopped) {
   const Strict& c = GetParam();
-  const StrictCheck check = CheckWholeReading(Form(c.inputType, c.bits, kOrderRegister, c.input));
+  const FormState form = Form(c.inputType, c.bits, kOrderRegister, c.input);
+  CExtReal value;
+  const StrictCheck check = CheckWholeReading(form, ReadInput(form, value));
   EXPECT_EQ(check.whole, c.whole) << c.input;
   EXPECT_EQ(check.column, c.column) << c.input;
   EXPECT_EQ(check.reason.empty(), c.whole);

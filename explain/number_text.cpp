@@ -1,10 +1,8 @@
-// How the lenient reading took an input text apart: the number or the groups, and what it left.
-#include "text_reading.h"
+// The exact value of the characters that the decimal reading took from a text.
+#include "number_text.h"
 
 #include <cctype>
-#include <cstdio>
-
-#include "form_state.h"
+#include <cstdint>
 
 namespace {
 
@@ -13,30 +11,14 @@ constexpr std::int64_t kExponentLimit = INT64_C(1000000000000000);
 // Binary exponents of a hexadecimal text that the exact arithmetic still takes (2^-100000 has
 // about 70000 decimal digits).
 constexpr std::int64_t kMaxBinaryExponent = 100000;
+// A hexadecimal digit is four bits.
+constexpr std::int64_t kHexDigitBits = 4;
 
-bool IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsHexDigit(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-std::size_t SkipSpace(const std::string& text, std::size_t at) {
-  while (at < text.size() && IsSpace(text[at])) ++at;
-  return at;
-}
-
-IgnoredText Rest(const std::string& text, std::size_t at) {
-  IgnoredText rest;
-  at = SkipSpace(text, at);
-  if (at < text.size()) {
-    rest.column = at + 1;
-    rest.text = text.substr(at);
-  }
-  return rest;
 }
 
 bool StartsWithWord(const std::string& s, std::size_t at, const char* word) {
@@ -74,7 +56,7 @@ std::int64_t TakeExponent(const std::string& s, std::size_t at, char letter, boo
 }
 
 // Leading zeros go; trailing zeros move into the exponent (by `step` per digit).
-void TrimDigits(std::string& digits, std::int64_t& exponent, int step) {
+void TrimDigits(std::string& digits, std::int64_t& exponent, std::int64_t step) {
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) {
     digits.clear();
@@ -89,19 +71,18 @@ void TrimDigits(std::string& digits, std::int64_t& exponent, int step) {
 std::optional<ExactNumber> FiniteValue(const std::string& s, std::size_t at, bool negative) {
   const bool hex = at + 1 < s.size() && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
   std::string digits;
+  std::string fraction;
   std::int64_t exponent = 0;
   bool saturated = false;
   if (hex) {
-    std::string fraction;
     std::size_t end = TakeDigits(s, at + 2, IsHexDigit, digits);
     if (end < s.size() && s[end] == '.') end = TakeDigits(s, end + 1, IsHexDigit, fraction);
     if (digits.empty() && fraction.empty()) return ExactNumber{};  // "0" then an "x"
-    exponent =
-        TakeExponent(s, end, 'p', saturated) - 4 * static_cast<std::int64_t>(fraction.size());
+    exponent = TakeExponent(s, end, 'p', saturated) -
+               kHexDigitBits * static_cast<std::int64_t>(fraction.size());
     digits += fraction;
-    TrimDigits(digits, exponent, 4);
+    TrimDigits(digits, exponent, kHexDigitBits);
   } else {
-    std::string fraction;
     std::size_t end = TakeDigits(s, at, IsDigit, digits);
     if (end < s.size() && s[end] == '.') end = TakeDigits(s, end + 1, IsDigit, fraction);
     exponent = TakeExponent(s, end, 'e', saturated) - static_cast<std::int64_t>(fraction.size());
@@ -119,54 +100,18 @@ std::optional<ExactNumber> FiniteValue(const std::string& s, std::size_t at, boo
 
 }  // namespace
 
-DecimalReading ReadDecimalText(const std::string& text) {
-  DecimalReading reading;
-  double value = 0;
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%lf%n", &value, &used) != 1) {
-    reading.ignored = Rest(text, 0);
-    return reading;
-  }
-  const std::size_t start = SkipSpace(text, 0);
-  const auto end = static_cast<std::size_t>(used);
-  reading.column = start + 1;
-  reading.number = text.substr(start, end - start);
-  reading.ignored = Rest(text, end);
-
-  const std::string& s = reading.number;
+NumberText ValueOfNumberText(const std::string& number) {
+  NumberText value;
   std::size_t at = 0;
-  if (at < s.size() && (s[at] == '+' || s[at] == '-')) reading.negative = s[at++] == '-';
-  if (StartsWithWord(s, at, "inf")) {
-    reading.kind = DecimalReading::Kind::kInfinity;
-  } else if (StartsWithWord(s, at, "nan")) {
-    reading.kind = DecimalReading::Kind::kNan;
+  if (at < number.size() && (number[at] == '+' || number[at] == '-')) {
+    value.negative = number[at++] == '-';
+  }
+  if (StartsWithWord(number, at, "inf")) {
+    value.kind = NumberText::Kind::kInfinity;
+  } else if (StartsWithWord(number, at, "nan")) {
+    value.kind = NumberText::Kind::kNan;
   } else {
-    reading.kind = DecimalReading::Kind::kFinite;
-    reading.exact = FiniteValue(s, at, reading.negative);
+    value.exact = FiniteValue(number, at, value.negative);
   }
-  return reading;
-}
-
-WordsReading ReadWordsText(const std::string& text, int wordCount, int wordOrder) {
-  WordsReading reading;
-  std::size_t at = 0;
-  int read = 0;
-  for (; read < wordCount; ++read) {
-    unsigned short word = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str() + at, "%04hX%n", &word, &used) != 1) break;
-    GroupRead group;
-    const std::size_t start = SkipSpace(text, at);
-    at += static_cast<std::size_t>(used);
-    group.column = start + 1;
-    group.text = text.substr(start, at - start);
-    group.word = wordOrder == kOrderMemory ? read : wordCount - 1 - read;
-    group.value = word;
-    reading.groups.push_back(group);
-  }
-  for (int missing = read; missing < wordCount; ++missing) {
-    reading.missing.push_back(wordOrder == kOrderMemory ? missing : wordCount - 1 - missing);
-  }
-  reading.ignored = Rest(text, at);
-  return reading;
+  return value;
 }

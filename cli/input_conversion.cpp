@@ -1,0 +1,29 @@
+// One input text through the conversion and into the output, as both the single-text and the
+// batch mode take it.
+#include "input_conversion.h"
+
+#include <optional>
+
+#include "conversion.h"
+#include "explain.h"
+
+ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,
+                            std::string& out) {
+  ConvertedInput converted;
+  CExtReal value;
+  const InputReading reading = ReadInput(form, value);
+  if (reading.empty) return converted;
+  if (request.strict) {
+    converted.check = CheckWholeReading(form, reading);
+    if (!converted.check.whole) {
+      converted.outcome = InputOutcome::kRejected;
+      return converted;
+    }
+  }
+  WriteResults(form, value, reading.decimal);
+  std::optional<Explanation> explanation;
+  if (request.explain) explanation = Explain(form, reading, value);
+  AppendRecord(out, style, form, explanation ? &*explanation : nullptr);
+  converted.outcome = InputOutcome::kConverted;
+  return converted;
+}

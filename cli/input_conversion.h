@@ -1,0 +1,25 @@
+// One input text through the conversion and into the output, as both the single-text and the
+// batch mode take it.
+#pragma once
+
+#include <string>
+
+#include "command_line.h"
+#include "result_output.h"
+#include "strict_reading.h"
+
+enum class InputOutcome {
+  kEmpty,     // nothing to convert: the results are as they were
+  kRejected,  // --strict: the reading did not take the whole text
+  kConverted,
+};
+
+struct ConvertedInput {
+  InputOutcome outcome = InputOutcome::kEmpty;
+  StrictCheck check;  // where and why a rejected text stopped
+};
+
+// Converts form's input text as the request asks; a converted text's record (results, and the
+// explanation when asked) is appended to `out` in `style`, without its line end.
+ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,
+                            std::string& out);

@@ -1,0 +1,8 @@
+// An explanation as members of the JSON object that holds the results.
+#pragma once
+
+#include "explanation.h"
+#include "json_writer.h"
+
+// Adds "read", "working" and "explain".
+void AddExplanationJson(JsonObject& object, const Explanation& e);
