@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 
-
 namespace {
 
 __extension__ typedef unsigned __int128 Uint128;
