@@ -12,7 +12,6 @@ namespace formats {
 // implicit bit), the largest one infinities and NaNs.
 template <typename Bits, int FractionBits, int ExponentBits>
 struct IeeeBinary {
-  using Word = Bits;
   static constexpr int kFractionBits = FractionBits;
   static constexpr int kExponentBits = ExponentBits;
   static constexpr int kSignificandBits = kFractionBits + 1;
@@ -54,7 +53,6 @@ static_assert(Binary32::kQuietBit == UINT32_C(0x00400000));
 // hexadecimal digits with the radix point before the first: (-1)^s x 0.f x 16^(c - 64).
 template <typename Bits, int FractionBits>
 struct Hfp {
-  using Word = Bits;
   static constexpr int kFractionBits = FractionBits;
   static constexpr int kCharacteristicBits = 7;
   static constexpr int kDigitBits = 4;
