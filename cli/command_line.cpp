@@ -6,10 +6,12 @@
 #include <iostream>
 #include <vector>
 
+#include "kelvarin_version.h"
+
 namespace {
 
 constexpr const char* kProgram = "kelvarin-cli";
-constexpr const char* kVersion = "kelvarin-cli 1.0.0.1";
+constexpr const char* kVersion = "kelvarin-cli " KELVARIN_VERSION_TEXT;
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+
+#include "binary_formats.h"
+
+using formats::Binary64;
 
 namespace {
 
@@ -14,18 +19,25 @@ __extension__ typedef unsigned __int128 Uint128;
 constexpr int kDecimals = 6;
 constexpr std::uint64_t kScale = 1'000'000;  // 10^kDecimals
 
+// The largest q for which m x 2^q, m a significand, fits 64 bits.
+constexpr int kLargestShift =
+    std::numeric_limits<std::uint64_t>::digits - Binary64::kSignificandBits;
+// A significand times kScale is below 2^kScaledBits.
+constexpr int kScaledBits = Binary64::kSignificandBits + std::bit_width(kScale);
+
 // Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,
 // and the decimals are m x 2^q x 10^6 rounded to the nearest integer, ties to even, which is how
 // the C library rounds the exact binary value. Covers the finite values below 2^64, whose integer
 // part fits 64 bits; returns nullptr for any other value. Writes at most 28 characters.
 char* PutFixed(char* out, double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & UINT64_C(0x000FFFFFFFFFFFFF);
-  if (biased == 0x7FF) return nullptr;
-  const std::uint64_t m = biased == 0 ? fraction : fraction | UINT64_C(1) << 52;
-  const int q = (biased == 0 ? 1 : biased) - 1075;
-  if (q > 11) return nullptr;
+  const std::uint64_t exponent = Binary64::Exponent(bits);
+  const std::uint64_t fraction = Binary64::Fraction(bits);
+  if (exponent == Binary64::kExponentMax) return nullptr;
+  const auto biased = static_cast<int>(exponent);
+  const std::uint64_t m = biased == 0 ? fraction : fraction | Binary64::kHiddenBit;
+  const int q = (biased == 0 ? 1 : biased) - Binary64::kExponentOffset;
+  if (q > kLargestShift) return nullptr;
 
   std::uint64_t integer = 0;
   std::uint64_t decimals = 0;
@@ -41,8 +53,8 @@ char* PutFixed(char* out, double value) {
     } else {
       scaled = static_cast<Uint128>(m) * kScale;
     }
-    // scaled < 2^73, so from s = 74 on the decimals are 0 and the rest is below one half.
-    if (s < 74) {
+    // scaled < 2^kScaledBits: for a larger s the decimals are 0 and the rest is below one half.
+    if (s <= kScaledBits) {
       decimals = static_cast<std::uint64_t>(scaled >> s);
       const Uint128 rest = scaled & ((static_cast<Uint128>(1) << s) - 1);
       const Uint128 half = static_cast<Uint128>(1) << (s - 1);
@@ -54,7 +66,7 @@ char* PutFixed(char* out, double value) {
     }
   }
 
-  if (bits >> 63) *out++ = '-';
+  if (Binary64::Sign(bits)) *out++ = '-';
   char digits[20];
   int count = 0;
   do {

@@ -8,14 +8,14 @@ using formats::Binary64;
 using formats::Working;
 
 void CExtReal::SetDouble(double value) {
-  // Step 1: decode the pattern; it is used unchanged, a signalling NaN included.
+  // Decode: the pattern is used unchanged, a signalling NaN included.
   const auto p = std::bit_cast<std::uint64_t>(value);
   const std::uint64_t e = Binary64::Exponent(p);
 
-  // Step 2: rebias; an exponent field of 0 (zero or subnormal) stays 0.
+  // Rebias: an exponent field of 0 (zero or subnormal) stays 0.
   const auto exponent = static_cast<std::uint16_t>(e == 0 ? 0 : e + Working::kBinary64Rebias);
 
-  // Step 3: left-align the 52 fraction bits; a subnormal keeps them so GetDouble can return it.
+  // Align: the 52 fraction bits move to the top; a subnormal keeps them so GetDouble can return it.
   Assign(Binary64::Sign(p), exponent, Binary64::Fraction(p) << Working::kBinary64FractionShift);
 }
 
@@ -25,15 +25,15 @@ void CExtReal::SetSingle(float value) {
 }
 
 double CExtReal::GetDouble() const {
-  // Step 1: rebias; only the low 11 bits are kept for a field that no load produces.
+  // Rebias: only the low 11 bits are kept for a field that no load produces.
   const std::uint16_t exponentField = Exponent();
   const std::uint64_t e =
       exponentField == 0 ? 0 : (exponentField - Working::kBinary64Rebias) & Binary64::kExponentMax;
 
-  // Step 2: truncate the fraction to 52 bits.
+  // Truncate: the fraction to its first 52 bits.
   const std::uint64_t f = m_fraction >> Working::kBinary64FractionShift;
 
-  // Step 3: assemble; Step 4: a signalling NaN comes back quiet with its payload.
+  // Pack: sign, exponent and fraction; a signalling NaN comes back quiet with its payload.
   std::uint64_t p = Binary64::Pack(Sign(), e, f);
   if (e == Binary64::kExponentMax && f != 0) p |= Binary64::kQuietBit;
   return std::bit_cast<double>(p);

@@ -153,6 +153,19 @@ TEST_F(KelvarinResources, ConvertDialogTemplate) {
   ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(kIddConvertDialog)), kConvertDialogTemplate);
 }
 
+// The version line at the foot of the main dialog, whose text the template table leaves open:
+// the resource script builds it from the generated version header.
+TEST_F(KelvarinResources, ConvertDialogVersionLine) {
+  const Bytes resource = Resource(kTypeDialog, MAKEINTRESOURCEW(kIddConvertDialog));
+  ASSERT_FALSE(resource.empty());
+  const DialogTemplate dialog = ReadDialogTemplate(resource.data(), resource.size());
+  ASSERT_FALSE(dialog.controls.empty());
+  const ControlTemplate& line = dialog.controls.back();
+  EXPECT_EQ(line.x, 5);
+  EXPECT_EQ(line.y, 185);
+  EXPECT_EQ(line.text, NameOrId::Text(L"Kelvarin Version 1.0.0.1")) << Describe(line.text);
+}
+
 TEST_F(KelvarinResources, AboutBoxTemplate) {
   ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(kIddAboutBox)), kAboutBoxTemplate);
 }
