@@ -17,13 +17,19 @@
 
 namespace {
 
-// The long format holds magnitudes from 2^-260 up to, but excluding, 2^252.
-constexpr int kHfpLowestExponent = -260;
-constexpr int kHfpExponentLimit = 252;
-constexpr unsigned kHfpLargestCharacteristic = 127;
-constexpr int kHexDigitBits = 4;
+using formats::Binary32;
+using formats::Binary64;
+using formats::HfpLong;
+using formats::HfpShort;
+
+// Hexadecimal digits of a 16-bit word (a group of the input text, the working value's sign and
+// exponent) and of the working value's fraction.
+constexpr int kWordDigits = 4;
+constexpr int kWorkingFractionDigits = formats::Working::kFractionBits / HfpLong::kDigitBits;
+
 // binary64 fraction bits that binary32 drops from a NaN payload.
-constexpr std::uint64_t kNanBitsBinary32Drops = (UINT64_C(1) << 29) - 1;
+constexpr std::uint64_t kNanBitsBinary32Drops =
+    (UINT64_C(1) << (Binary64::kFractionBits - Binary32::kFractionBits)) - 1;
 
 // ---- the analysis, in exact numbers
 
@@ -85,17 +91,15 @@ std::vector<PatternFields> Binary32Neighbours(float f) {
 // A truncated System/360 pattern and the next one of larger magnitude, if the format has it.
 std::vector<PatternFields> HfpNeighbours(const PatternFields& truncated) {
   const bool isLong = truncated.format == PatternFormat::kHfpLong;
-  const int fractionBits =
-      isLong ? formats::HfpLong::kFractionBits
-             : formats::HfpLong::kFractionBits - formats::HfpShort::kShiftFromLong;
+  const int fractionBits = isLong ? HfpLong::kFractionBits : HfpShort::kFractionBits;
   std::uint64_t fraction = truncated.fraction + 1;
   std::uint64_t characteristic = truncated.exponentField;
   if (fraction >> fractionBits != 0) {
-    if (characteristic == kHfpLargestCharacteristic) return {truncated};
-    fraction = UINT64_C(1) << (fractionBits - kHexDigitBits);  // 1 in the first digit
+    if (characteristic == HfpLong::kCharacteristicMask) return {truncated};
+    fraction = UINT64_C(1) << (fractionBits - HfpLong::kDigitBits);  // 1 in the first digit
     ++characteristic;
   }
-  const std::uint64_t signBit = UINT64_C(1) << (PatternBits(truncated.format) - 1);
+  const std::uint64_t signBit = isLong ? HfpLong::kSignMask : HfpShort::kSignMask;
   const std::uint64_t next =
       (truncated.pattern & signBit) | (characteristic << fractionBits) | fraction;
   if (isLong) return {truncated, DecodeHfpLong(next)};
@@ -233,8 +237,12 @@ LossFound HfpLoss(const WorkingFields& w, const PatternFields& result) {
       break;
   }
   const ExactNumber difference = *result.value - *w.value;
-  if (*w.unbiasedExponent >= kHfpExponentLimit) return Lost(Loss::kClampedToLargest, difference);
-  if (*w.unbiasedExponent < kHfpLowestExponent) return Lost(Loss::kUnderflowedToZero, difference);
+  if (*w.unbiasedExponent >= HfpLong::kBinaryExponentLimit) {
+    return Lost(Loss::kClampedToLargest, difference);
+  }
+  if (*w.unbiasedExponent < HfpLong::kLowestBinaryExponent) {
+    return Lost(Loss::kUnderflowedToZero, difference);
+  }
   if (difference.IsZero()) return Exact();
   return {{Loss::kTruncated}, difference, Nearest(HfpNeighbours(result), *w.value)};
 }
@@ -287,9 +295,9 @@ WorkingReport Report(const WorkingFields& w) {
   WorkingReport r;
   r.sign = w.sign;
   r.exponentField = w.exponentField;
-  r.exponentFieldHex = HexDigits(w.exponentField, 4);
+  r.exponentFieldHex = HexDigits(w.exponentField, kWordDigits);
   if (w.unbiasedExponent) r.exponent = *w.unbiasedExponent;
-  r.fractionHex = HexDigits(w.fraction, 16);
+  r.fractionHex = HexDigits(w.fraction, kWorkingFractionDigits);
   r.kind = WorkingClassName(w.kind);
   if (w.value) r.exact = ExactText(*w.value, w.sign);
   return r;
@@ -333,7 +341,7 @@ ReadReport ReadOfWords(const FormState& form, const InputReading& reading) {
   for (int i = 0; i < reading.groups.count; ++i) {
     const GroupRead& g = reading.groups.groups[static_cast<std::size_t>(i)];
     r.groups.push_back({g.span.begin + 1, r.text.substr(g.span.begin, g.span.end - g.span.begin),
-                        WordOfGroup(i, count, order), HexDigits(g.value, 4)});
+                        WordOfGroup(i, count, order), HexDigits(g.value, kWordDigits)});
   }
   for (int i = reading.groups.count; i < count; ++i) {
     r.missingWords.push_back(WordOfGroup(i, count, order));

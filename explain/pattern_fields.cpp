@@ -1,102 +1,88 @@
 // The fields, class and exact value of the four bit patterns and of the working value.
 #include "pattern_fields.h"
 
+#include <type_traits>
+
 #include "binary_formats.h"
 #include "word_text.h"
 
 namespace {
 
-// One IEEE interchange format, as the decoder needs it.
-struct IeeeLayout {
-  int fractionBits;
-  int exponentBits;
-  int bias;
-};
+using formats::Binary32;
+using formats::Binary64;
+using formats::HfpLong;
+using formats::HfpShort;
+using formats::Working;
 
-constexpr IeeeLayout kBinary64{formats::Binary64::kFractionBits, formats::Binary64::kExponentBits,
-                               formats::Binary64::kBias};
-constexpr int kBinary32ExponentBits = 8;
-constexpr IeeeLayout kBinary32{formats::Binary32::kFractionBits, kBinary32ExponentBits,
-                               formats::Binary32::kBias};
-
-// The System/360 fraction: 14 hexadecimal digits long, 6 short.
-constexpr int kHfpLongFractionBits = formats::HfpLong::kFractionBits;
-constexpr int kHfpShortFractionBits = kHfpLongFractionBits - formats::HfpShort::kShiftFromLong;
-constexpr int kHfpCharacteristicBits = 7;
-constexpr int kHexDigitBits = 4;
-
-std::uint64_t LowMask(int bits) {
-  return bits == 64 ? ~UINT64_C(0) : (UINT64_C(1) << bits) - 1;
-}
-
-PatternFields DecodeIeee(PatternFormat format, const IeeeLayout& layout, std::uint64_t pattern) {
+// Value = significand x 2^(e - offset), the significand an integer with the hidden bit of a
+// normal number set; a subnormal is read with e = 1 and no hidden bit.
+template <typename Format>
+PatternFields DecodeIeee(PatternFormat format, std::uint64_t bits) {
+  const auto pattern = static_cast<std::remove_const_t<decltype(Format::kSignMask)>>(bits);
   PatternFields f;
   f.format = format;
   f.pattern = pattern;
-  f.sign = static_cast<unsigned>(pattern >> (layout.fractionBits + layout.exponentBits));
-  f.exponentField =
-      static_cast<unsigned>((pattern >> layout.fractionBits) & LowMask(layout.exponentBits));
-  f.fraction = pattern & LowMask(layout.fractionBits);
-  const unsigned maxField = static_cast<unsigned>(LowMask(layout.exponentBits));
-  const std::uint64_t quietBit = UINT64_C(1) << (layout.fractionBits - 1);
-  // Value = significand x 2^(exponent - fraction bits), the significand an integer.
-  const int minExponent = 1 - layout.bias;
-  if (f.exponentField == maxField) {
+  f.sign = static_cast<unsigned>(Format::Sign(pattern));
+  f.exponentField = static_cast<unsigned>(Format::Exponent(pattern));
+  f.fraction = Format::Fraction(pattern);
+  if (f.exponentField == Format::kExponentMax) {
     if (f.fraction == 0) {
       f.kind = PatternClass::kInfinity;
     } else {
-      f.kind =
-          (f.fraction & quietBit) != 0 ? PatternClass::kQuietNan : PatternClass::kSignallingNan;
-      f.payload = f.fraction & ~quietBit;
+      f.kind = (f.fraction & Format::kQuietBit) != 0 ? PatternClass::kQuietNan
+                                                     : PatternClass::kSignallingNan;
+      f.payload = f.fraction & ~std::uint64_t{Format::kQuietBit};
     }
     return f;
   }
   std::uint64_t significand = f.fraction;
-  int exponent = minExponent;
+  int biased = 1;
   if (f.exponentField == 0) {
     f.kind = f.fraction == 0 ? PatternClass::kZero : PatternClass::kSubnormal;
-    if (f.fraction != 0) f.unbiasedExponent = minExponent;
   } else {
     f.kind = PatternClass::kNormal;
-    exponent = static_cast<int>(f.exponentField) - layout.bias;
-    f.unbiasedExponent = exponent;
-    significand |= UINT64_C(1) << layout.fractionBits;
+    biased = static_cast<int>(f.exponentField);
+    significand |= Format::kHiddenBit;
   }
-  f.value = ExactNumber::Dyadic(f.sign != 0, significand, exponent - layout.fractionBits);
+  if (f.fraction != 0 || f.exponentField != 0) f.unbiasedExponent = biased - Format::kBias;
+  f.value = ExactNumber::Dyadic(f.sign != 0, significand, biased - Format::kExponentOffset);
   return f;
 }
 
-PatternFields DecodeHfp(PatternFormat format, int fractionBits, std::uint64_t pattern) {
+// Value = fraction / 2^fraction bits x 16^(characteristic - bias).
+template <typename Format>
+PatternFields DecodeHfp(PatternFormat format, std::uint64_t bits) {
+  const auto pattern = static_cast<std::remove_const_t<decltype(Format::kSignMask)>>(bits);
   PatternFields f;
   f.format = format;
   f.pattern = pattern;
-  f.sign = static_cast<unsigned>(pattern >> (fractionBits + kHfpCharacteristicBits));
-  f.exponentField =
-      static_cast<unsigned>((pattern >> fractionBits) & LowMask(kHfpCharacteristicBits));
-  f.fraction = pattern & LowMask(fractionBits);
-  const int exponent = static_cast<int>(f.exponentField) - formats::HfpLong::kBias;
+  f.sign = static_cast<unsigned>(Format::Sign(pattern));
+  f.exponentField = static_cast<unsigned>(Format::Characteristic(pattern));
+  f.fraction = Format::Fraction(pattern);
+  const int exponent = static_cast<int>(f.exponentField) - Format::kBias;
   f.unbiasedExponent = exponent;
   if (f.fraction == 0) {
     f.kind = PatternClass::kZero;
   } else {
-    f.kind = (f.fraction >> (fractionBits - kHexDigitBits)) != 0 ? PatternClass::kNormalized
-                                                                 : PatternClass::kUnnormalized;
+    f.kind = (f.fraction >> (Format::kFractionBits - Format::kDigitBits)) != 0
+                 ? PatternClass::kNormalized
+                 : PatternClass::kUnnormalized;
   }
-  // Value = fraction / 2^fractionBits x 16^exponent.
-  f.value = ExactNumber::Dyadic(f.sign != 0, f.fraction, kHexDigitBits * exponent - fractionBits);
+  f.value = ExactNumber::Dyadic(f.sign != 0, f.fraction,
+                                Format::kDigitBits * exponent - Format::kFractionBits);
   return f;
 }
 
 int FractionBits(PatternFormat format) {
   switch (format) {
     case PatternFormat::kBinary64:
-      return kBinary64.fractionBits;
+      return Binary64::kFractionBits;
     case PatternFormat::kBinary32:
-      return kBinary32.fractionBits;
+      return Binary32::kFractionBits;
     case PatternFormat::kHfpLong:
-      return kHfpLongFractionBits;
+      return HfpLong::kFractionBits;
     case PatternFormat::kHfpShort:
-      return kHfpShortFractionBits;
+      return HfpShort::kFractionBits;
   }
   return 0;
 }
@@ -104,35 +90,37 @@ int FractionBits(PatternFormat format) {
 int ExponentBits(PatternFormat format) {
   switch (format) {
     case PatternFormat::kBinary64:
-      return kBinary64.exponentBits;
+      return Binary64::kExponentBits;
     case PatternFormat::kBinary32:
-      return kBinary32.exponentBits;
-    default:
-      return kHfpCharacteristicBits;
+      return Binary32::kExponentBits;
+    case PatternFormat::kHfpLong:
+    case PatternFormat::kHfpShort:
+      return HfpLong::kCharacteristicBits;
   }
+  return 0;
 }
 
 // The hexadecimal digits of a field of `bits` bits.
 std::string Hex(std::uint64_t value, int bits) {
-  return HexDigits(value, (bits + kHexDigitBits - 1) / kHexDigitBits);
+  return HexDigits(value, (bits + HfpLong::kDigitBits - 1) / HfpLong::kDigitBits);
 }
 
 }  // namespace
 
 PatternFields DecodeBinary64(std::uint64_t pattern) {
-  return DecodeIeee(PatternFormat::kBinary64, kBinary64, pattern);
+  return DecodeIeee<Binary64>(PatternFormat::kBinary64, pattern);
 }
 
 PatternFields DecodeBinary32(std::uint32_t pattern) {
-  return DecodeIeee(PatternFormat::kBinary32, kBinary32, pattern);
+  return DecodeIeee<Binary32>(PatternFormat::kBinary32, pattern);
 }
 
 PatternFields DecodeHfpLong(std::uint64_t pattern) {
-  return DecodeHfp(PatternFormat::kHfpLong, kHfpLongFractionBits, pattern);
+  return DecodeHfp<HfpLong>(PatternFormat::kHfpLong, pattern);
 }
 
 PatternFields DecodeHfpShort(std::uint32_t pattern) {
-  return DecodeHfp(PatternFormat::kHfpShort, kHfpShortFractionBits, pattern);
+  return DecodeHfp<HfpShort>(PatternFormat::kHfpShort, pattern);
 }
 
 bool IsIeee(PatternFormat format) {
@@ -203,14 +191,13 @@ std::string PatternText(const PatternFields& fields) {
 std::string HexDigits(std::uint64_t value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text(static_cast<std::size_t>(digits), '0');
-  for (auto i = text.size(); i-- > 0 && value != 0; value >>= kHexDigitBits) {
+  for (auto i = text.size(); i-- > 0 && value != 0; value >>= HfpLong::kDigitBits) {
     text[i] = kDigits[value & 0xF];
   }
   return text;
 }
 
 WorkingFields DecodeWorking(const CExtReal& value) {
-  using formats::Working;
   WorkingFields w;
   const std::uint16_t signExp = value.SignExp();
   w.sign = (signExp & Working::kSignBit) != 0 ? 1 : 0;
@@ -221,15 +208,16 @@ WorkingFields DecodeWorking(const CExtReal& value) {
     // A binary64 subnormal's 52 fraction bits sit in the top of the fraction.
     const std::uint64_t subnormal = w.fraction >> Working::kBinary64FractionShift;
     w.kind = w.fraction == 0 ? WorkingClass::kZero : WorkingClass::kSubnormal;
-    w.value = ExactNumber::Dyadic(negative, subnormal,
-                                  1 - formats::Binary64::kBias - formats::Binary64::kFractionBits);
+    w.value = ExactNumber::Dyadic(negative, subnormal, 1 - Binary64::kExponentOffset);
     return w;
   }
   if (w.exponentField == Working::kIeeeSpecialExponent) {
     if (w.fraction == 0) {
       w.kind = WorkingClass::kInfinity;
     } else {
-      w.kind = (w.fraction >> 63) != 0 ? WorkingClass::kQuietNan : WorkingClass::kSignallingNan;
+      // The binary64 quiet bit sits at the top of the working fraction.
+      w.kind = (w.fraction & Working::kLeadingOne) != 0 ? WorkingClass::kQuietNan
+                                                        : WorkingClass::kSignallingNan;
     }
     return w;
   }
@@ -238,8 +226,8 @@ WorkingFields DecodeWorking(const CExtReal& value) {
   w.unbiasedExponent = exponent;
   // (1 + fraction / 2^64) x 2^exponent = (2^64 + fraction) x 2^(exponent - 64).
   ExactNumber::Integer significand = w.fraction;
-  significand += ExactNumber::Integer(1) << 64;
-  w.value = ExactNumber::Dyadic(negative, significand, exponent - 64);
+  significand += ExactNumber::Integer(1) << Working::kFractionBits;
+  w.value = ExactNumber::Dyadic(negative, significand, exponent - Working::kFractionBits);
   return w;
 }
 
