@@ -1,9 +1,9 @@
 // Batch mode: one input text per line of standard input, one result line per input line.
 #pragma once
 
-#include <cstdio>
-
+#include "byte_stream.h"
 #include "command_line.h"
 
-// Returns the exit status: 1 when --strict rejected any line, otherwise 0.
-int RunBatch(const CliRequest& request, std::FILE* in, std::FILE* out, std::FILE* err);
+// Returns the exit status: 1 when any line was rejected or too long, or reading or writing
+// failed (the caller reports a failed write), otherwise 0.
+int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out);

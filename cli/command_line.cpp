@@ -3,9 +3,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
+#include "decimal_text.h"
 #include "kelvarin_version.h"
 
 namespace {
@@ -18,25 +18,26 @@ const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.
 const std::vector<std::string> kBits(kInputBitsNames.begin(), kInputBitsNames.end());
 const std::vector<std::string> kOrders(kWordOrderNames.begin(), kWordOrderNames.end());
 
+const std::vector<std::string> kValueOptions{"--input", "--bits", "--order"};
+const std::vector<std::string> kFlags{"--json", "--strict", "--explain", "--help", "-h",
+                                      "--version"};
+
+bool IsIn(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 int IndexIn(const std::vector<std::string>& words, const std::string& word) {
   return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
 }
 
-bool IsKnownOption(const std::string& name) {
-  static const std::vector<std::string> kKnown{"--input",  "--bits",    "--order", "--json",
-                                               "--strict", "--explain", "--help",  "--version"};
-  return std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end();
+// A TEXT may begin with "-" where it is a number: -2.5, -.5, -inf, -0x1p3.
+bool IsNegativeNumber(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' && ReadDecimal(arg).read;
 }
 
-// Options that take their value from the next argument.
-bool TakesValue(const std::string& arg) {
-  return arg == "--input" || arg == "--bits" || arg == "--order";
-}
-
-// Any argument that does not begin with "--" is TEXT (so "-2.5" is a number, "-" is standard
-// input), and so is everything after "--". CLI11 is handed the options first, then "--" and
-// the TEXT, so that it never takes a TEXT for a short option. Returns a usage error, if any.
-std::string Reorder(int argc, const char* const* argv, std::vector<std::string>& args) {
+// Sorts the arguments into options, each with its value as the next argument, and TEXT after
+// "--", so that CLI11 never takes a TEXT for an option. Returns a usage error, if any.
+std::string Sort(int argc, const char* const* argv, std::vector<std::string>& args) {
   std::vector<std::string> texts;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -44,26 +45,33 @@ std::string Reorder(int argc, const char* const* argv, std::vector<std::string>&
       for (++i; i < argc; ++i) texts.emplace_back(argv[i]);
       break;
     }
-    if (arg.rfind("--", 0) != 0) {
+    if (arg.empty() || arg[0] != '-' || arg == "-" || IsNegativeNumber(arg)) {
       texts.push_back(arg);
       continue;
     }
-    if (!IsKnownOption(arg.substr(0, arg.find('=')))) return "unknown option " + arg;
-    args.push_back(arg);
-    if (TakesValue(arg)) {
-      if (i + 1 == argc) return arg + " needs a value";
-      args.emplace_back(argv[++i]);
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (IsIn(kFlags, name)) {
+      if (equals != std::string::npos) return name + " takes no value";
+      args.push_back(name);
+    } else if (IsIn(kValueOptions, name)) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      }
+      if (value.empty()) return name + " needs a value";
+      args.push_back(name);
+      args.push_back(value);
+    } else {
+      return "unknown option " + name;
     }
   }
   if (texts.size() > 1) return "more than one TEXT given: " + texts[1];
   args.emplace_back("--");
   args.insert(args.end(), texts.begin(), texts.end());
   return {};
-}
-
-int UsageError(const CLI::App& app, const std::string& reason) {
-  std::cerr << kProgram << ": " << reason << "\n" << app.help();
-  return 2;
 }
 
 }  // namespace
@@ -74,7 +82,8 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       "System/360 hexadecimal floating point, long and short.",
       kProgram};
   CliParse parse;
-  FormState& form = parse.request.form;
+  CliRequest& request = parse.request;
+  FormState& form = request.form;
 
   std::string input = "decimal";
   std::string bits = "64";
@@ -88,39 +97,48 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--order", order, "word order of intel hexadecimal text (default: register)")
       ->check(CLI::IsMember(kOrders))
       ->option_text("register|memory");
-  app.add_flag("--json", parse.request.json, "write one JSON object");
-  app.add_flag("--strict", parse.request.strict, "reject text that is not read whole");
-  app.add_flag("--explain", parse.request.explain,
+  app.add_flag("--json", request.json,
+               "write one JSON object a result; bytes of the text that are not UTF-8 are written "
+               "as U+FFFD");
+  app.add_flag("--strict", request.strict,
+               "reject text that is not one whole number: exactly the groups the bit length asks "
+               "for, or one complete decimal number");
+  app.add_flag("--explain", request.explain,
                "also show each pattern's fields, class and exact value, and what it lost");
-  app.set_help_flag("--help", "print this help and exit");
+  app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", kVersion, "print the version and exit");
   app.add_option("TEXT", form.m_strInput,
-                 "the input text; - reads one text per line from standard input")
+                 "the input text; - reads one text per line from standard input (lines end with "
+                 "LF, CR LF or CR and hold at most 1 MiB)")
       ->required();
   app.footer("Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"");
 
   std::vector<std::string> args;
-  if (const std::string error = Reorder(argc, argv, args); !error.empty()) {
-    parse.exitNow = true;
-    parse.status = UsageError(app, error);
+  if (std::string error = Sort(argc, argv, args); !error.empty()) {
+    parse.action = CliParse::Action::kUsageError;
+    parse.text = std::move(error);
     return parse;
   }
   try {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
-  } catch (const CLI::Success& done) {  // --help, --version
-    parse.exitNow = true;
-    parse.status = app.exit(done);
+  } catch (const CLI::CallForHelp&) {
+    parse.action = CliParse::Action::kPrint;
+    parse.text = app.help();
+    return parse;
+  } catch (const CLI::CallForVersion&) {
+    parse.action = CliParse::Action::kPrint;
+    parse.text = std::string(kVersion) + "\n";
     return parse;
   } catch (const CLI::ParseError& error) {
-    parse.exitNow = true;
-    parse.status = UsageError(app, error.what());
+    parse.action = CliParse::Action::kUsageError;
+    parse.text = error.what();
     return parse;
   }
   form.m_nInputType = IndexIn(kInputs, input);
   form.m_nInputBits = IndexIn(kBits, bits);
   form.m_nWordOrder = IndexIn(kOrders, order);
-  parse.request.fromStdin = form.m_strInput == "-";
+  request.fromStdin = form.m_strInput == "-";
   return parse;
 }

@@ -13,12 +13,16 @@ struct CliRequest {
   bool fromStdin = false;  // TEXT was "-": one input text per line
 };
 
-// The outcome of parsing: run the request, or exit at once with a status.
+// What the command line asks for: a conversion, text to print (help or version), or nothing but
+// a usage error.
 struct CliParse {
+  enum class Action { kRun, kPrint, kUsageError };
+  Action action = Action::kRun;
   CliRequest request;
-  bool exitNow = false;
-  int status = 0;
+  std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
 };
 
-// Parses argv. Help and version go to standard output, usage errors to standard error.
+// The longest line that batch mode reads; a longer one is an error of that line.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
 CliParse ParseCommandLine(int argc, const char* const* argv);

@@ -12,7 +12,7 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
   ConvertedInput converted;
   CExtReal value;
   const InputReading reading = ReadInput(form, value);
-  if (reading.empty) return converted;
+  if (reading.empty && !request.strict) return converted;
   if (request.strict) {
     converted.check = CheckWholeReading(form, reading);
     if (!converted.check.whole) {

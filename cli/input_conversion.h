@@ -10,7 +10,7 @@
 
 enum class InputOutcome {
   kEmpty,     // nothing to convert: the results are as they were
-  kRejected,  // --strict: the reading did not take the whole text
+  kRejected,  // --strict: the text is not one whole number (an empty text neither)
   kConverted,
 };
 

@@ -62,3 +62,16 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
     }
   }
 }
+
+void AppendEmptyRecord(std::string& out) {
+  JsonObject object(out);
+}
+
+void AppendErrorRecord(std::string& out, const std::string& error, unsigned long line,
+                       std::size_t column) {
+  JsonObject object(out);
+  object.String("error", error);
+  if (line != 0) object.Number("line", static_cast<long long>(line));
+  object.NumberOrNull("column",
+                      column != 0 ? std::optional<long long>(column) : std::nullopt);
+}

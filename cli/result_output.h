@@ -2,6 +2,7 @@
 // explanation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "explanation.h"
@@ -16,3 +17,10 @@ enum class ResultStyle {
 // Appends the record without the line end of its last line; `explanation` may be null.
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
                   const Explanation* explanation);
+
+// JSON in place of the record of an empty text: an empty object.
+void AppendEmptyRecord(std::string& out);
+// JSON in place of the record of a text that was rejected: the problem, the line (0 when the
+// text was not a line of a batch) and the column (0 when no column is meant).
+void AppendErrorRecord(std::string& out, const std::string& error, unsigned long line,
+                       std::size_t column);

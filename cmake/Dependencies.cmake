@@ -17,6 +17,7 @@ endfunction()
 
 kelvarin_host_headers(kelvarin_cli11 CLI CLI/CLI.hpp)
 kelvarin_host_headers(kelvarin_boost boost boost/multiprecision/cpp_int.hpp)
+kelvarin_host_headers(kelvarin_fast_float fast_float fast_float/fast_float.h)
 
 if(CMAKE_CROSSCOMPILING)
   # GoogleTest from Debian's source package, built with the cross compiler.

@@ -1,11 +1,13 @@
-// Decimal text, read and written with "%lf".
+// Decimal text, read as sscanf's "%lf" reads it and written as printf's "%lf" writes it, by the
+// program's own code on every build.
 #pragma once
 
 #include <string>
 
 #include "word_text.h"
 
-// The number that sscanf's "%lf" reads at the start of a text, and the characters it took.
+// The number that sscanf's "%lf" reads at the start of a text (glibc's rules: the same characters,
+// and the correctly rounded value), and the characters it took.
 struct DecimalRead {
   bool read = false;  // false when no number could be read
   double value = 0;
@@ -17,8 +19,8 @@ DecimalRead ReadDecimal(const std::string& text);
 // The longest leading decimal number after white space, or 0 when none can be read.
 double ScanDecimal(const std::string& text);
 
-// Fixed notation with six decimals. A NaN is written "nan" or "-nan" by its sign on every
-// platform, since C libraries differ on whether they show the sign of a NaN.
+// Fixed notation with six decimals, the digits of the exact binary value rounded to nearest with
+// ties to even; "inf" and "-inf", and a NaN "nan" or "-nan" by its sign.
 std::string FormatDecimal(double value);
 
 // The same text, assigned to an existing string (whose storage is reused).

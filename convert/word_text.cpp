@@ -1,8 +1,6 @@
 // Hexadecimal word text: a 64- or 32-bit pattern as 16-bit words of four hexadecimal digits.
 #include "word_text.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kWordBits = 16;
@@ -25,27 +23,37 @@ int DigitValue(char c) {
   return -1;
 }
 
-// One group from `at`, white space skipped. A sign or a 0x prefix is left to sscanf itself,
-// which knows how its hexadecimal conversion treats them; plain digits are read here, as fast.
+// One group from `at` as sscanf's "%04hX" takes it: white space skipped, then at most four
+// characters: a sign, a 0 and an x after it (read as a 0), and hexadecimal digits. A sign makes
+// the number negative modulo 2^16. At least one digit must be read.
 bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
   const char* s = text.c_str();
   while (IsSpace(s[at])) ++at;
   group.span.begin = at;
-  if (s[at] == '+' || s[at] == '-' || (s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X'))) {
-    unsigned short word = 0;
-    int used = 0;
-    if (std::sscanf(s + at, "%04hX%n", &word, &used) != 1) return false;
-    group.span.end = at + static_cast<std::size_t>(used);
-    group.value = word;
-    return true;
+  int width = kGroupDigits;
+  const bool negative = s[at] == '-';
+  if (s[at] == '+' || s[at] == '-') {
+    ++at;
+    --width;
   }
-  if (DigitValue(s[at]) < 0) return false;
+  bool digit = false;
+  if (s[at] == '0') {
+    digit = true;
+    ++at;
+    --width;
+    if (s[at] == 'x' || s[at] == 'X') {
+      ++at;
+      --width;
+    }
+  }
   unsigned value = 0;
-  for (int digits = 0; digits < kGroupDigits && DigitValue(s[at]) >= 0; ++digits, ++at) {
+  for (; width > 0 && DigitValue(s[at]) >= 0; ++at, --width) {
     value = value << 4 | static_cast<unsigned>(DigitValue(s[at]));
+    digit = true;
   }
+  if (!digit) return false;
   group.span.end = at;
-  group.value = static_cast<std::uint16_t>(value);
+  group.value = static_cast<std::uint16_t>(negative ? 0u - value : value);
   return true;
 }
 

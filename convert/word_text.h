@@ -34,9 +34,9 @@ struct GroupsRead {
   std::size_t end = 0;  // just after the last group read; 0 when none was
 };
 
-// Reads up to groupCount groups as sscanf's "%04hX %04hX ..." does: white space before a group
-// is skipped, a group is one to four hexadecimal digits, and reading stops where no group can
-// begin.
+// Reads up to groupCount groups as glibc's sscanf with "%04hX %04hX ..." does, on every build:
+// white space before a group is skipped, a group is one to four hexadecimal digits (a sign and a
+// 0x prefix count toward the four), and reading stops where no group can begin.
 GroupsRead ReadGroups(const std::string& text, int groupCount);
 
 // The word that group `group` of a text fills: register order fills the most significant first,

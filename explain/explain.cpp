@@ -338,6 +338,7 @@ ReadReport ReadOfWords(const FormState& form, const InputReading& reading) {
   const int count = InputWordCount(form);
   const int order = InputWordOrder(form);
   r.bits = count == kWords32 ? 32 : 64;
+  r.order = order;
   for (int i = 0; i < reading.groups.count; ++i) {
     const GroupRead& g = reading.groups.groups[static_cast<std::size_t>(i)];
     r.groups.push_back({g.span.begin + 1, r.text.substr(g.span.begin, g.span.end - g.span.begin),

@@ -39,7 +39,7 @@ void AddIgnored(JsonObject& o, const ReadReport& r) {
                  r.ignoredColumn != 0 ? std::optional<long long>(r.ignoredColumn) : std::nullopt);
 }
 
-void AddRead(JsonObject&& o, const ReadReport& r, int wordOrder) {
+void AddRead(JsonObject&& o, const ReadReport& r) {
   o.String("input", kInputTypeNames[static_cast<std::size_t>(r.inputType)]);
   o.String("text", r.text);
   if (r.inputType == kInputDecimal) {
@@ -48,7 +48,7 @@ void AddRead(JsonObject&& o, const ReadReport& r, int wordOrder) {
                    r.number ? std::optional<long long>(r.numberColumn) : std::nullopt);
   } else {
     o.Number("bits", r.bits);
-    o.String("order", kWordOrderNames[static_cast<std::size_t>(wordOrder)]);
+    o.String("order", kWordOrderNames[static_cast<std::size_t>(r.order)]);
     {
       JsonArray groups = o.Array("groups");
       for (const GroupReport& g : r.groups) {
@@ -88,7 +88,7 @@ void AddResult(JsonObject&& o, const ResultReport& r) {
 }  // namespace
 
 void AddExplanationJson(JsonObject& object, const Explanation& e) {
-  AddRead(object.Object("read"), e.read, e.wordOrder);
+  AddRead(object.Object("read"), e.read);
   AddWorking(object.Object("working"), e.working);
   JsonObject results = object.Object("explain");
   for (const ResultReport& r : e.results) AddResult(results.Object(r.key), r);

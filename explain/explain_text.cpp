@@ -78,7 +78,7 @@ void ReadLines(std::string& out, const ReadReport& r, int wordOrder) {
     Line(out, false, "read",
          std::string(kInputTypeNames[static_cast<std::size_t>(r.inputType)]) + " hexadecimal, " +
              std::to_string(r.bits) + " bits, " +
-             kWordOrderNames[static_cast<std::size_t>(wordOrder)] + " order: " + Quoted(r.text));
+             kWordOrderNames[static_cast<std::size_t>(r.order)] + " order: " + Quoted(r.text));
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
       const GroupReport& g = r.groups[i];
       Line(out, true, "group " + std::to_string(i + 1),

@@ -71,8 +71,10 @@ struct ReadReport {
   // Decimal text: the characters of the number read, none when there is none, and its column.
   std::optional<std::string> number;
   std::size_t numberColumn = 0;
-  // Hexadecimal text: the bit length, the groups in text order and the words no group filled.
+  // Hexadecimal text: the bit length, the word order it was read in (System/360 text always in
+  // register order), the groups in text order and the words no group filled.
   int bits = 64;
+  int order = 0;
   std::vector<GroupReport> groups;
   std::vector<int> missingWords;
   // What the reading left, from its first character that is not white space; column 0 if none.

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// A JSON string: quotes, backslashes and control characters escaped.
+// A JSON string: quotes, backslashes and control characters escaped, and each byte or broken
+// sequence that is not UTF-8 written as U+FFFD, so that the output is always valid JSON.
 void AppendJsonString(std::string& out, std::string_view text);
 
 class JsonArray;

@@ -1,11 +1,9 @@
-// Decimal text, read and written with "%lf".
+// Decimal text as printf's "%lf" writes it: fixed notation with six decimals.
 #include "decimal_text.h"
 
 #include <bit>
-#include <cctype>
-#include <cmath>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "binary_formats.h"
@@ -18,6 +16,10 @@ __extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kDecimals = 6;
 constexpr std::uint64_t kScale = 1'000'000;  // 10^kDecimals
+// The longest text: a sign, the 309 integer digits of the largest binary64, the point and the
+// decimals.
+constexpr std::size_t kWidestFixed =
+    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + kDecimals;
 
 // The largest q for which m x 2^q, m a significand, fits 64 bits.
 constexpr int kLargestShift =
@@ -84,38 +86,18 @@ char* PutFixed(char* out, double value) {
 
 }  // namespace
 
-DecimalRead ReadDecimal(const std::string& text) {
-  DecimalRead read;
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%lf%n", &read.value, &used) != 1) {
-    read.value = 0;
-    return read;
-  }
-  read.read = true;
-  read.span.end = static_cast<std::size_t>(used);
-  // sscanf skips the white space of the C locale before the number.
-  while (read.span.begin < read.span.end &&
-         std::isspace(static_cast<unsigned char>(text[read.span.begin]))) {
-    ++read.span.begin;
-  }
-  return read;
-}
-
-double ScanDecimal(const std::string& text) {
-  return ReadDecimal(text).value;
-}
-
 void FormatDecimalInto(std::string& text, double value) {
   char fixed[32];
   if (const char* end = PutFixed(fixed, value)) {
     text.assign(fixed, static_cast<std::size_t>(end - fixed));
     return;
   }
-  // From 2^64 up, infinities and NaNs: the C library's "%lf", at the length it needs.
-  const int length = std::snprintf(nullptr, 0, "%lf", value);
-  text.resize(static_cast<std::size_t>(length));
-  std::snprintf(text.data(), text.size() + 1, "%lf", value);
-  if (std::isnan(value) && std::signbit(value) && text.front() != '-') text.insert(0, 1, '-');
+  // From 2^64 up, infinities and NaNs: std::to_chars, exact on every build, which spells a NaN
+  // "nan" or "-nan" by its sign.
+  char wide[kWidestFixed];
+  const std::to_chars_result written =
+      std::to_chars(wide, wide + sizeof wide, value, std::chars_format::fixed, kDecimals);
+  text.assign(wide, written.ptr);
 }
 
 std::string FormatDecimal(double value) {

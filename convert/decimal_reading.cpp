@@ -1,0 +1,200 @@
+// Decimal text as sscanf's "%lf" reads it, the same characters on every build, each number
+// rounded correctly by fast_float or std::from_chars.
+#include <fast_float/fast_float.h>
+
+#include <charconv>
+#include <limits>
+
+#include "decimal_text.h"
+
+namespace {
+
+// The C locale's white space, digits and letters, whatever the platform's locale says.
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
+
+// The lower-case `word` at `at`, in any case.
+bool WordAt(const std::string& s, std::size_t at, const char* word) {
+  for (std::size_t i = 0; word[i] != '\0'; ++i) {
+    if (at + i >= s.size() || Lower(s[at + i]) != word[i]) return false;
+  }
+  return true;
+}
+
+double Signed(bool negative, double magnitude) {
+  return negative ? -magnitude : magnitude;
+}
+
+// Where a run of decimal or hexadecimal digits from `p` ends.
+const char* SkipDigits(const char* p, const char* end, bool hex) {
+  while (p < end && (hex ? IsHexDigit(*p) : IsDigit(*p))) ++p;
+  return p;
+}
+
+// The end of the digits and point of a mantissa from `p`, and whether it has a digit at all.
+const char* MantissaEnd(const char* p, const char* end, bool hex, bool& digits) {
+  const char* q = SkipDigits(p, end, hex);
+  digits = q != p;
+  if (q < end && *q == '.') {
+    const char* fraction = q + 1;
+    q = SkipDigits(fraction, end, hex);
+    digits = digits || q != fraction;
+  }
+  return q;
+}
+
+// The end of an exponent (the letter, a sign, at least one digit) from `p`, or `p` when there is
+// none: a letter without digits adds nothing to the number.
+const char* ExponentEnd(const char* p, const char* end, char letter) {
+  if (p == end || Lower(*p) != letter) return p;
+  const char* q = p + 1;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  const char* digits = SkipDigits(q, end, false);
+  return digits == q ? p : digits;
+}
+
+// A power of two that the digits and exponent of a hexadecimal number stand near: within a few
+// binary places of its magnitude, enough to tell an overflow from an underflow.
+long long RoughBinaryExponent(const char* p, const char* mantissaEnd, const char* end) {
+  constexpr long long kLimit = 1LL << 40;  // far beyond every format, and far from overflow
+  long long exponent = 0;
+  bool leading = true;  // still in the zeros before the first digit that is not 0
+  bool fraction = false;
+  for (; p < mantissaEnd; ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (leading && *p == '0') {
+      if (fraction) exponent -= 4;
+    } else {
+      leading = false;
+      if (!fraction && exponent < kLimit) exponent += 4;
+    }
+  }
+  if (mantissaEnd == end) return exponent;
+  const char* q = mantissaEnd + 1;  // past the letter
+  const bool negative = *q == '-';
+  if (*q == '+' || *q == '-') ++q;
+  long long written = 0;
+  for (; q < end && written < kLimit; ++q) written = written * 10 + (*q - '0');
+  return exponent + (negative ? -written : written);
+}
+
+// The value of a hexadecimal number after its "0x": digits, a point and a binary exponent.
+double HexValue(const char* p, const char* end, bool negative) {
+  bool digits = false;
+  const char* mantissaEnd = MantissaEnd(p, end, true, digits);
+  if (!digits) return Signed(negative, 0);  // "0x." is the 0 before the x
+  const char* numberEnd = ExponentEnd(mantissaEnd, end, 'p');
+  double magnitude = 0;
+  const std::from_chars_result got =
+      std::from_chars(p, numberEnd, magnitude, std::chars_format::hex);
+  if (got.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone outside the range: infinity above it, zero below.
+    magnitude = RoughBinaryExponent(p, mantissaEnd, numberEnd) > 0
+                    ? std::numeric_limits<double>::infinity()
+                    : 0;
+  }
+  return Signed(negative, magnitude);
+}
+
+}  // namespace
+
+// The characters that the scan takes are those of glibc's scanf: after white space, a sign, then
+// "nan", "inf" or "infinity", or a mantissa of digits and at most one point, begun by "0x" for a
+// hexadecimal one, and an exponent letter (e, or p for hexadecimal) after a digit, with a sign
+// right after the letter. The scan fails on a sign alone, on "0x" alone and on a mantissa without
+// digits, and also on "in", "infi" to "infinit", and "n" or "na" as the start of "nan". The value
+// is that of the longest number the taken characters begin with ("1e+" is 1, "0x.p" is 0).
+DecimalRead ReadDecimal(const std::string& text) {
+  DecimalRead read;
+  const std::size_t n = text.size();
+  std::size_t p = 0;
+  while (p < n && IsSpace(text[p])) ++p;
+  const std::size_t start = p;
+  const bool sign = p < n && (text[p] == '+' || text[p] == '-');
+  const bool negative = sign && text[p] == '-';
+  if (sign && ++p == n) return read;
+
+  if (p < n && Lower(text[p]) == 'n') {
+    if (!WordAt(text, p, "nan")) return read;
+    read.value = Signed(negative, std::numeric_limits<double>::quiet_NaN());
+    read.read = true;
+    read.span = {start, p + 3};
+    return read;
+  }
+  if (p < n && Lower(text[p]) == 'i') {
+    if (!WordAt(text, p, "inf")) return read;
+    p += 3;
+    if (p < n && Lower(text[p]) == 'i') {
+      if (!WordAt(text, p, "inity")) return read;
+      p += 5;
+    }
+    read.value = Signed(negative, std::numeric_limits<double>::infinity());
+    read.read = true;
+    read.span = {start, p};
+    return read;
+  }
+
+  bool hex = false;
+  bool gotDigit = false;
+  bool gotDot = false;
+  bool gotExponent = false;
+  char letter = 'e';
+  if (p < n && text[p] == '0') {
+    ++p;
+    if (p < n && Lower(text[p]) == 'x') {
+      hex = true;
+      letter = 'p';
+      ++p;
+    } else {
+      gotDigit = true;
+    }
+  }
+  for (; p < n; ++p) {
+    const char c = text[p];
+    if (IsDigit(c) || (hex && !gotExponent && IsHexDigit(c))) {
+      gotDigit = true;
+    } else if (gotExponent && Lower(text[p - 1]) == letter && (c == '+' || c == '-')) {
+      // the exponent's sign
+    } else if (gotDigit && !gotExponent && Lower(c) == letter) {
+      gotExponent = gotDot = true;
+    } else if (!gotDot && c == '.') {
+      gotDot = true;
+    } else {
+      break;
+    }
+  }
+  const std::size_t taken = p - start;
+  const std::size_t prefix = (sign ? 1u : 0u) + (hex ? 2u : 0u);
+  if (taken == (sign ? 1u : 0u) || (hex && taken == prefix)) return read;
+
+  const char* mantissa = text.data() + start + prefix;
+  const char* end = text.data() + p;
+  if (hex) {
+    read.value = HexValue(mantissa, end, negative);
+  } else {
+    bool digits = false;
+    const char* numberEnd = ExponentEnd(MantissaEnd(mantissa, end, false, digits), end, 'e');
+    if (!digits) return read;
+    double magnitude = 0;
+    fast_float::from_chars(mantissa, numberEnd, magnitude);
+    read.value = Signed(negative, magnitude);
+  }
+  read.read = true;
+  read.span = {start, p};
+  return read;
+}
+
+double ScanDecimal(const std::string& text) {
+  return ReadDecimal(text).value;
+}
