@@ -46,6 +46,7 @@ void UseBinaryStandardStreams() {
 #ifdef _WIN32
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
 #endif
 }
 

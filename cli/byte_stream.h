@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Standard input and output carry bytes as they are, on every build: no translation of line ends
-// and no end of input at a Ctrl-Z byte on Windows.
+// Standard input, output and error carry bytes as they are, on every build: no translation of
+// line ends and no end of input at a Ctrl-Z byte on Windows.
 void UseBinaryStandardStreams();
 
 class ByteReader {

@@ -1,20 +1,25 @@
 # Runs kelvarin-cli once and compares its real output with what is expected.
 # -DPROGRAM=... -DARGS=a|b|c ("<empty>" stands for an empty argument) [-DSTDIN=file]
 # [-DEXPECT=file] [-DSTATUS=n] [-DSTDERR=regex] [-DSTDOUT=regex] [-DEMULATOR=...]
+# [-DSHELL=script]: runs the program through bash -c "script", in which "$@" is the command
+# line, for redirections and pipes ("exec \"$@\" >/dev/full").
 string(REPLACE "|" ";" args "${ARGS}")
 if(NOT STDIN)
   set(STDIN /dev/null)
 endif()
+set(command ${EMULATOR} ${PROGRAM})
+if(SHELL)
+  set(command bash -c "${SHELL}" bash ${command})
+endif()
 # An unquoted list loses empty elements, so an empty TEXT is passed on its own.
 if(ARGS STREQUAL "<empty>")
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} "" INPUT_FILE ${STDIN}
+  execute_process(COMMAND ${command} "" INPUT_FILE ${STDIN}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 else()
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args} INPUT_FILE ${STDIN}
+  execute_process(COMMAND ${command} ${args} INPUT_FILE ${STDIN}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 endif()
-# A Windows console program writes CRLF line ends.
-string(REPLACE "\r\n" "\n" out "${out}")
+# Output is the same bytes on every build; a console program that wrote CRLF would fail here.
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()
