@@ -2,7 +2,8 @@
 # -DPROGRAM=... -DARGS=a|b|c ("<empty>" stands for an empty argument) [-DSTDIN=file]
 # [-DEXPECT=file] [-DSTATUS=n] [-DSTDERR=regex] [-DSTDOUT=regex] [-DEMULATOR=...]
 # [-DSHELL=script]: runs the program through bash -c "script", in which "$@" is the command
-# line, for redirections and pipes ("exec \"$@\" >/dev/full").
+# line, for redirections and pipes ("exec \"$@\" >/dev/full"); commands are separated by line
+# ends, since a semicolon would split the argument.
 string(REPLACE "|" ";" args "${ARGS}")
 if(NOT STDIN)
   set(STDIN /dev/null)

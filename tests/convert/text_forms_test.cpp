@@ -1,5 +1,6 @@
-// The own readers and writers of word text and "%lf" text against the C library calls they
-// stand for: sscanf's "%04hX" groups and printf's "%04hX" and "%lf", byte for byte.
+// The own readers and writers of word text and "%lf" text: tables that every build must give,
+// and, natively, the glibc calls they stand for, byte for byte: sscanf's "%04hX" groups and
+// printf's "%04hX" and "%lf".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +74,69 @@ const std::vector<double> kFixedEdges{
     double_from_bits(0x7FF8000000000000),
 };
 
+struct FixedRow {
+  std::uint64_t bits;
+  const char* text;
+};
+
+// glibc's "%lf" of each value.
+const FixedRow kFixedRows[] = {
+    {0x0000000000000000, "0.000000"},
+    {0x8000000000000000, "-0.000000"},
+    {0x3FF0000000000000, "1.000000"},
+    {0xC05DA80000000000, "-118.625000"},
+    {0x3FB999999999999A, "0.100000"},
+    {0x3E7AD7F29ABCAF48, "0.000000"},
+    {0xBE7AD7F29ABCAF48, "-0.000000"},
+    {0x3EA0C6F7A0B5ED8D, "0.000000"},
+    {0x3F80000000000000, "0.007812"},
+    {0x3FEFFFFFBCE4217D, "1.000000"},
+    {0x43EFFFFFFFFFFFFF, "18446744073709549568.000000"},
+    {0x43F0000000000000, "18446744073709551616.000000"},
+    {0x43F0000000000001, "18446744073709555712.000000"},
+    {0xC3F0000000000000, "-18446744073709551616.000000"},
+    {0x4415AF1D78B58C40, "100000000000000000000.000000"},
+    {0x7FEFFFFFFFFFFFFF, "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.000000"},
+    {0x0000000000000001, "0.000000"},
+    {0x7FF0000000000000, "inf"},
+    {0xFFF0000000000000, "-inf"},
+    {0x7FF8000000000000, "nan"},
+    {0xFFF8000000000001, "-nan"},
+};
+
+TEST(FixedText, Table) {
+  for (const FixedRow& row : kFixedRows) {
+    EXPECT_EQ(FormatDecimal(double_from_bits(row.bits)), row.text) << Hex64(row.bits);
+  }
+}
+
+struct GroupsRow {
+  const char* text;
+  std::uint64_t pattern;  // four groups in register order
+};
+
+// glibc's "%04hX %04hX %04hX %04hX" of each text: signs and 0x prefixes count toward the four
+// characters, a sign negates modulo 2^16, "0x" alone reads as 0.
+const GroupsRow kGroupsRows[] = {
+    {"3FF0 0000 0000 0000", 0x3FF0000000000000}, {"3FF0000000000000", 0x3FF0000000000000},
+    {"3ff0 0 0 0", 0x3FF0000000000000},          {"12345", 0x1234000500000000},
+    {"-1 2", 0xFFFF000200000000},                {"+12 34", 0x0012003400000000},
+    {"-0x1 5", 0xFFFF000500000000},              {"0x12345", 0x0012034500000000},
+    {"0x", 0},                                   {"0xg 1", 0},
+    {"0 x1", 0},                                 {"000x1", 0},
+    {"+-1", 0},                                  {"- 1", 0},
+    {"0x 1 2 3", 0x0000000100020003},            {"\xE3\x80\x80" "3FF0", 0},
+};
+
+TEST(WordText, GroupsTable) {
+  for (const GroupsRow& row : kGroupsRows) {
+    EXPECT_EQ(Hex64(Pattern64(ScanWords(row.text, kWords64, kOrderRegister))), Hex64(row.pattern))
+        << "\"" << row.text << "\"";
+  }
+}
+
+#ifdef __GLIBC__
+
 TEST(FixedText, EdgesMatchPrintf) {
   for (const double value : kFixedEdges) {
     if (std::isnan(value)) {
@@ -96,7 +160,7 @@ TEST(FixedText, TiesAndNeighboursMatchPrintf) {
 
 TEST(FixedText, RandomValuesMatchPrintf) {
   std::mt19937_64 rng(11);
-  // Exponents from far below the sixth decimal to beyond 2^64, where printf takes over.
+  // Exponents from far below the sixth decimal to beyond 2^64, where the exact fast path ends.
   std::uniform_int_distribution<std::uint64_t> exponent(1023 - 80, 1023 + 70);
   for (int i = 0; i < 300000; ++i) {
     const std::uint64_t bits = rng();
@@ -105,6 +169,10 @@ TEST(FixedText, RandomValuesMatchPrintf) {
   }
   for (int i = 0; i < 100000; ++i) {
     const double value = double_from_bits(rng() & 0x800FFFFFFFFFFFFF);  // subnormals and zeros
+    ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const double value = double_from_bits(rng());  // every magnitude, infinities and NaNs
     ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
   }
 }
@@ -211,5 +279,7 @@ TEST(WordText, RandomTextsReadAsSscanfReadsThem) {
     ExpectSameScan(text);
   }
 }
+
+#endif  // __GLIBC__
 
 }  // namespace
