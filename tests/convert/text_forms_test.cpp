@@ -16,64 +16,6 @@
 
 namespace {
 
-std::string LibraryFixed(double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%lf", value);
-  return text;
-}
-
-// Values where fixed notation rounds, carries or changes its way of working.
-const std::vector<double> kFixedEdges{
-    0.0,
-    -0.0,
-    1.0,
-    -118.625,
-    0.1,
-    1e-7,
-    -1e-7,
-    5e-7,
-    4.9999999999999998e-7,
-    0.0078125,
-    -0.0078125,
-    0.0234375,
-    1.0000005,
-    0.9999995,
-    0.99999949999999994,
-    9.9999995,
-    999999.9999995,
-    0.5,
-    0.25,
-    0.125,
-    0.0625,
-    1.5e-6,
-    2.5e-6,
-    3.5e-6,
-    1.0 / 3.0,
-    2.0 / 3.0,
-    4503599627370495.5,
-    4503599627370496.0,
-    9007199254740993.0,
-    9007199254740992.0,
-    18446744073709549568.0,
-    18446744073709551616.0,
-    9223372036854775808.0,
-    -18446744073709549568.0,
-    1e19,
-    1e20,
-    1e300,
-    -1.7976931348623157e308,
-    double_from_bits(0x0000000000000001),
-    double_from_bits(0x000FFFFFFFFFFFFF),
-    double_from_bits(0x0010000000000000),
-    double_from_bits(0x3EB0C6F7A0B5ED8D),
-    double_from_bits(0x3EB0C6F7A0B5ED8E),
-    double_from_bits(0x43EFFFFFFFFFFFFF),
-    double_from_bits(0x43F0000000000000),
-    double_from_bits(0x7FF0000000000000),
-    double_from_bits(0xFFF0000000000000),
-    double_from_bits(0x7FF8000000000000),
-};
-
 struct FixedRow {
   std::uint64_t bits;
   const char* text;
@@ -136,6 +78,65 @@ TEST(WordText, GroupsTable) {
 }
 
 #ifdef __GLIBC__
+
+std::string LibraryFixed(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%lf", value);
+  return text;
+}
+
+// Values where fixed notation rounds, carries or changes its way of working.
+const std::vector<double> kFixedEdges{
+    0.0,
+    -0.0,
+    1.0,
+    -118.625,
+    0.1,
+    1e-7,
+    -1e-7,
+    5e-7,
+    4.9999999999999998e-7,
+    0.0078125,
+    -0.0078125,
+    0.0234375,
+    1.0000005,
+    0.9999995,
+    0.99999949999999994,
+    9.9999995,
+    999999.9999995,
+    0.5,
+    0.25,
+    0.125,
+    0.0625,
+    1.5e-6,
+    2.5e-6,
+    3.5e-6,
+    1.0 / 3.0,
+    2.0 / 3.0,
+    4503599627370495.5,
+    4503599627370496.0,
+    9007199254740993.0,
+    9007199254740992.0,
+    18446744073709549568.0,
+    18446744073709551616.0,
+    9223372036854775808.0,
+    -18446744073709549568.0,
+    1e19,
+    1e20,
+    1e300,
+    -1.7976931348623157e308,
+    double_from_bits(0x0000000000000001),
+    double_from_bits(0x000FFFFFFFFFFFFF),
+    double_from_bits(0x0010000000000000),
+    double_from_bits(0x3EB0C6F7A0B5ED8D),
+    double_from_bits(0x3EB0C6F7A0B5ED8E),
+    double_from_bits(0x43EFFFFFFFFFFFFF),
+    double_from_bits(0x43F0000000000000),
+    double_from_bits(0x7FF0000000000000),
+    double_from_bits(0xFFF0000000000000),
+    double_from_bits(0x7FF8000000000000),
+};
+
 
 TEST(FixedText, EdgesMatchPrintf) {
   for (const double value : kFixedEdges) {
