@@ -15,6 +15,7 @@
 #include "kelvarin_process.h"
 #include "kelvarin_resources.h"
 #include "resource_reader.h"
+#include "utf8_text.h"
 #include "wine_host.h"
 
 namespace dialog_test {

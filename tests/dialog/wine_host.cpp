@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "utf8_text.h"
+
 namespace dialog_test {
 namespace {
 
@@ -23,15 +25,6 @@ FARPROC WineExport(const char* name) {
     }
   }
   return nullptr;
-}
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
 }
 
 std::wstring BesideThisProgram(const wchar_t* name) {
