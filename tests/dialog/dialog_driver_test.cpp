@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelvarin_process.h"
@@ -332,26 +333,62 @@ TEST_F(KelvarinDialog, OtherSystemCommandsDoNotOpenTheAboutBox) {
   EXPECT_TRUE(program().Running());
 }
 
-// A picture of the dialog after a conversion, for the eye (only on Wine's X display).
+// The width and height that a PNG file's header gives: the signature, then the IHDR chunk.
+struct PngSize {
+  bool valid = false;
+  long width = 0, height = 0;
+};
+
+PngSize ReadPngSize(const std::string& bytes) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return {};
+  }
+  const auto bigEndian = [&bytes](std::size_t at) {
+    long value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+      value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+  };
+  return {true, bigEndian(16), bigEndian(20)};
+}
+
+// A picture of the dialog after a conversion (only on Wine's X display): the dialog's frame, and
+// drawn, not one flat colour.
 TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
   const WorkedConversion& pi = Worked("IntelPi");
   Convert(pi);
   ASSERT_EQ(ReadResults(), Expected(pi));
   const char* target = std::getenv("KELVARIN_SCREENSHOT");
   if (target == nullptr || !RunningUnderWine()) GTEST_SKIP() << "no KELVARIN_SCREENSHOT on Wine";
+  DeleteFileW(WindowsPath(target).c_str());  // a picture left by an earlier run proves nothing
   SetForegroundWindow(program().dialog());
   program().Settle();
   RedrawWindow(program().dialog(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   program().Settle();
   RECT frame{};
-  GetWindowRect(program().dialog(), &frame);
-  const std::string crop = std::to_string(frame.right - frame.left) + "x" +
-                           std::to_string(frame.bottom - frame.top) + "+" +
+  ASSERT_TRUE(GetWindowRect(program().dialog(), &frame));
+  const long width = frame.right - frame.left;
+  const long height = frame.bottom - frame.top;
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
                            std::to_string(frame.left) + "+" + std::to_string(frame.top);
-  const std::string command = "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop +
-                              " +repage png:'" + target + "'";
-  EXPECT_EQ(RunHostShell(command), 0) << command;
+  const std::string picture = std::string("png:'") + target + "'";
+  const std::string command =
+      "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop + " +repage " + picture;
+  ASSERT_EQ(RunHostShell(command), 0) << command;
+
+  const PngSize size = ReadPngSize(ReadWholeFile(target));
+  ASSERT_TRUE(size.valid) << target << " holds no PNG header";
+  EXPECT_EQ(size.width, width);
+  EXPECT_EQ(size.height, height);
+  // Drawn, the dialog shows its face, the white and greys of its edges and black text (eight
+  // colours in Wine's own theme); a window left undrawn, or the bare screen, one or two.
+  std::string colours;
+  ASSERT_EQ(RunHostShell("convert " + picture + " -format %k info:", colours), 0);
+  EXPECT_GE(std::atol(colours.c_str()), 5) << "distinct colours: " << colours;
 }
 
 }  // namespace
