@@ -167,7 +167,6 @@ TEST_F(KelvarinResources, StringTableHoldsTheAboutItemAlone) {
     const std::size_t id = (kBlock - 1u) * 16u + i;
     if (id == kIdsAboutBox) {
       EXPECT_EQ(strings[i], kAboutMenuText) << Narrow(strings[i]);
-      EXPECT_EQ(strings[i].size(), 26u);
     } else {
       EXPECT_EQ(strings[i], L"") << "string " << id;
     }
