@@ -83,6 +83,7 @@ constexpr WorkedConversion kFurther[] = {
     {"DecimalLettersOnly", kInputDecimal, kBits64, kOrderRegister, "xyz", kZero},
     {"DecimalFullWidthDigit", kInputDecimal, kBits64, kOrderRegister, "\xEF\xBC\x91",
      kZero},  // U+FF11 is not a digit
+    // Two worked texts again with the other bit length, which decimal input does not heed.
     {"DecimalHundredAmongBlanksAndLetters64", kInputDecimal, kBits64, kOrderRegister, "  100xyz",
      kHundred},
     {"DecimalCommaEndsTheNumber32", kInputDecimal, kBits32, kOrderRegister, "1,5", kOne},
