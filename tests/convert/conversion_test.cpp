@@ -8,20 +8,9 @@
 #include "decimal_text.h"
 #include "result_forms.h"
 #include "strict_reading.h"
+#include "worked_conversions.h"
 
 namespace {
-
-struct Worked {
-  int inputType;
-  int bits;
-  int order;
-  const char* input;
-  const char* decimal;
-  const char* x86Double;
-  const char* x86Single;
-  const char* hfpLong;
-  const char* hfpShort;
-};
 
 FormState Form(int inputType, int bits, int order, const std::string& input) {
   FormState form;
@@ -32,122 +21,31 @@ FormState Form(int inputType, int bits, int order, const std::string& input) {
   return form;
 }
 
-void ExpectResults(const FormState& form, const Worked& c) {
-  EXPECT_EQ(form.m_strDecimal, c.decimal);
-  EXPECT_EQ(form.m_strX86Double, c.x86Double);
-  EXPECT_EQ(form.m_strX86Single, c.x86Single);
-  EXPECT_EQ(form.m_strHfpLong, c.hfpLong);
-  EXPECT_EQ(form.m_strHfpShort, c.hfpShort);
+void ExpectResults(const FormState& form, const FiveResults& results) {
+  EXPECT_EQ(form.m_strDecimal, results.decimal);
+  EXPECT_EQ(form.m_strX86Double, results.x86Double);
+  EXPECT_EQ(form.m_strX86Single, results.x86Single);
+  EXPECT_EQ(form.m_strHfpLong, results.hfpLong);
+  EXPECT_EQ(form.m_strHfpShort, results.hfpShort);
 }
 
-class WorkedConversion : public testing::TestWithParam<Worked> {};
+class ConversionTable : public testing::TestWithParam<WorkedConversion> {};
 
-TEST_P(WorkedConversion, FiveResults) {
-  const Worked& c = GetParam();
+TEST_P(ConversionTable, FiveResults) {
+  const WorkedConversion& c = GetParam();
   FormState form = Form(c.inputType, c.bits, c.order, c.input);
-  RunConversion(form);
-  ExpectResults(form, c);
+  EXPECT_TRUE(RunConversion(form));
+  ExpectResults(form, c.results);
   EXPECT_EQ(form.m_strInput, c.input);  // the input and options are left as they were
   EXPECT_EQ(form.m_nInputType, c.inputType);
   EXPECT_EQ(form.m_nInputBits, c.bits);
   EXPECT_EQ(form.m_nWordOrder, c.order);
 }
 
-constexpr const char* kZero64 = "0000 0000 0000 0000";
-constexpr const char* kZero32 = "0000 0000";
-constexpr const char* kOne[] = {"1.000000", "3FF0 0000 0000 0000", "3F80 0000",
-                                "4110 0000 0000 0000", "4110 0000"};
-
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, WorkedConversion,
-    testing::Values(
-        Worked{kInputDecimal, kBits64, kOrderRegister, "1", kOne[0], kOne[1], kOne[2], kOne[3],
-               kOne[4]},
-        Worked{kInputDecimal, kBits32, kOrderMemory, "-2.5", "-2.500000", "0000 0000 0000 C004",
-               "0000 C020", "C128 0000 0000 0000", "C128 0000"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "0.1", "0.100000", "3FB9 9999 9999 999A",
-               "3DCC CCCD", "4019 9999 9999 999A", "4019 9999"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "  100xyz", "100.000000",
-               "4059 0000 0000 0000", "42C8 0000", "4264 0000 0000 0000", "4264 0000"},
-        Worked{kInputDecimal, kBits32, kOrderRegister, "1,5", kOne[0], kOne[1], kOne[2], kOne[3],
-               kOne[4]},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "   ", "0.000000", kZero64, kZero32, kZero64,
-               kZero32},  // blanks alone are not empty: they read as 0
-        Worked{kInputDecimal, kBits64, kOrderRegister, "xyz", "0.000000", kZero64, kZero32, kZero64,
-               kZero32},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "\xEF\xBC\x91", "0.000000", kZero64, kZero32,
-               kZero64, kZero32},  // a full-width digit is not a digit
-        Worked{kInputDecimal, kBits64, kOrderRegister, "-0", "-0.000000", "8000 0000 0000 0000",
-               "8000 0000", kZero64, kZero32},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "1e-7", "0.000000", "3E7A D7F2 9ABC AF48",
-               "33D6 BF95", "3B1A D7F2 9ABC AF48", "3B1A D7F2"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "1e999", "inf", "7FF0 0000 0000 0000",
-               "7F80 0000", "7FFF FFFF FFFF FFFF", "7FFF FFFF"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "-infinity", "-inf", "FFF0 0000 0000 0000",
-               "FF80 0000", "FFFF FFFF FFFF FFFF", "FFFF FFFF"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "nan", "nan", "7FF8 0000 0000 0000",
-               "7FC0 0000", "7FFF FFFF FFFF FFFF", "7FFF FFFF"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "-nan", "-nan", "FFF8 0000 0000 0000",
-               "FFC0 0000", "7FFF FFFF FFFF FFFF", "7FFF FFFF"},
-        Worked{kInputDecimal, kBits64, kOrderRegister, "0x1.8p1", "3.000000", "4008 0000 0000 0000",
-               "4040 0000", "4130 0000 0000 0000", "4130 0000"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Intel, WorkedConversion,
-    testing::Values(
-        Worked{kInputIntel, kBits64, kOrderRegister, "4009 21FB 5444 2D18", "3.141593",
-               "4009 21FB 5444 2D18", "4049 0FDB", "4132 43F6 A888 5A30", "4132 43F6"},
-        Worked{kInputIntel, kBits64, kOrderMemory, "2D18 5444 21FB 4009", "3.141593",
-               "2D18 5444 21FB 4009", "0FDB 4049", "4132 43F6 A888 5A30", "4132 43F6"},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3FF0", kOne[0], kOne[1], kOne[2], kOne[3],
-               kOne[4]},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3FF0000000000000", kOne[0], kOne[1], kOne[2],
-               kOne[3], kOne[4]},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3FF00000", kOne[0], kOne[1], kOne[2], kOne[3],
-               kOne[4]},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3ff0 0 0 0", kOne[0], kOne[1], kOne[2],
-               kOne[3], kOne[4]},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3FF0 XYZ 1234 5678", kOne[0], kOne[1],
-               kOne[2], kOne[3], kOne[4]},
-        Worked{kInputIntel, kBits64, kOrderRegister, "3FF0 0000 0000 0000 1234", kOne[0], kOne[1],
-               kOne[2], kOne[3], kOne[4]},  // a fifth group is ignored
-        Worked{kInputIntel, kBits64, kOrderRegister,
-               "3FF0\xE3\x80\x80"
-               "0000",
-               kOne[0], kOne[1], kOne[2], kOne[3],
-               kOne[4]},  // an ideographic space ends the reading
-        Worked{kInputIntel, kBits64, kOrderMemory, "3FF0", "0.000000", "3FF0 0000 0000 0000",
-               kZero32, kZero64, kZero32},  // word 0 only: a binary64 subnormal
-        Worked{kInputIntel, kBits64, kOrderRegister, "7FF0 0000 0000 0001", "nan",
-               "7FF8 0000 0000 0001", "7FC0 0000", "7FFF FFFF FFFF FFFF", "7FFF FFFF"},
-        Worked{kInputIntel, kBits32, kOrderRegister, "3F80 0000", kOne[0], kOne[1], kOne[2],
-               kOne[3], kOne[4]},
-        Worked{kInputIntel, kBits32, kOrderMemory, "0000 3F80", kOne[0], "0000 0000 0000 3FF0",
-               "0000 3F80", kOne[3], kOne[4]},
-        Worked{kInputIntel, kBits32, kOrderRegister, "0000 3F80", "0.000000", "377F C000 0000 0000",
-               "0000 3F80", "1F1F C000 0000 0000", "1F1F C000"},
-        Worked{kInputIntel, kBits32, kOrderRegister, "3DCC CCCD", "0.100000", "3FB9 9999 A000 0000",
-               "3DCC CCCD", "4019 9999 A000 0000", "4019 9999"},
-        Worked{kInputIntel, kBits32, kOrderRegister, "12345", "0.000000", "3A46 8000 A000 0000",
-               "1234 0005", "2A2D 0001 4000 0000", "2A2D 0001"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    NonIntel, WorkedConversion,
-    testing::Values(Worked{kInputNonIntel, kBits64, kOrderRegister, "C276 A000 0000 0000",
-                           "-118.625000", "C05D A800 0000 0000", "C2ED 4000", "C276 A000 0000 0000",
-                           "C276 A000"},
-                    Worked{kInputNonIntel, kBits32, kOrderMemory, "C276 A000", "-118.625000",
-                           "0000 0000 A800 C05D", "4000 C2ED", "C276 A000 0000 0000", "C276 A000"},
-                    Worked{kInputNonIntel, kBits32, kOrderRegister, "4110", kOne[0], kOne[1],
-                           kOne[2], kOne[3], kOne[4]},
-                    Worked{kInputNonIntel, kBits64, kOrderRegister, "4019 9999 9999 999A",
-                           "0.100000", "3FB9 9999 9999 999A", "3DCC CCCD", "4019 9999 9999 999A",
-                           "4019 9999"},
-                    Worked{kInputNonIntel, kBits64, kOrderRegister, "41", "0.000000", kZero64,
-                           kZero32, kZero64, kZero32},  // word 0041: characteristic 0 reads as zero
-                    Worked{kInputNonIntel, kBits64, kOrderMemory, "4180 0000 0000 0001", "8.000000",
-                           "0000 0000 0000 4020", "0000 4100", "4180 0000 0000 0001",
-                           "4180 0000"}));  // binary64 truncates the last bit
+INSTANTIATE_TEST_SUITE_P(Rows, ConversionTable, testing::ValuesIn(kAllConversions),
+                         [](const testing::TestParamInfo<WorkedConversion>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(Conversion, EmptyInputLeavesResultsAsTheyWere) {
   FormState form = Form(kInputDecimal, kBits64, kOrderRegister, "0.1");
@@ -167,7 +65,7 @@ TEST(Conversion, EachRunOverwritesAllResults) {
   RunConversion(form);
   form.m_strInput = "xyz";
   RunConversion(form);
-  ExpectResults(form, Worked{0, 0, 0, "", "0.000000", kZero64, kZero32, kZero64, kZero32});
+  ExpectResults(form, Worked("DecimalLettersOnly").results);
 }
 
 TEST(Conversion, LargeDecimalHasEveryIntegerDigit) {
