@@ -6,20 +6,12 @@
 #include "bit_patterns.h"
 #include "conversion.h"
 #include "decimal_text.h"
+#include "form_of.h"
 #include "result_forms.h"
 #include "strict_reading.h"
 #include "worked_conversions.h"
 
 namespace {
-
-FormState Form(int inputType, int bits, int order, const std::string& input) {
-  FormState form;
-  form.m_nInputType = inputType;
-  form.m_nInputBits = bits;
-  form.m_nWordOrder = order;
-  form.m_strInput = input;
-  return form;
-}
 
 void ExpectResults(const FormState& form, const FiveResults& results) {
   EXPECT_EQ(form.m_strDecimal, results.decimal);
@@ -33,7 +25,7 @@ class ConversionTable : public testing::TestWithParam<WorkedConversion> {};
 
 TEST_P(ConversionTable, FiveResults) {
   const WorkedConversion& c = GetParam();
-  FormState form = Form(c.inputType, c.bits, c.order, c.input);
+  FormState form = FormOf(c.inputType, c.bits, c.order, c.input);
   EXPECT_TRUE(RunConversion(form));
   ExpectResults(form, c.results);
   EXPECT_EQ(form.m_strInput, c.input);  // the input and options are left as they were
@@ -48,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConversionTable, testing::ValuesIn(kAllConversion
                          });
 
 TEST(Conversion, EmptyInputLeavesResultsAsTheyWere) {
-  FormState form = Form(kInputDecimal, kBits64, kOrderRegister, "0.1");
+  FormState form = FormOf(kInputDecimal, kBits64, kOrderRegister, "0.1");
   EXPECT_TRUE(RunConversion(form));
   const FormState before = form;
   form.m_strInput.clear();
@@ -61,7 +53,7 @@ TEST(Conversion, EmptyInputLeavesResultsAsTheyWere) {
 }
 
 TEST(Conversion, EachRunOverwritesAllResults) {
-  FormState form = Form(kInputDecimal, kBits64, kOrderRegister, "-2.5");
+  FormState form = FormOf(kInputDecimal, kBits64, kOrderRegister, "-2.5");
   RunConversion(form);
   form.m_strInput = "xyz";
   RunConversion(form);
@@ -69,7 +61,7 @@ TEST(Conversion, EachRunOverwritesAllResults) {
 }
 
 TEST(Conversion, LargeDecimalHasEveryIntegerDigit) {
-  FormState form = Form(kInputDecimal, kBits64, kOrderRegister, "1e300");
+  FormState form = FormOf(kInputDecimal, kBits64, kOrderRegister, "1e300");
   RunConversion(form);
   ASSERT_EQ(form.m_strDecimal.size(), 301u + 7u);
   EXPECT_EQ(form.m_strDecimal.substr(0, 12), "100000000000");
@@ -80,17 +72,17 @@ TEST(Conversion, LargeDecimalHasEveryIntegerDigit) {
 }
 
 TEST(Conversion, LongInputIsReadWithoutLimit) {
-  FormState form = Form(kInputDecimal, kBits64, kOrderRegister, std::string(100000, ' ') + "2");
+  FormState form = FormOf(kInputDecimal, kBits64, kOrderRegister, std::string(100000, ' ') + "2");
   RunConversion(form);
   EXPECT_EQ(form.m_strDecimal, "2.000000");
-  form = Form(kInputIntel, kBits64, kOrderRegister, "3FF0" + std::string(100000, 'A'));
+  form = FormOf(kInputIntel, kBits64, kOrderRegister, "3FF0" + std::string(100000, 'A'));
   RunConversion(form);
   EXPECT_EQ(form.m_strX86Double, "3FF0 AAAA AAAA AAAA");
 }
 
 TEST(Conversion, ReadInputReportsWhatItRead) {
   CExtReal value;
-  const InputReading in = ReadInput(Form(kInputIntel, kBits64, kOrderMemory, " 1 \t2 3x"), value);
+  const InputReading in = ReadInput(FormOf(kInputIntel, kBits64, kOrderMemory, " 1 \t2 3x"), value);
   EXPECT_FALSE(in.empty);
   EXPECT_EQ(in.words, (Words{1, 2, 3, 0}));
   EXPECT_EQ(bits_of(in.decimal), 0x0000000300020001u);
@@ -103,16 +95,16 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
   }
   EXPECT_EQ(in.groups.end, 7u);
 
-  const InputReading number = ReadInput(Form(kInputDecimal, kBits64, 0, "  -2.5e1xyz"), value);
+  const InputReading number = ReadInput(FormOf(kInputDecimal, kBits64, 0, "  -2.5e1xyz"), value);
   EXPECT_TRUE(number.number.read);
   EXPECT_EQ(number.number.span.begin, 2u);
   EXPECT_EQ(number.number.span.end, 8u);
   EXPECT_EQ(number.decimal, -25.0);
-  EXPECT_FALSE(ReadInput(Form(kInputDecimal, kBits64, 0, " z"), value).number.read);
+  EXPECT_FALSE(ReadInput(FormOf(kInputDecimal, kBits64, 0, " z"), value).number.read);
 
   // An empty text is not read, and the working value keeps what it held.
   value.SetDouble(1.5);
-  EXPECT_TRUE(ReadInput(Form(kInputIntel, kBits64, 0, ""), value).empty);
+  EXPECT_TRUE(ReadInput(FormOf(kInputIntel, kBits64, 0, ""), value).empty);
   EXPECT_EQ(value.GetDouble(), 1.5);
 }
 
@@ -128,7 +120,7 @@ class StrictReading : public testing::TestWithParam<Strict> {};
 
 TEST_P(StrictReading, WholeOrWhereItStopped) {
   const Strict& c = GetParam();
-  const FormState form = Form(c.inputType, c.bits, kOrderRegister, c.input);
+  const FormState form = FormOf(c.inputType, c.bits, kOrderRegister, c.input);
   CExtReal value;
   const StrictCheck check = CheckWholeReading(form, ReadInput(form, value));
   EXPECT_EQ(check.whole, c.whole) << c.input;
