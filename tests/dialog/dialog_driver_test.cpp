@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelvarin_process.h"
 #include "kelvarin_resources.h"
+#include "utf8_text.h"
 #include "wine_host.h"
 #include "worked_conversions.h"
 
@@ -31,7 +34,21 @@ void PrintTo(const Results& r, std::ostream* out) {
 }
 
 Results Expected(const WorkedConversion& c) {
-  return {c.decimal, c.x86Double, c.x86Single, c.hfpLong, c.hfpShort};
+  const FiveResults& r = c.results;
+  return {Widen(r.decimal), Widen(r.x86Double), Widen(r.x86Single), Widen(r.hfpLong),
+          Widen(r.hfpShort)};
+}
+
+// The dialog reads its text in the ANSI code page (932 under Wine's Japanese locale); a text that
+// does not come back whole from it cannot be typed faithfully.
+bool AnsiCodePageHolds(const std::wstring& text) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), length, nullptr, nullptr);
+  const int back = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(back), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, wide.data(), back);
+  return wide.c_str() == text;
 }
 
 // Everything the user can see change: the six texts and the seven radio buttons.
@@ -78,7 +95,7 @@ class KelvarinDialog : public testing::Test {
   // Enters one worked conversion as a person does: options, text typed, "変換" clicked.
   void Convert(const WorkedConversion& c) const {
     ChooseOptions(c.inputType, c.bits, c.order);
-    program_->Type(kIdInputText, c.input);
+    program_->Type(kIdInputText, Widen(c.input));
     program_->Click(kIdConvert);
   }
 
@@ -123,24 +140,27 @@ TEST_F(KelvarinDialog, InitialState) {
   ExpectAllControlsEnabledAndVisible();
 }
 
+// Every row of the table, the worked conversions first and then the further edges.
 TEST_F(KelvarinDialog, WorkedConversions) {
-  for (const auto* rows : {&kWorkedConversions, &kFurtherConversions}) {
-    for (const WorkedConversion& c : *rows) {
-      SCOPED_TRACE(testing::Message() << "input \"" << Narrow(c.input) << "\", options "
-                                      << c.inputType << ", " << c.bits << ", " << c.order);
-      Convert(c);
-      EXPECT_EQ(ReadResults(), Expected(c));
-      // The input and options are shown as they were.
-      EXPECT_EQ(program().Text(kIdInputText), c.input);
-      ExpectOptionsShown(c.inputType, c.bits, c.order);
+  for (const WorkedConversion& c : kAllConversions) {
+    const std::wstring input = Widen(c.input);
+    SCOPED_TRACE(c.name);
+    if (!AnsiCodePageHolds(input)) {
+      std::printf("%s not typed: the ANSI code page %u cannot hold its text\n", c.name, GetACP());
+      continue;
     }
+    Convert(c);
+    EXPECT_EQ(ReadResults(), Expected(c));
+    // The input and options are shown as they were.
+    EXPECT_EQ(program().Text(kIdInputText), input);
+    ExpectOptionsShown(c.inputType, c.bits, c.order);
   }
   // Choosing options never disables or hides a control.
   ExpectAllControlsEnabledAndVisible();
 }
 
 TEST_F(KelvarinDialog, EmptyInputLeavesResults) {
-  const WorkedConversion& tenth = kWorkedConversions[2];
+  const WorkedConversion& tenth = Worked("DecimalTenth");
   Convert(tenth);
   ASSERT_EQ(ReadResults(), Expected(tenth));
 
@@ -177,15 +197,14 @@ TEST_F(KelvarinDialog, EscapeAndCloseCommandConvertAndStayOpen) {
        [](const KelvarinProcess& p) { SendMessageW(p.dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"Alt+F4", [](const KelvarinProcess& p) { p.PressAltKey(VK_F4); }},
   };
-  const WorkedConversion* rows[] = {&kWorkedConversions[1], &kWorkedConversions[15],
-                                    &kWorkedConversions[6]};
+  const char* rows[] = {"DecimalMinusTwoAndAHalfMemory", "NonIntelLong", "IntelPiMemory"};
   for (std::size_t i = 0; i < std::size(ways); ++i) {
     SCOPED_TRACE(ways[i].name);
-    const WorkedConversion& c = *rows[i];
+    const WorkedConversion& c = Worked(rows[i]);
     ChooseOptions(c.inputType, c.bits, c.order);
-    program().Type(kIdInputText, c.input);
+    program().Type(kIdInputText, Widen(c.input));
     ways[i].act(program());
-    EXPECT_TRUE(program().WaitForText(kIdOutDecimal, c.decimal, kWait));
+    EXPECT_TRUE(program().WaitForText(kIdOutDecimal, Widen(c.results.decimal), kWait));
     program().Settle();
     EXPECT_EQ(ReadResults(), Expected(c));
     EXPECT_TRUE(program().Running());
@@ -195,7 +214,7 @@ TEST_F(KelvarinDialog, EscapeAndCloseCommandConvertAndStayOpen) {
 }
 
 TEST_F(KelvarinDialog, CloseButtonEndsTheProgram) {
-  Convert(kWorkedConversions[0]);
+  Convert(Worked("DecimalOne"));
   program().Click(kIdClose);
   DWORD status = 1;
   ASSERT_TRUE(program().WaitForExit(kWait, &status));
@@ -215,11 +234,11 @@ TEST_F(KelvarinDialog, EnterPressesTheFocusedButton) {
     }
     return program().Focus() == program().Item(id);
   };
-  const WorkedConversion& c = kWorkedConversions[2];
-  program().Type(kIdInputText, c.input);
+  const WorkedConversion& c = Worked("DecimalTenth");
+  program().Type(kIdInputText, Widen(c.input));
   ASSERT_TRUE(tabTo(kIdConvert));
   program().PressKey(VK_RETURN);
-  EXPECT_TRUE(program().WaitForText(kIdOutDecimal, c.decimal, kWait));
+  EXPECT_TRUE(program().WaitForText(kIdOutDecimal, Widen(c.results.decimal), kWait));
   program().Settle();
   EXPECT_EQ(ReadResults(), Expected(c));
   EXPECT_TRUE(program().Running());
@@ -239,9 +258,9 @@ TEST_F(KelvarinDialog, RadioGroupsAreIndependent) {
   program().Click(kIdBits32);
   ExpectOptionsShown(2, 1, 1);
   // The options took: the text reads as a System/360 short pattern, intel results in memory order.
-  const WorkedConversion& c = kWorkedConversions[16];
-  ASSERT_EQ(c.inputType * 100 + c.bits * 10 + c.order, 211);
-  program().Type(kIdInputText, c.input);
+  const WorkedConversion& c = Worked("NonIntelShortMemory");
+  ExpectOptionsShown(c.inputType, c.bits, c.order);
+  program().Type(kIdInputText, Widen(c.input));
   program().Click(kIdConvert);
   EXPECT_EQ(ReadResults(), Expected(c));
   ExpectOptionsShown(2, 1, 1);
@@ -271,7 +290,7 @@ void ExpectAboutBoxShown(const KelvarinProcess& program, HWND about) {
 }
 
 TEST_F(KelvarinDialog, AboutBoxOpensAndClosesEveryWay) {
-  Convert(kWorkedConversions[16]);  // options and results of its own to keep
+  Convert(Worked("NonIntelShortMemory"));  // options and results of its own to keep
   const Shown before = ReadShown();
   struct Way {
     const char* name;
@@ -314,25 +333,62 @@ TEST_F(KelvarinDialog, OtherSystemCommandsDoNotOpenTheAboutBox) {
   EXPECT_TRUE(program().Running());
 }
 
-// A picture of the dialog after a conversion, for the eye (only on Wine's X display).
+// The width and height that a PNG file's header gives: the signature, then the IHDR chunk.
+struct PngSize {
+  bool valid = false;
+  long width = 0, height = 0;
+};
+
+PngSize ReadPngSize(const std::string& bytes) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return {};
+  }
+  const auto bigEndian = [&bytes](std::size_t at) {
+    long value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+      value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+  };
+  return {true, bigEndian(16), bigEndian(20)};
+}
+
+// A picture of the dialog after a conversion (only on Wine's X display): the dialog's frame, and
+// drawn, not one flat colour.
 TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
-  Convert(kWorkedConversions[5]);
-  ASSERT_EQ(ReadResults(), Expected(kWorkedConversions[5]));
+  const WorkedConversion& pi = Worked("IntelPi");
+  Convert(pi);
+  ASSERT_EQ(ReadResults(), Expected(pi));
   const char* target = std::getenv("KELVARIN_SCREENSHOT");
   if (target == nullptr || !RunningUnderWine()) GTEST_SKIP() << "no KELVARIN_SCREENSHOT on Wine";
+  DeleteFileW(WindowsPath(target).c_str());  // a picture left by an earlier run proves nothing
   SetForegroundWindow(program().dialog());
   program().Settle();
   RedrawWindow(program().dialog(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   program().Settle();
   RECT frame{};
-  GetWindowRect(program().dialog(), &frame);
-  const std::string crop = std::to_string(frame.right - frame.left) + "x" +
-                           std::to_string(frame.bottom - frame.top) + "+" +
+  ASSERT_TRUE(GetWindowRect(program().dialog(), &frame));
+  const long width = frame.right - frame.left;
+  const long height = frame.bottom - frame.top;
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
                            std::to_string(frame.left) + "+" + std::to_string(frame.top);
-  const std::string command = "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop +
-                              " +repage png:'" + target + "'";
-  EXPECT_EQ(RunHostShell(command), 0) << command;
+  const std::string picture = std::string("png:'") + target + "'";
+  const std::string command =
+      "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop + " +repage " + picture;
+  ASSERT_EQ(RunHostShell(command), 0) << command;
+
+  const PngSize size = ReadPngSize(ReadWholeFile(target));
+  ASSERT_TRUE(size.valid) << target << " holds no PNG header";
+  EXPECT_EQ(size.width, width);
+  EXPECT_EQ(size.height, height);
+  // Drawn, the dialog shows its face, the white and greys of its edges and black text (eight
+  // colours in Wine's own theme); a window left undrawn, or the bare screen, one or two.
+  std::string colours;
+  ASSERT_EQ(RunHostShell("convert " + picture + " -format %k info:", colours), 0);
+  EXPECT_GE(std::atol(colours.c_str()), 5) << "distinct colours: " << colours;
 }
 
 }  // namespace

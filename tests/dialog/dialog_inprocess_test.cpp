@@ -11,6 +11,7 @@
 #include "convert_dlg.h"
 #include "kelvarin_process.h"
 #include "kelvarin_resources.h"
+#include "utf8_text.h"
 #include "wine_host.h"
 
 namespace dialog_test {

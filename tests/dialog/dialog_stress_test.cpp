@@ -10,6 +10,7 @@
 
 #include "kelvarin_process.h"
 #include "kelvarin_resources.h"
+#include "utf8_text.h"
 #include "wine_host.h"
 #include "worked_conversions.h"
 
@@ -42,11 +43,16 @@ class KelvarinStress : public testing::Test {
     program_->Click(kWordOrderButtons[c.order]);
     program_->SetText(kIdInputText, input);
     program_->Click(kIdConvert);
-    return program_->Text(kIdOutDecimal) == c.decimal &&
-           program_->Text(kIdOutX86Double) == c.x86Double &&
-           program_->Text(kIdOutX86Single) == c.x86Single &&
-           program_->Text(kIdOutHfpLong) == c.hfpLong &&
-           program_->Text(kIdOutHfpShort) == c.hfpShort;
+    return ShowsResults(c.results);
+  }
+  bool Convert(const WorkedConversion& c) { return Convert(c, Widen(c.input)); }
+
+  bool ShowsResults(const FiveResults& r) const {
+    return program_->Text(kIdOutDecimal) == Widen(r.decimal) &&
+           program_->Text(kIdOutX86Double) == Widen(r.x86Double) &&
+           program_->Text(kIdOutX86Single) == Widen(r.x86Single) &&
+           program_->Text(kIdOutHfpLong) == Widen(r.hfpLong) &&
+           program_->Text(kIdOutHfpShort) == Widen(r.hfpShort);
   }
 
   MemoryFigures Baseline() {
@@ -75,22 +81,22 @@ double Since(ULONGLONG start) {
 }
 
 TEST_F(KelvarinStress, InputOf100000Characters) {
-  const WorkedConversion& one = kWorkedConversions[0];  // decimal 1
-  const WorkedConversion& pi = kWorkedConversions[5];   // intel 64, register order
   // The number at the start and zeros to the end; the pattern after blanks; a pattern followed by
   // groups that are read past and ignored.
+  const WorkedConversion& one = Worked("DecimalOne");
+  const WorkedConversion& pi = Worked("IntelPi");
+  const WorkedConversion& fifthGroup = Worked("IntelFifthGroupIgnored");
+  const std::wstring piInput = Widen(pi.input);
   std::wstring zeros = L"1." + std::wstring(kLongLength - 2, L'0');
-  std::wstring blanks = std::wstring(kLongLength - std::wcslen(pi.input), L' ') + pi.input;
+  std::wstring blanks = std::wstring(kLongLength - piInput.size(), L' ') + piInput;
   std::wstring groups = L"3FF0 0000 0000 0000";
   while (groups.size() < kLongLength) groups += L" FFFF";
   groups.resize(kLongLength);
-  const WorkedConversion intelOne = {
-      1, 0, 0, nullptr, one.decimal, one.x86Double, one.x86Single, one.hfpLong, one.hfpShort};
   struct Case {
     const WorkedConversion* c;
     const std::wstring* input;
   };
-  const Case cases[] = {{&one, &zeros}, {&pi, &blanks}, {&intelOne, &groups}};
+  const Case cases[] = {{&one, &zeros}, {&pi, &blanks}, {&fifthGroup, &groups}};
 
   // Wine's edit control lays out a long single line slowly (seconds each time the text is set),
   // so the warm-up is one such conversion and each case runs once.
@@ -109,11 +115,12 @@ TEST_F(KelvarinStress, InputOf100000Characters) {
     step = GetTickCount64();
     program().Click(kIdConvert);
     converting += Since(step);
-    EXPECT_EQ(program().Text(kIdOutDecimal), k.c->decimal);
-    EXPECT_EQ(program().Text(kIdOutX86Double), k.c->x86Double);
-    EXPECT_EQ(program().Text(kIdOutX86Single), k.c->x86Single);
-    EXPECT_EQ(program().Text(kIdOutHfpLong), k.c->hfpLong);
-    EXPECT_EQ(program().Text(kIdOutHfpShort), k.c->hfpShort);
+    const FiveResults& r = k.c->results;
+    EXPECT_EQ(program().Text(kIdOutDecimal), Widen(r.decimal));
+    EXPECT_EQ(program().Text(kIdOutX86Double), Widen(r.x86Double));
+    EXPECT_EQ(program().Text(kIdOutX86Single), Widen(r.x86Single));
+    EXPECT_EQ(program().Text(kIdOutHfpLong), Widen(r.hfpLong));
+    EXPECT_EQ(program().Text(kIdOutHfpShort), Widen(r.hfpShort));
     // The whole text went into the form state and came back into the box.
     EXPECT_TRUE(program().Text(kIdInputText) == *k.input);
     EXPECT_TRUE(program().Responsive(kWait));
@@ -127,7 +134,7 @@ TEST_F(KelvarinStress, InputOf100000Characters) {
 }
 
 TEST_F(KelvarinStress, ThousandConversionsInARow) {
-  for (const WorkedConversion& c : kWorkedConversions) ASSERT_TRUE(Convert(c, c.input));
+  for (const WorkedConversion& c : kWorkedConversions) ASSERT_TRUE(Convert(c)) << c.name;
   const MemoryFigures before = Baseline();
   const ULONGLONG start = GetTickCount64();
   constexpr int kConversions = 1000;
@@ -135,9 +142,9 @@ TEST_F(KelvarinStress, ThousandConversionsInARow) {
   for (int i = 0; i < kConversions; ++i) {
     const WorkedConversion& c =
         kWorkedConversions[static_cast<std::size_t>(i) % kWorkedConversions.size()];
-    if (!Convert(c, c.input)) {
+    if (!Convert(c)) {
       ++wrong;
-      ADD_FAILURE() << "conversion " << i << " of \"" << Narrow(c.input) << "\"";
+      ADD_FAILURE() << "conversion " << i << ", " << c.name;
     }
     if (i % 100 == 99) {
       ASSERT_TRUE(program().Responsive(kWait)) << "after " << i + 1;
@@ -153,8 +160,8 @@ TEST_F(KelvarinStress, ThousandConversionsInARow) {
 // On Xvfb, which runs no window manager, Wine waits 2 s for one to withdraw each closed box, so
 // this run takes minutes there; the time is Wine's, not the dialog's.
 TEST_F(KelvarinStress, AboutBoxHundredTimes) {
-  const WorkedConversion& c = kWorkedConversions[16];
-  ASSERT_TRUE(Convert(c, c.input));
+  const WorkedConversion& c = Worked("NonIntelShortMemory");
+  ASSERT_TRUE(Convert(c));
   const std::wstring input = program().Text(kIdInputText);
   auto openAndClose = [&](int i) {
     PostMessageW(program().dialog(), WM_SYSCOMMAND, kIdmAboutBox | static_cast<unsigned>(i % 16),
@@ -187,8 +194,7 @@ TEST_F(KelvarinStress, AboutBoxHundredTimes) {
               elapsed / kOpenings);
   // The main dialog kept its input, options and results.
   EXPECT_EQ(program().Text(kIdInputText), input);
-  EXPECT_EQ(program().Text(kIdOutX86Double), c.x86Double);
-  EXPECT_EQ(program().Text(kIdOutHfpShort), c.hfpShort);
+  EXPECT_TRUE(ShowsResults(c.results));
   EXPECT_TRUE(program().Checked(kIdInputNonIntel) && program().Checked(kIdBits32) &&
               program().Checked(kIdOrderMemory));
   ExpectBounded("About box", before, elapsed);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelvarin_resources.h"
+#include "utf8_text.h"
 
 namespace dialog_test {
 namespace {
@@ -32,16 +33,6 @@ LPARAM KeyLParam(UINT virtualKey, bool release) {
 }
 
 }  // namespace
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
-                      nullptr, nullptr);
-  return narrow;
-}
 
 KelvarinProcess::KelvarinProcess(const std::wstring& program) {
   std::wstring commandLine = L"\"" + program + L"\"";

@@ -71,7 +71,4 @@ class KelvarinProcess {
   mutable unsigned settleCount_ = 0;
 };
 
-// UTF-16 as UTF-8, for messages of failed checks.
-std::string Narrow(const std::wstring& text);
-
 }  // namespace dialog_test

@@ -15,6 +15,7 @@
 #include "kelvarin_process.h"
 #include "kelvarin_resources.h"
 #include "resource_reader.h"
+#include "utf8_text.h"
 #include "wine_host.h"
 
 namespace dialog_test {
@@ -179,7 +180,6 @@ TEST_F(KelvarinResources, StringTableHoldsTheAboutItemAlone) {
     const std::size_t id = (kBlock - 1u) * 16u + i;
     if (id == kIdsAboutBox) {
       EXPECT_EQ(strings[i], kAboutMenuText) << Narrow(strings[i]);
-      EXPECT_EQ(strings[i].size(), 26u);
     } else {
       EXPECT_EQ(strings[i], L"") << "string " << id;
     }

@@ -8,7 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "utf8_text.h"
 
 namespace dialog_test {
 namespace {
@@ -25,13 +30,23 @@ FARPROC WineExport(const char* name) {
   return nullptr;
 }
 
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
+// One argument of a command line, as it is split again: quotes escaped, and the backslashes before
+// a quote, or before the closing one, doubled.
+std::wstring QuotedArgument(const std::wstring& text) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : text) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') backslashes = backslashes * 2 + 1;
+    quoted.append(backslashes, L'\\');
+    quoted.push_back(c);
+    backslashes = 0;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
 }
 
 std::wstring BesideThisProgram(const wchar_t* name) {
@@ -80,13 +95,17 @@ const std::wstring& KelvarinPath() {
   return g_kelvarinPath;
 }
 
-int RunHostShell(const std::string& command) {
-  std::wstring line = L"/bin/sh -c \"";
-  for (wchar_t c : Widen(command)) {
-    if (c == L'"' || c == L'\\') line.push_back(L'\\');
-    line.push_back(c);
-  }
-  line += L"\"";
+int RunHostShell(const std::string& command, std::string& output) {
+  // Wine starts a Unix program without a process handle to wait on, so the shell reports back
+  // through files that both sides can name (Wine maps the host's / to a drive). The status file
+  // appears whole, by a rename, once the command has ended.
+  static unsigned runs = 0;
+  const std::string scratch =
+      "/tmp/kelvarin-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+  const std::string out = scratch + ".out", status = scratch + ".status";
+  const std::string script = "(" + command + ") >'" + out + "'; echo $? >'" + status +
+                             ".part'; mv '" + status + ".part' '" + status + "'";
+  std::wstring line = L"/bin/sh -c " + QuotedArgument(Widen(script));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -94,12 +113,27 @@ int RunHostShell(const std::string& command) {
                       &info)) {
     return -1;
   }
-  WaitForSingleObject(info.hProcess, 60000);
-  DWORD status = 0;
-  GetExitCodeProcess(info.hProcess, &status);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return static_cast<int>(status);
+  if (info.hThread != nullptr) CloseHandle(info.hThread);
+  if (info.hProcess != nullptr) CloseHandle(info.hProcess);
+  std::string text;
+  for (const ULONGLONG deadline = GetTickCount64() + 60000;
+       (text = ReadWholeFile(status)).empty() && GetTickCount64() < deadline;) {
+    Sleep(20);
+  }
+  output = ReadWholeFile(out);
+  DeleteFileW(WindowsPath(out).c_str());
+  DeleteFileW(WindowsPath(status).c_str());
+  return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+int RunHostShell(const std::string& command) {
+  std::string output;
+  return RunHostShell(command, output);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(std::filesystem::path(WindowsPath(path)), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int RunDialogTests(int argc, char** argv) {

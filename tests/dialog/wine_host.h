@@ -21,9 +21,14 @@ std::wstring WindowsPath(const std::string& path);
 void SetKelvarinPath(const std::wstring& path);
 const std::wstring& KelvarinPath();
 
-// Runs a command line with the host's /bin/sh (Wine starts Unix programs directly) and returns its
-// exit status, or -1 when it could not be started.
+// Runs a command line with the host's /bin/sh (Wine starts Unix programs directly), waits for it
+// and returns its exit status, or -1 when it could not be started or did not end within a minute.
 int RunHostShell(const std::string& command);
+// The same, keeping what the command wrote to its standard output.
+int RunHostShell(const std::string& command, std::string& output);
+
+// The bytes of a file, at a Unix or Windows path; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // Runs the test program's GoogleTest cases, or skips them all when there is no display.
 int RunDialogTests(int argc, char** argv);

@@ -11,6 +11,7 @@
 #include "conversion.h"
 #include "decimal_text.h"
 #include "explain.h"
+#include "form_of.h"
 #include "number_text.h"
 
 namespace {
@@ -48,15 +49,6 @@ const ExplainRow kExplainRows[] = {
 #include "explain_rows.inc"
 };
 
-FormState Form(int inputType, int bits, int order, const std::string& text) {
-  FormState form;
-  form.m_nInputType = inputType;
-  form.m_nInputBits = bits;
-  form.m_nWordOrder = order;
-  form.m_strInput = text;
-  return form;
-}
-
 // The explanation of a conversion, made as the command line makes it.
 Explanation ExplainOf(const FormState& form) {
   CExtReal value;
@@ -77,7 +69,7 @@ class ExplainedConversion : public testing::TestWithParam<ExplainRow> {};
 
 TEST_P(ExplainedConversion, ReadWorkingAndResults) {
   const ExplainRow& row = GetParam();
-  FormState form = Form(row.inputType, row.bits, row.order, row.text);
+  FormState form = FormOf(row.inputType, row.bits, row.order, row.text);
   const Explanation e = ExplainOf(form);
 
   EXPECT_EQ(e.read.pattern.pattern, row.read.pattern);
@@ -144,7 +136,7 @@ const DecimalTextRow kDecimalTexts[] = {
 TEST(ExplainedReading, Decimal) {
   for (const DecimalTextRow& row : kDecimalTexts) {
     SCOPED_TRACE(row.text);
-    const ReadReport r = ExplainOf(Form(kInputDecimal, kBits64, kOrderRegister, row.text)).read;
+    const ReadReport r = ExplainOf(FormOf(kInputDecimal, kBits64, kOrderRegister, row.text)).read;
     EXPECT_EQ(r.number.value_or("-"), row.number);
     EXPECT_EQ(r.numberColumn, row.column);
     EXPECT_EQ(r.ignored, row.ignored);
@@ -161,7 +153,7 @@ TEST(ExplainedReading, DecimalWithMoreDigitsThanHeld) {
   EXPECT_FALSE(ValueOfNumberText(digits).exact.has_value());
   // Trailing zeros are no significant digits.
   EXPECT_TRUE(ValueOfNumberText("1" + std::string(kMaxSignificantDigits * 2, '0')).exact);
-  const Explanation e = ExplainOf(Form(kInputDecimal, kBits64, kOrderRegister, digits));
+  const Explanation e = ExplainOf(FormOf(kInputDecimal, kBits64, kOrderRegister, digits));
   EXPECT_EQ(e.read.note,
             "the text has too many digits or too large an exponent to compare exactly");
   EXPECT_FALSE(e.read.loss.difference.has_value());
@@ -195,7 +187,7 @@ const WordsTextRow kWordsTexts[] = {
 TEST(ExplainedReading, Words) {
   for (const WordsTextRow& row : kWordsTexts) {
     SCOPED_TRACE(row.text);
-    const Explanation e = ExplainOf(Form(row.inputType, row.bits, row.order, row.text));
+    const Explanation e = ExplainOf(FormOf(row.inputType, row.bits, row.order, row.text));
     std::string groups;
     Words words{};
     for (const GroupReport& g : e.read.groups) {

@@ -158,12 +158,16 @@ TEST(CMenu, FromHandleAndAppend) {
 
 // ---- Application entry -------------------------------------------------------------------------
 
+// Starts as the program's application does (Enable3dControls first), and records what it saw.
 class CCountingApp : public CWinApp {
  public:
   int initCount = 0;
   int runCount = 0;
+  HINSTANCE instanceSeen = nullptr;
   BOOL InitInstance() override {
+    Enable3dControls();
     ++initCount;
+    instanceSeen = m_hInstance;
     return FALSE;
   }
   int Run() override {
@@ -178,9 +182,10 @@ TEST(CWinApp, OneObjectAndNoLoopAfterFalse) {
     CCountingApp app;
     EXPECT_EQ(AfxGetApp(), &app);
     EXPECT_EQ(app.m_pszAppName, nullptr);
-    EXPECT_TRUE(app.Enable3dControls());
-    EXPECT_EQ(AfxWinMain(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW), 0);
-    EXPECT_EQ(app.initCount, 1);
+    const HINSTANCE module = ::GetModuleHandleA(nullptr);
+    EXPECT_EQ(AfxWinMain(module, nullptr, const_cast<LPSTR>(""), SW_SHOW), 0);
+    EXPECT_EQ(app.initCount, 1);  // and InitInstance went on past Enable3dControls
+    EXPECT_EQ(app.instanceSeen, module);
     EXPECT_EQ(app.runCount, 0);
   }
   EXPECT_EQ(AfxGetApp(), nullptr);

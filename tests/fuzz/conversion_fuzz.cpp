@@ -9,6 +9,7 @@
 
 #include "conversion.h"
 #include "ext_real.h"
+#include "form_of.h"
 #include "form_state.h"
 
 namespace {
@@ -52,12 +53,9 @@ bool WellFormedFixed(const std::string& text) {
   return true;
 }
 
+// A form whose results show whether a conversion wrote them.
 FormState Form(int inputType, int bits, int order, const std::string& input) {
-  FormState form;
-  form.m_nInputType = inputType;
-  form.m_nInputBits = bits;
-  form.m_nWordOrder = order;
-  form.m_strInput = input;
+  FormState form = FormOf(inputType, bits, order, input);
   form.m_strDecimal = form.m_strX86Double = form.m_strX86Single = form.m_strHfpLong =
       form.m_strHfpShort = kUntouched;
   return form;
