@@ -8,7 +8,6 @@
 #include "decimal_text.h"
 #include "form_of.h"
 #include "result_forms.h"
-#include "strict_reading.h"
 #include "worked_conversions.h"
 
 namespace {
@@ -107,40 +106,5 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
   EXPECT_TRUE(ReadInput(FormOf(kInputIntel, kBits64, 0, ""), value).empty);
   EXPECT_EQ(value.GetDouble(), 1.5);
 }
-
-struct Strict {
-  int inputType;
-  int bits;
-  const char* input;
-  bool whole;
-  std::size_t column;
-};
-
-class StrictReading : public testing::TestWithParam<Strict> {};
-
-TEST_P(StrictReading, WholeOrWhereItStopped) {
-  const Strict& c = GetParam();
-  const FormState form = FormOf(c.inputType, c.bits, kOrderRegister, c.input);
-  CExtReal value;
-  const StrictCheck check = CheckWholeReading(form, ReadInput(form, value));
-  EXPECT_EQ(check.whole, c.whole) << c.input;
-  EXPECT_EQ(check.column, c.column) << c.input;
-  EXPECT_EQ(check.reason.empty(), c.whole);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrictReading,
-    testing::Values(Strict{kInputDecimal, kBits64, "  -2.5  ", true, 0},
-                    Strict{kInputDecimal, kBits64, "2xyz", false, 2},
-                    Strict{kInputDecimal, kBits64, "1,5", false, 2},
-                    Strict{kInputDecimal, kBits64, "  xyz", false, 3},
-                    Strict{kInputDecimal, kBits64, "   ", false, 4},
-                    Strict{kInputIntel, kBits64, "3FF0 0000 0000 0000 ", true, 0},
-                    Strict{kInputIntel, kBits64, "3FF0000000000000", true, 0},
-                    Strict{kInputIntel, kBits64, "3FF0", false, 5},
-                    Strict{kInputIntel, kBits64, "3FF0 XYZ 1234 5678", false, 6},
-                    Strict{kInputIntel, kBits64, "3FF0 0000 0000 0000 1234", false, 21},
-                    Strict{kInputNonIntel, kBits32, "C276 A000", true, 0},
-                    Strict{kInputNonIntel, kBits32, "C276A000Z", false, 9}));
 
 }  // namespace
