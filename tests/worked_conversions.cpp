@@ -167,6 +167,22 @@ constexpr WorkedConversion kFurther[] = {
      {"0.000000", "377F C000 0000 0000", "0000 3F80", "1F1F C000 0000 0000", "1F1F C000"}},
     {"NonIntelCharacteristicZero", kInputNonIntel, kBits64, kOrderRegister, "41",
      kZero},  // word 0041: characteristic 0 reads as zero
+    // Read correctly rounded on every build; the Windows C run-time's "%lf" was an ulp out.
+    {"DecimalRoundedUp",
+     kInputDecimal,
+     kBits64,
+     kOrderRegister,
+     "5.762445326422463e+115",
+     {"57624453264224634372757259134071833751326242754087863306466995047010057241656180936022518278"
+      "701582421004664705122304.000000",
+      "57F7 664C 4C7B 7E0D", "7F80 0000", "7FFF FFFF FFFF FFFF", "7FFF FFFF"}},
+    {"DecimalRoundedDown",
+     kInputDecimal,
+     kBits64,
+     kOrderRegister,
+     "-2.767812163830921e+78",
+     {"-2767812163830920794344779007257565059709254348202226047825218424191745517420544.000000",
+      "D037 E73E 2B4C 4A87", "FF80 0000", "FFFF FFFF FFFF FFFF", "FFFF FFFF"}},
     {"NonIntelLongMemoryTruncated",
      kInputNonIntel,
      kBits64,
