@@ -8,6 +8,7 @@
 #include <string>
 
 #include "conversion.h"
+#include "decimal_text.h"
 #include "ext_real.h"
 #include "form_of.h"
 #include "form_state.h"
@@ -106,6 +107,40 @@ const char* ZeroIfCharacteristicZero(const std::string& text, const char* zero) 
   return (high & 0x7F) == 0 ? zero : nullptr;
 }
 
+#ifdef __GLIBC__
+// The program's own readers take the characters that glibc's sscanf takes and give its values.
+// glibc rounds some hexadecimal floats with subnormal results wrongly, so their values are left
+// to the tests that work them out exactly.
+void CheckAgainstGlibc(const FormState& form) {
+  const std::string& text = form.m_strInput;
+  double value = 0;
+  int used = 0;
+  const bool read = std::sscanf(text.c_str(), "%lf%n", &value, &used) == 1;
+  const DecimalRead ours = ReadDecimal(text);
+  if (ours.read != read || (read && ours.span.end != static_cast<std::size_t>(used))) {
+    Fail(form, "the decimal reading takes other characters than glibc's", "");
+  }
+  const bool subnormal = std::fpclassify(value) == FP_SUBNORMAL;
+  if (read && !subnormal && std::memcmp(&ours.value, &value, sizeof value) != 0) {
+    Fail(form, "the decimal reading gives another value than glibc's", "");
+  }
+  const GroupsRead groups = ReadGroups(text, kWords64);
+  std::size_t at = 0;
+  for (int i = 0; i < kWords64; ++i) {
+    unsigned short word = 0;
+    int taken = 0;
+    const bool got = std::sscanf(text.c_str() + at, "%04hX%n", &word, &taken) == 1;
+    if (got != (i < groups.count)) Fail(form, "the groups read differ from glibc's", "");
+    if (!got) break;
+    at += static_cast<std::size_t>(taken);
+    const GroupRead& group = groups.groups[static_cast<std::size_t>(i)];
+    if (group.value != word || group.span.end != at) {
+      Fail(form, "a group reads otherwise than glibc reads it", "");
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int order = options / 6;
 
   FormState form = Form(inputType, bits, order, input);
+#ifdef __GLIBC__
+  CheckAgainstGlibc(form);
+#endif
   RunConversion(form);
   if (input.empty()) {
     for (const std::string* r : {&form.m_strDecimal, &form.m_strX86Double, &form.m_strX86Single,
