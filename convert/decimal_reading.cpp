@@ -5,31 +5,16 @@
 #include <charconv>
 #include <limits>
 
+#include "c_locale.h"
 #include "decimal_text.h"
 
 namespace {
 
-// The C locale's white space, digits and letters, whatever the platform's locale says.
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
-}
-
-// The lower-case `word` at `at`, in any case.
-bool WordAt(const std::string& s, std::size_t at, const char* word) {
-  for (std::size_t i = 0; word[i] != '\0'; ++i) {
-    if (at + i >= s.size() || Lower(s[at + i]) != word[i]) return false;
-  }
-  return true;
-}
+using c_locale::IsDigit;
+using c_locale::IsHexDigit;
+using c_locale::IsSpace;
+using c_locale::Lower;
+using c_locale::WordAt;
 
 double Signed(bool negative, double magnitude) {
   return negative ? -magnitude : magnitude;

@@ -1,25 +1,17 @@
 // Checks that an input text is one whole number as written, for the command line's --strict.
 #include "strict_reading.h"
 
+#include "c_locale.h"
+
 namespace {
 
-constexpr std::size_t kWordDigits = 4;
+using c_locale::IsDigit;
+using c_locale::IsHexDigit;
+using c_locale::IsSpace;
+using c_locale::Lower;
+using c_locale::WordAt;
 
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
-}
-bool IsNanChar(char c) {
-  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
-}
+constexpr std::size_t kWordDigits = 4;
 
 std::size_t SkipSpace(const std::string& text, std::size_t at) {
   while (at < text.size() && IsSpace(text[at])) ++at;
@@ -34,13 +26,6 @@ StrictCheck CheckRest(const std::string& text, std::size_t at, const char* what)
   const std::size_t rest = SkipSpace(text, at);
   if (rest < text.size()) return StoppedAt(rest, std::string("unexpected text after ") + what);
   return {};
-}
-
-bool WordAt(const std::string& s, std::size_t at, const char* word) {
-  for (std::size_t i = 0; word[i] != '\0'; ++i) {
-    if (at + i >= s.size() || Lower(s[at + i]) != word[i]) return false;
-  }
-  return true;
 }
 
 std::size_t SkipDigits(const std::string& s, std::size_t at, bool hex) {
@@ -69,7 +54,7 @@ StrictCheck CheckDecimal(const std::string& s) {
     p += 3;
     if (p < s.size() && s[p] == '(') {
       std::size_t q = p + 1;
-      while (q < s.size() && IsNanChar(s[q])) ++q;
+      while (q < s.size() && (c_locale::IsLetterOrDigit(s[q]) || s[q] == '_')) ++q;
       if (q == s.size() || s[q] != ')') return StoppedAt(q, "expected ) to end nan(");
       p = q + 1;
     }
@@ -85,8 +70,8 @@ StrictCheck CheckDecimal(const std::string& s) {
     digits = digits || q != fraction;
   }
   if (!digits) {
-    return StoppedAt(hex ? digitsStart : p, hex ? "expected a hexadecimal digit"
-                                                : "expected a decimal number");
+    return StoppedAt(hex ? digitsStart : p,
+                     hex ? "expected a hexadecimal digit" : "expected a decimal number");
   }
   if (StrictCheck exponent = Exponent(s, q, hex ? 'p' : 'e'); !exponent.whole) return exponent;
   return CheckRest(s, q, "the number");

@@ -1,6 +1,8 @@
 // Hexadecimal word text: a 64- or 32-bit pattern as 16-bit words of four hexadecimal digits.
 #include "word_text.h"
 
+#include "c_locale.h"
+
 namespace {
 
 constexpr int kWordBits = 16;
@@ -10,25 +12,12 @@ std::uint16_t WordOf(std::uint64_t pattern, int number) {
   return static_cast<std::uint16_t>(pattern >> (kWordBits * number));
 }
 
-// The white space of sscanf in the C locale, and nothing else (no ideographic space).
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The value of an ASCII hexadecimal digit, or -1.
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // One group from `at` as sscanf's "%04hX" takes it: white space skipped, then at most four
 // characters: a sign, a 0 and an x after it (read as a 0), and hexadecimal digits. A sign makes
 // the number negative modulo 2^16. At least one digit must be read.
 bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
   const char* s = text.c_str();
-  while (IsSpace(s[at])) ++at;
+  while (c_locale::IsSpace(s[at])) ++at;
   group.span.begin = at;
   int width = kGroupDigits;
   const bool negative = s[at] == '-';
@@ -47,8 +36,8 @@ bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
     }
   }
   unsigned value = 0;
-  for (; width > 0 && DigitValue(s[at]) >= 0; ++at, --width) {
-    value = value << 4 | static_cast<unsigned>(DigitValue(s[at]));
+  for (; width > 0 && c_locale::HexDigitValue(s[at]) >= 0; ++at, --width) {
+    value = value << 4 | static_cast<unsigned>(c_locale::HexDigitValue(s[at]));
     digit = true;
   }
   if (!digit) return false;

@@ -3,7 +3,6 @@
 #include "explain.h"
 
 #include <bit>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <type_traits>
 
 #include "binary_formats.h"
+#include "c_locale.h"
 #include "number_text.h"
 #include "pattern_fields.h"
 #include "result_forms.h"
@@ -305,7 +305,7 @@ WorkingReport Report(const WorkingFields& w) {
 
 // What the reading left: from the first character after `end` that is not white space.
 void SetIgnored(ReadReport& r, std::size_t end) {
-  while (end < r.text.size() && std::isspace(static_cast<unsigned char>(r.text[end]))) ++end;
+  while (end < r.text.size() && c_locale::IsSpace(r.text[end])) ++end;
   if (end < r.text.size()) {
     r.ignoredColumn = end + 1;
     r.ignored = r.text.substr(end);

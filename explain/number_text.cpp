@@ -1,10 +1,14 @@
 // The exact value of the characters that the decimal reading took from a text.
 #include "number_text.h"
 
-#include <cctype>
+#include "c_locale.h"
+
 #include <cstdint>
 
 namespace {
+
+using c_locale::IsDigit;
+using c_locale::IsHexDigit;
 
 // Exponents beyond this are kept at it; such a number is far outside every format's range.
 constexpr std::int64_t kExponentLimit = INT64_C(1000000000000000);
@@ -13,22 +17,6 @@ constexpr std::int64_t kExponentLimit = INT64_C(1000000000000000);
 constexpr std::int64_t kMaxBinaryExponent = 100000;
 // A hexadecimal digit is four bits.
 constexpr std::int64_t kHexDigitBits = 4;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsHexDigit(char c) {
-  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-bool StartsWithWord(const std::string& s, std::size_t at, const char* word) {
-  for (std::size_t i = 0; word[i] != '\0'; ++i) {
-    if (at + i >= s.size() || std::tolower(static_cast<unsigned char>(s[at + i])) != word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Digits of one kind from `at`, appended to `digits`; returns where they end.
 template <typename Pred>
@@ -40,7 +28,7 @@ std::size_t TakeDigits(const std::string& s, std::size_t at, Pred isDigit, std::
 // An optional exponent: the letter, an optional sign and at least one digit. A letter without
 // digits is no exponent (the scan may have taken it, but it adds nothing to the value).
 std::int64_t TakeExponent(const std::string& s, std::size_t at, char letter, bool& saturated) {
-  if (at >= s.size() || std::tolower(static_cast<unsigned char>(s[at])) != letter) return 0;
+  if (at >= s.size() || c_locale::Lower(s[at]) != letter) return 0;
   ++at;
   bool negative = false;
   if (at < s.size() && (s[at] == '+' || s[at] == '-')) negative = s[at++] == '-';
@@ -106,9 +94,9 @@ NumberText ValueOfNumberText(const std::string& number) {
   if (at < number.size() && (number[at] == '+' || number[at] == '-')) {
     value.negative = number[at++] == '-';
   }
-  if (StartsWithWord(number, at, "inf")) {
+  if (c_locale::WordAt(number, at, "inf")) {
     value.kind = NumberText::Kind::kInfinity;
-  } else if (StartsWithWord(number, at, "nan")) {
+  } else if (c_locale::WordAt(number, at, "nan")) {
     value.kind = NumberText::Kind::kNan;
   } else {
     value.exact = FiniteValue(number, at, value.negative);

@@ -1,0 +1,40 @@
+// The C locale's classes of characters, which the text readers follow whatever the platform's
+// locale says: no ideographic space is white space and no full-width digit a digit.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace c_locale {
+
+constexpr bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool IsHexDigit(char c) {
+  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
+constexpr bool IsLetterOrDigit(char c) {
+  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z');
+}
+// The value of a hexadecimal digit, or -1.
+constexpr int HexDigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (Lower(c) >= 'a' && Lower(c) <= 'f') return Lower(c) - 'a' + 10;
+  return -1;
+}
+
+// Whether the lower-case `word` stands at `at` in `text`, in any case.
+constexpr bool WordAt(std::string_view text, std::size_t at, const char* word) {
+  for (std::size_t i = 0; word[i] != '\0'; ++i) {
+    if (at + i >= text.size() || Lower(text[at + i]) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace c_locale
