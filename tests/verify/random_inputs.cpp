@@ -92,22 +92,23 @@ void PutSignificand(ItemRandom& rng, std::string& text, std::size_t count) {
   text += static_cast<char>('1' + rng.Below(9));
   if (count == 1) return;
   std::size_t random = count - 1;
-  static constexpr std::array<std::string_view, 5> kTails = {"5", "49", "50", "9", "0"};
+  // A first digit and the one repeated after it; "5000…", the midpoint, twice as often.
+  static constexpr std::array<std::string_view, 5> kTails = {"50", "49", "50", "99", "00"};
   const bool tail = rng.OneIn(3);
   if (tail) random = std::min<std::size_t>(random, static_cast<std::size_t>(rng.Between(0, 20)));
   for (std::size_t i = 0; i < random; ++i) text += static_cast<char>('0' + rng.Below(10));
   if (!tail) return;
   const std::string_view shape = Pick(rng, kTails);
   std::size_t left = count - 1 - random;
-  for (std::size_t i = 0; left > 0; ++i, --left) {
-    // The run's first character, then its last repeated: "5000", "4999", "5000" and so on.
-    text += i < shape.size() ? shape[i] : (shape.back() == '5' ? '0' : shape.back());
+  if (left > 0) {
+    text += shape[0];
+    text.append(left - 1, shape[1]);
   }
   if (rng.OneIn(4)) text.back() = '1';  // just past the run's value
 }
 
-// An exponent that makes the number's value `exponent`: the letter, a sign and digits, some
-// with leading zeros.
+// An exponent of the given value: the letter in either case, a sign (or none, or "+" before a
+// positive one), and digits, some with leading zeros.
 void PutExponent(ItemRandom& rng, std::string& text, long long exponent, char letter) {
   text += AnyCase(rng, letter);
   if (exponent < 0) {
@@ -171,10 +172,10 @@ long long TargetMagnitude(ItemRandom& rng) {
 // the number of digits after it.
 std::size_t PlacePoint(ItemRandom& rng, std::string& text, std::size_t begin) {
   const std::size_t digits = text.size() - begin;
-  std::size_t at = digits;  // no point
+  std::size_t at = 0;
   switch (rng.Below(6)) {
     case 0:
-      return 0;
+      return 0;  // no point
     case 1:
       at = 0;
       break;
@@ -189,9 +190,9 @@ std::size_t PlacePoint(ItemRandom& rng, std::string& text, std::size_t begin) {
   return digits - at;
 }
 
-// Digits whose integer value is significand x 10^scale, after `zeros` leading zeros, with a
-// point somewhere and the exponent that keeps that value; without an exponent or with a wild
-// one now and then, when `exact` is false.
+// Makes the digits from `begin` to the end of the text stand for their integer value x 10^scale:
+// a point among them (or none) and the exponent that keeps that value; when `exact` is false,
+// now and then no exponent or a wild one instead.
 void PutScaledDigits(ItemRandom& rng, std::string& text, std::size_t begin, long long scale,
                      bool exact) {
   const std::size_t afterPoint = PlacePoint(rng, text, begin);
@@ -202,7 +203,7 @@ void PutScaledDigits(ItemRandom& rng, std::string& text, std::size_t begin, long
 }
 
 // A decimal number of `count` significant digits after `leading` zeros and before `trailing`
-// ones, its value near 10^magnitude.
+// ones, its value steered to a magnitude of TargetMagnitude's.
 void PutDecimalNumber(ItemRandom& rng, std::string& text, std::size_t count, std::size_t leading,
                       std::size_t trailing) {
   const std::size_t begin = text.size();
@@ -219,8 +220,8 @@ std::size_t FewZeros(ItemRandom& rng) {
   return rng.OneIn(4) ? static_cast<std::size_t>(rng.Between(1, 30)) : 0;
 }
 
-// A number of 10^9-digit limbs, least significant first, enough for every binary64 value and
-// midpoint in full: 2^1024 has 309 digits, and the midpoints near 2^-1074 about 770.
+// A natural number in limbs of nine decimal digits, least significant first, with room for every
+// binary64 value and midpoint in full: 2^1024 has 309 digits, the midpoints near 2^-1074 768.
 class Decimal {
  public:
   explicit Decimal(std::uint64_t n) {
