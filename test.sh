@@ -28,13 +28,13 @@ export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all
 read -r DISPLAY xvfb_pid < <(tools/start-xvfb) || { echo "test.sh: no X display" >&2; exit 1; }
 export DISPLAY
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-# One wineserver for the whole run, and Wine's own services started by a program with nothing of
-# ctest's open: started by the first test instead, they would hold that test's output open, and
-# ctest would wait for it until the last Wine program of the run had ended.
+# One wineserver for the whole run, and Wine's own services and desktop started by a program with
+# nothing of ctest's open: started by the first test instead, they would hold that test's output
+# open, and ctest would wait for it until the last Wine program of the run had ended.
 tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1 || true  # makes the prefix on first use
 wineserver -w || true
 wineserver -p </dev/null >/dev/null 2>&1 || true
-tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1 || true
+tools/wine-run rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 
 status=0
 for preset in linux linux-asan windows fuzz; do
