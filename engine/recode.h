@@ -76,3 +76,9 @@ struct RecodeCounts {
 // `counts`. Sizes that break these rules end the program (std::abort): they are a caller's fault.
 void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts);
+
+// Recode with the loops for any processor, never the vectorized ones that Recode chooses where
+// the processor has them: for the tests and benchmarks that compare the two. The same bits and
+// counts.
+void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+                    RecodeCounts& counts);
