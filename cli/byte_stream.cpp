@@ -9,8 +9,7 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <stdlib.h>
-#include <winerror.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -31,10 +30,9 @@ long long WriteSome(int fd, const char* bytes, std::size_t size) {
 #ifdef _WIN32
   constexpr std::size_t kMost = 1u << 30;
   const int put = _write(fd, bytes, static_cast<unsigned>(size < kMost ? size : kMost));
-  // The C run-time calls a pipe whose reader went away an invalid argument.
-  const unsigned long system = _doserrno;
-  if (put < 0 && (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
-                  system == ERROR_PIPE_NOT_CONNECTED)) {
+  // A write to a pipe fails when its reader has gone, which the C run-time reports in other
+  // words (an invalid argument, a bad descriptor).
+  if (put < 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE) {
     errno = EPIPE;
   }
   return put;
