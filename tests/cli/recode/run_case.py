@@ -10,6 +10,7 @@ import argparse
 import os
 import pty
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -259,6 +260,42 @@ def case_summary(c, name):
     expect(err == expected, f"summary:\n{err}--- expected\n{expected}")
 
 
+def xxd(data):
+    """xxd's lines for `data`: offset, sixteen bytes in pairs, and the printable ones."""
+    lines = []
+    for offset in range(0, len(data), 16):
+        row = data[offset:offset + 16]
+        pairs = " ".join(row[i:i + 2].hex() for i in range(0, len(row), 2))
+        text = "".join(chr(b) if 0x20 <= b < 0x7F else "." for b in row)
+        lines.append(f"{offset:08x}: {pairs:<39}  {text}")
+    return lines
+
+
+def case_readme(c):
+    """The README's worked example, as the program really prints it."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "..", "README.md"),
+              encoding="utf-8") as f:
+        readme = f.read()
+    section = readme.split("## Converting files", 1)[1]
+    block = section.split("```\n", 2)[1]
+    commands = [chunk.split("\n") for chunk in block.split("$ ")[1:]]
+    expect(len(commands) >= 3, "no worked example found")
+    for command, *shown in commands:
+        shown = [line for line in shown if line]
+        words = shlex.split(command)
+        if words[0] == "echo":  # echo HEX... | xxd -r -p >FILE
+            c.write(words[-1].lstrip(">"), bytes.fromhex("".join(words[1:words.index("|")])))
+            continue
+        if words[0] == "xxd":
+            printed = xxd(c.read(words[1]))
+        else:
+            expect(words[:2] == ["./kelvarin", "recode"], f"unexpected command: {command}")
+            _, err = c.run(words[2:])
+            printed = err.splitlines()
+        expect(printed == shown, f"{command}:\n" + "\n".join(printed) + "\n--- in the README\n"
+               + "\n".join(shown))
+
+
 # Faults --------------------------------------------------------------------------------------
 
 def with_trailing(c, extra):
@@ -487,6 +524,7 @@ CASES = {
     "SameFile": case_same_file,
     "Empty": case_empty,
     "Summary": case_summary,
+    "Readme": case_readme,
     "Trailing": case_trailing,
     "TrailingByte": case_trailing_byte,
     "Unreadable": case_unreadable,
