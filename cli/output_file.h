@@ -23,6 +23,8 @@ class OutputFile {
   // After the last write through `out`: brings the bytes to the disk, closes the file and puts
   // it in the place of `path`. false with `error` set when any of it fails.
   bool Commit(ByteWriter& out, std::string& error);
+  // Whether `path` is replaced at the end, or written as the run goes (a device, a pipe).
+  bool Replaces() const { return !m_temporary.empty(); }
 
  private:
   std::string m_path;       // as given, for messages

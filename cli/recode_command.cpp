@@ -29,19 +29,20 @@ std::string Counted(std::uint64_t count, const char* one, const char* many) {
 }
 
 // The input did not end with a whole element: what is left of the output, said in the message.
+// `written` names where the whole elements before went, if they went anywhere.
 std::string TrailingMessage(const RecodeRequest& request, const std::string& inName,
-                            const RecodeEnd& end) {
+                            const RecodeEnd& end, const std::string& written) {
   const RecodeSpec& spec = request.spec;
   const std::size_t size = ElementSize(spec.from);
   std::string message =
       inName + ": " + Counted(end.trailingBytes, "trailing byte", "trailing bytes") +
       " at offset " + std::to_string(end.wholeBytes) + " (" + FormatName(spec.from) +
       " elements are " + std::to_string(size) + " bytes); ";
-  if (request.out != "-") return message + request.out + " is left as it was";
+  if (written.empty()) return message + request.out + " is left as it was";
   const std::uint64_t elements = end.wholeBytes / size;
   return message + "the " + Counted(elements, "whole element", "whole elements") + " before " +
          (end.trailingBytes == 1 ? "it" : "them") + (elements == 1 ? " was" : " were") +
-         " written to standard output";
+         " written to " + written;
 }
 
 void StartProgress(const RecodeRequest& request, int inFd, Progress& progress) {
@@ -69,7 +70,8 @@ int Run(const RecodeRequest& request) {
     Complain(error);
     return 1;
   }
-  ByteWriter out(outFd, outFile ? request.out : kStandardOutputName);
+  const std::string outName = outFile ? request.out : kStandardOutputName;
+  ByteWriter out(outFd, outName);
 
   RecodeCounts counts;
   Progress progress;
@@ -84,7 +86,8 @@ int Run(const RecodeRequest& request) {
   } else if (out.Failed()) {
     Complain(out.Error());
   } else if (end.trailingBytes > 0) {
-    Complain(TrailingMessage(request, inName, end));
+    const bool replaced = outFile && file.Replaces();
+    Complain(TrailingMessage(request, inName, end, replaced ? "" : outName));
   } else if (outFile ? !file.Commit(out, error) : !out.Close()) {
     Complain(outFile ? error : out.Error());
   } else {
