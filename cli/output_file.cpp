@@ -38,6 +38,12 @@ enum class PathKind {
   kDevice,  // or a pipe or a socket: written as it is, since it cannot be replaced
 };
 
+struct PathState {
+  PathKind kind = PathKind::kAbsent;
+  unsigned mode = 0;     // permissions, where the system has them
+  bool writable = true;  // a file its owner protected stays so, though its folder is writable
+};
+
 std::string ErrorText(const std::string& path, int error) {
   return "cannot write " + path + ": " + std::strerror(error);
 }
@@ -128,19 +134,21 @@ unsigned long ProcessId() {
 }
 
 // What `path` names. The C run-time's stat does not know devices such as NUL; the handle does.
-PathKind KindOf(const std::string& path, unsigned&) {
+PathState StateOf(const std::string& path) {
   const HANDLE handle =
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return PathKind::kAbsent;
-  PathKind kind = PathKind::kDevice;
+  PathState state;
+  if (handle == INVALID_HANDLE_VALUE) return state;
+  state.kind = PathKind::kDevice;
   BY_HANDLE_FILE_INFORMATION information;
   if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information)) {
-    kind = information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kDirectory
-                                                                   : PathKind::kRegular;
+    const DWORD attributes = information.dwFileAttributes;
+    state.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kDirectory : PathKind::kRegular;
+    state.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
   }
   CloseHandle(handle);
-  return kind;
+  return state;
 }
 
 std::string Resolved(const std::string& path) {
@@ -153,25 +161,25 @@ void TakeMode(int, unsigned) {}
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void RemoveOnSignal(int signal) {
+extern "C" void RemoveOnSignal(int number) {
   if (const char* path = g_temporary.exchange(nullptr)) unlink(path);
   // Ends the process as the signal would have: raised again, it comes once this returns.
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  std::signal(number, SIG_DFL);
+  std::raise(number);
 }
 
 void WatchInterrupts() {
   static bool watching = false;
   if (watching) return;
   watching = true;
-  for (const int signal : kInterrupts) {
+  for (const int number : kInterrupts) {
     struct sigaction before {};
-    sigaction(signal, nullptr, &before);
+    sigaction(number, nullptr, &before);
     if (before.sa_handler == SIG_IGN) continue;  // nohup, or a background job: keep it so
     struct sigaction action {};
     action.sa_handler = RemoveOnSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    sigaction(number, &action, nullptr);
   }
 }
 
@@ -181,7 +189,7 @@ class InterruptsHeld {
   InterruptsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int signal : kInterrupts) sigaddset(&held, signal);
+    for (const int number : kInterrupts) sigaddset(&held, number);
     sigprocmask(SIG_BLOCK, &held, &m_before);
   }
   ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &m_before, nullptr); }
@@ -214,13 +222,16 @@ unsigned long ProcessId() {
   return static_cast<unsigned long>(getpid());
 }
 
-// What `path` names, and its permissions.
-PathKind KindOf(const std::string& path, unsigned& mode) {
+PathState StateOf(const std::string& path) {
+  PathState state;
   struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return PathKind::kAbsent;
-  mode = status.st_mode;
-  if (S_ISREG(status.st_mode)) return PathKind::kRegular;
-  return S_ISDIR(status.st_mode) ? PathKind::kDirectory : PathKind::kDevice;
+  if (::stat(path.c_str(), &status) != 0) return state;
+  state.mode = status.st_mode;
+  state.kind = S_ISREG(status.st_mode)   ? PathKind::kRegular
+               : S_ISDIR(status.st_mode) ? PathKind::kDirectory
+                                         : PathKind::kDevice;
+  state.writable = ::access(path.c_str(), W_OK) == 0;
+  return state;
 }
 
 // Replacing a symbolic link would put a file in its place: the file it leads to is replaced.
@@ -245,13 +256,12 @@ void TakeMode(int fd, unsigned mode) {
 
 int OutputFile::Open(const std::string& path, std::string& error) {
   m_path = path;
-  unsigned mode = 0;
-  const PathKind kind = KindOf(path, mode);
-  if (kind == PathKind::kDirectory) {
-    error = ErrorText(path, EISDIR);
+  const PathState state = StateOf(path);
+  if (state.kind == PathKind::kDirectory || !state.writable) {
+    error = ErrorText(path, state.kind == PathKind::kDirectory ? EISDIR : EACCES);
     return -1;
   }
-  if (kind == PathKind::kDevice) {
+  if (state.kind == PathKind::kDevice) {
     m_fd = OpenForWriting(path, error);
     return m_fd;
   }
@@ -275,7 +285,7 @@ int OutputFile::Open(const std::string& path, std::string& error) {
     error = ErrorText(path, failure);
     return -1;
   }
-  if (kind == PathKind::kRegular) TakeMode(m_fd, mode);
+  if (state.kind == PathKind::kRegular) TakeMode(m_fd, state.mode);
   return m_fd;
 }
 

@@ -373,6 +373,26 @@ def case_unwritable(c, kind):
                "a file was left in /sys")
 
 
+def case_read_only(c):
+    """An OUT its owner protected from writing is not replaced by the back door of its folder;
+    root may write it, as it may with any program."""
+    c.write("in.bin", c.data("binary32.bin"))
+    c.write("out.bin", b"what was there before")
+    os.chmod(c.path("out.bin"), 0o444)
+    args = ["--from", "binary32", "--to", "binary64", "in.bin", "out.bin"]
+    if c.native and os.geteuid() == 0:
+        c.run(args)
+        expect_bytes(c.read("out.bin"), c.data("expected/binary32.binary64.truncate.bin"), 8,
+                     "out.bin")
+        mode = os.stat(c.path("out.bin")).st_mode & 0o777
+        expect(mode == 0o444, f"permissions {mode:o}, expected 444")
+    else:
+        _, err = c.run(args, status=1)
+        one_line_naming(err, r"^kelvarin-cli: cannot write out\.bin: Permission denied$")
+        expect(c.read("out.bin") == b"what was there before", "out.bin was changed")
+    expect(c.leftovers(["in.bin", "out.bin"]) == [], "something was left behind")
+
+
 def case_full(c, where):
     """A disk that is full: /dev/full as OUT, or standard output on it."""
     c.write("in.bin", c.data("binary32.bin"))
@@ -529,6 +549,7 @@ CASES = {
     "TrailingByte": case_trailing_byte,
     "Unreadable": case_unreadable,
     "Unwritable": case_unwritable,
+    "ReadOnly": case_read_only,
     "Full": case_full,
     "ClosedPipe": case_closed_pipe,
     "Interrupt": case_interrupt,
