@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -26,7 +29,13 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
 long long WriteSome(int fd, const char* bytes, std::size_t size) {
 #ifdef _WIN32
   constexpr std::size_t kMost = 1u << 30;
-  return _write(fd, bytes, static_cast<unsigned>(size < kMost ? size : kMost));
+  const int put = _write(fd, bytes, static_cast<unsigned>(size < kMost ? size : kMost));
+  // A write to a pipe fails when its reader has gone, which the C run-time reports in other
+  // words (an invalid argument, a bad descriptor).
+  if (put < 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE) {
+    errno = EPIPE;
+  }
+  return put;
 #else
   return ::write(fd, bytes, size);
 #endif
@@ -40,7 +49,40 @@ int CloseDescriptor(int fd) {
 #endif
 }
 
+int OpenDescriptor(const std::string& path, int flags) {
+#ifdef _WIN32
+  return _open(path.c_str(), flags | _O_BINARY | _O_NOINHERIT);
+#else
+  return ::open(path.c_str(), flags | O_CLOEXEC);
+#endif
+}
+
+int OpenFile(const std::string& path, int flags, const char* what, std::string& error) {
+  const int fd = OpenDescriptor(path, flags);
+  if (fd < 0) error = std::string(what) + " " + path + ": " + std::strerror(errno);
+  return fd;
+}
+
 }  // namespace
+
+int OpenForReading(const std::string& path, std::string& error) {
+  return OpenFile(path, O_RDONLY, "cannot read", error);
+}
+
+int OpenForWriting(const std::string& path, std::string& error) {
+  return OpenFile(path, O_WRONLY, "cannot write", error);
+}
+
+std::optional<std::uint64_t> RegularFileSize(int fd) {
+#ifdef _WIN32
+  struct _stat64 status;
+  if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+#else
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+#endif
+  return static_cast<std::uint64_t>(status.st_size);
+}
 
 void UseBinaryStandardStreams() {
 #ifdef _WIN32
@@ -59,6 +101,11 @@ std::size_t ByteReader::Read(char* buffer, std::size_t size) {
     m_error = "cannot read " + m_name + ": " + std::strerror(errno);
     return 0;
   }
+}
+
+void ByteReader::Close() {
+  if (m_fd >= 0) CloseDescriptor(m_fd);
+  m_fd = -1;
 }
 
 void ByteWriter::Fail(const char* what, int error) {

@@ -2,12 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Standard input, output and error carry bytes as they are, on every build: no translation of
 // line ends and no end of input at a Ctrl-Z byte on Windows.
 void UseBinaryStandardStreams();
+
+// Files opened for bytes as they are (binary on Windows), with 64-bit sizes and offsets: the
+// descriptor, or -1 with `error` set ("cannot read PATH: ...", "cannot write PATH: ...").
+int OpenForReading(const std::string& path, std::string& error);
+int OpenForWriting(const std::string& path, std::string& error);  // an existing file or device
+// The size of the regular file open as `fd`; none for a pipe, a terminal or a device.
+std::optional<std::uint64_t> RegularFileSize(int fd);
 
 class ByteReader {
  public:
@@ -18,6 +27,9 @@ class ByteReader {
   std::size_t Read(char* buffer, std::size_t size);
   bool Failed() const { return !m_error.empty(); }
   const std::string& Error() const { return m_error; }  // "cannot read standard input: ..."
+  // Closes the descriptor of a file opened for reading (a file can be replaced only once closed,
+  // on Windows).
+  void Close();
 
  private:
   int m_fd;

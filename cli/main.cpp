@@ -1,12 +1,14 @@
 // kelvarin-cli: the conversion command of the Kelvarin dialog on the command line.
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "batch.h"
 #include "byte_stream.h"
 #include "command_line.h"
 #include "input_conversion.h"
 #include "messages.h"
+#include "recode_command.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ int Run(int argc, char** argv, ByteWriter& out) {
 
 int main(int argc, char** argv) {
   UseBinaryStandardStreams();
+  if (argc > 1 && std::string_view(argv[1]) == "recode")
+    return RunRecodeCommand(argc - 1, argv + 1);
   ByteWriter out(kStandardOutput, "standard output");
   int status = 0;
   try {

@@ -64,6 +64,9 @@ struct Hfp {
   static constexpr Bits kCharacteristicMask = (Bits{1} << kCharacteristicBits) - 1;
   static constexpr Bits kFractionMask = (Bits{1} << kFractionBits) - 1;
   static constexpr Bits kLargestMagnitude = kSignMask - 1;
+  // The fraction whose first hexadecimal digit is 1 and the others 0: a fraction below it, and
+  // not 0, is unnormalized.
+  static constexpr Bits kFirstDigitOne = Bits{1} << (kFractionBits - kDigitBits);
 
   // The range in binary exponents: magnitudes from 2^-260 (first digit 1, characteristic 0) up
   // to, not including, 2^252 (16^(127 - 64)).
@@ -101,6 +104,8 @@ static_assert(HfpLong::kLargestMagnitude == UINT64_C(0x7FFFFFFFFFFFFFFF));
 static_assert(HfpShort::kShiftFromLong == 32);
 static_assert(HfpShort::kFractionMask == UINT32_C(0x00FFFFFF));
 static_assert(HfpShort::kLargestMagnitude == UINT32_C(0x7FFFFFFF));
+static_assert(HfpLong::kFirstDigitOne == UINT64_C(0x0010000000000000));
+static_assert(HfpShort::kFirstDigitOne == UINT32_C(0x00100000));
 
 // The working value: a 64-bit fraction without its leading 1, and a 16-bit word with the sign
 // in bit 15 and a 15-bit exponent biased by 16383 (0 marks zero).

@@ -1,4 +1,5 @@
-// Whole arrays of System/360 long patterns and binary64 values, converted in one pass.
+// Whole arrays of System/360 long patterns and binary64 values in the processor's byte order:
+// two cases of Recode, kept for their callers.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,5 @@
 void DoublesFromHfp64(std::span<const std::uint64_t> patterns, std::span<double> values);
 void Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> patterns);
 
-// The loop of Hfp64FromDoubles for any processor; Hfp64FromDoubles takes a vectorized one where
-// the processor has it. Both give the same bits.
+// Hfp64FromDoubles on the loop for any processor (RecodePortable). The same bits.
 void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns);

@@ -15,7 +15,7 @@
 // magnitude of 2^252 or more (infinities included) is written as the largest magnitude of its
 // sign, any NaN as the positive largest magnitude, and a magnitude below 2^-260 as zero.
 //
-// The conversions here and in bulk.h compute the result of each case and select one instead of
+// The conversions here and in recode.h compute the result of each case and select one instead of
 // branching between them: the data is usually mixed, and such a branch would be mispredicted.
 class CExtReal {
  public:

@@ -13,18 +13,11 @@ constexpr std::uint64_t kBinary64Infinity = UINT64_C(0x7FF0000000000000);
 constexpr std::uint64_t kBinary64LargestFinite = UINT64_C(0x7FEFFFFFFFFFFFFF);
 constexpr std::uint32_t kBinary32Infinity = 0x7F800000;
 constexpr std::uint32_t kBinary32QuietBit = 0x00400000;
-constexpr std::uint64_t kHfpLongLargest = UINT64_C(0x7FFFFFFFFFFFFFFF);
-constexpr std::uint32_t kHfpShortLargest = 0x7FFFFFFF;
 
 int BitLength(Uint128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
   if (high != 0) return 128 - std::countl_zero(high);
   return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
-}
-
-// The binary exponent of the leading 1: the magnitude lies in [2^L, 2^(L+1)).
-int LeadingExponent(const Value& v) {
-  return v.exponent + BitLength(v.significand) - 1;
 }
 
 // floor(x * 2^shift); the callers keep a left shift within 128 bits.
@@ -82,36 +75,76 @@ struct HfpFields {
   std::uint64_t fraction;
 };
 
-// What a value is written as: the all-zero pattern, one of the clamps, or the normalized fields.
-enum class HfpOutcome { kZero, kLargestPositive, kLargestSigned, kFields };
+// What a value is written as: the all-zero pattern (of a zero, or of a magnitude below the
+// range), one of the clamps (of a NaN, an infinity, or a magnitude of 2^252 or more), or the
+// normalized fields.
+enum class HfpOutcome { kZero, kUnderflow, kNaN, kInfinity, kOverflow, kFields };
 
-HfpOutcome ToHfp(const Value& v, int digits, HfpFields& out) {
+// Truncated, or rounded to nearest with ties to even, to `digits` hexadecimal digits. The range
+// is that of the exact magnitude below, of the rounded one above: a carry out of the fraction
+// moves to the next characteristic, and may pass the largest.
+HfpOutcome ToHfp(const Value& v, int digits, bool nearest, HfpFields& out) {
   switch (v.kind) {
     case Value::Kind::kZero:
       return HfpOutcome::kZero;
     case Value::Kind::kNaN:
-      return HfpOutcome::kLargestPositive;
+      return HfpOutcome::kNaN;
     case Value::Kind::kInfinity:
-      return HfpOutcome::kLargestSigned;
+      return HfpOutcome::kInfinity;
     case Value::Kind::kFinite:
       break;
   }
   const int leading = LeadingExponent(v);
-  if (leading >= 252) return HfpOutcome::kLargestSigned;  // 16^63 and more
-  if (leading < -260) return HfpOutcome::kZero;           // below 16^-65
+  if (leading < -260) return HfpOutcome::kUnderflow;  // below 16^-65
   // 16^(q - 1) <= |v| < 16^q, and the fraction is |v| / 16^q cut to `digits` digits.
-  const int q = FloorQuarter(leading) + 1;
-  const Uint128 fraction = ScaleTruncated(v.significand, v.exponent + 4 * (digits - q));
+  int q = FloorQuarter(leading) + 1;
+  const int shift = v.exponent + 4 * (digits - q);
+  Uint128 fraction =
+      nearest ? ScaleNearestEven(v.significand, shift) : ScaleTruncated(v.significand, shift);
   const Uint128 limit = Uint128{1} << (4 * digits);
+  if (fraction == limit && nearest) {  // 0.FFF... rounded up to 1: 16^q x 1/16
+    fraction = limit >> 4;
+    ++q;
+  }
+  if (q + 64 > 127) return HfpOutcome::kOverflow;                  // 16^63 and more
   if (fraction >= limit || fraction < (limit >> 4)) std::abort();  // not normalized: model fault
   out.negative = v.negative;
   out.characteristic = static_cast<std::uint64_t>(q + 64);
   out.fraction = static_cast<std::uint64_t>(fraction);
-  if (out.characteristic > 127) std::abort();
   return HfpOutcome::kFields;
 }
 
+// The pattern of an outcome, of `digits` digits.
+std::uint64_t HfpPattern(const Value& v, HfpOutcome outcome, const HfpFields& f, int digits) {
+  const int fractionBits = 4 * digits;
+  const std::uint64_t signBit = UINT64_C(1) << (fractionBits + 7);
+  const std::uint64_t largest = signBit - 1;
+  switch (outcome) {
+    case HfpOutcome::kZero:
+    case HfpOutcome::kUnderflow:
+      return 0;
+    case HfpOutcome::kNaN:
+      return largest;
+    case HfpOutcome::kInfinity:
+    case HfpOutcome::kOverflow:
+      return (v.negative ? signBit : 0) | largest;
+    case HfpOutcome::kFields:
+      break;
+  }
+  return (f.negative ? signBit : 0) | (f.characteristic << fractionBits) | f.fraction;
+}
+
+std::uint64_t ToHfpDigits(const Value& v, int digits, bool nearest) {
+  HfpFields f{};
+  const HfpOutcome outcome = ToHfp(v, digits, nearest, f);
+  return HfpPattern(v, outcome, f, digits);
+}
+
 }  // namespace
+
+int LeadingExponent(const Value& v) {
+  return v.exponent + BitLength(v.significand) - 1;
+}
 
 Value FromBinary64(std::uint64_t pattern) {
   const bool negative = (pattern >> 63) != 0;
@@ -180,6 +213,25 @@ std::uint64_t ToBinary64(const Value& v) {
   return sign | static_cast<std::uint64_t>(ScaleTruncated(v.significand, v.exponent + 1074));
 }
 
+std::uint64_t ToBinary64Nearest(const Value& v) {
+  const std::uint64_t sign = v.negative ? UINT64_C(1) << 63 : 0;
+  if (v.kind != Value::Kind::kFinite) return ToBinary64(v);
+  int leading = LeadingExponent(v);
+  if (leading > 1023) return sign | kBinary64Infinity;
+  if (leading >= -1022) {
+    Uint128 q = ScaleNearestEven(v.significand, v.exponent - (leading - 52));
+    if (q == (Uint128{1} << 53)) {  // rounded up to the next power of two
+      q >>= 1;
+      ++leading;
+    }
+    if (leading > 1023) return sign | kBinary64Infinity;
+    const auto exponentField = static_cast<std::uint64_t>(leading + 1023);
+    return sign | (exponentField << 52) | (static_cast<std::uint64_t>(q) - (UINT64_C(1) << 52));
+  }
+  // Whole units of 2^-1074; a result of 2^52 units is the smallest normal, encoded alike.
+  return sign | static_cast<std::uint64_t>(ScaleNearestEven(v.significand, v.exponent + 1074));
+}
+
 std::uint32_t ToBinary32(const Value& v) {
   const std::uint32_t sign = v.negative ? UINT32_C(1) << 31 : 0;
   switch (v.kind) {
@@ -210,34 +262,19 @@ std::uint32_t ToBinary32(const Value& v) {
 }
 
 std::uint64_t ToHfpLong(const Value& v) {
-  HfpFields f{};
-  switch (ToHfp(v, 14, f)) {
-    case HfpOutcome::kZero:
-      return 0;
-    case HfpOutcome::kLargestPositive:
-      return kHfpLongLargest;
-    case HfpOutcome::kLargestSigned:
-      return (v.negative ? UINT64_C(1) << 63 : 0) | kHfpLongLargest;
-    case HfpOutcome::kFields:
-      break;
-  }
-  return (f.negative ? UINT64_C(1) << 63 : 0) | (f.characteristic << 56) | f.fraction;
+  return ToHfpDigits(v, 14, false);
 }
 
 std::uint32_t ToHfpShort(const Value& v) {
-  HfpFields f{};
-  switch (ToHfp(v, 6, f)) {
-    case HfpOutcome::kZero:
-      return 0;
-    case HfpOutcome::kLargestPositive:
-      return kHfpShortLargest;
-    case HfpOutcome::kLargestSigned:
-      return (v.negative ? UINT32_C(1) << 31 : 0) | kHfpShortLargest;
-    case HfpOutcome::kFields:
-      break;
-  }
-  return (f.negative ? UINT32_C(1) << 31 : 0) | static_cast<std::uint32_t>(f.characteristic << 24) |
-         static_cast<std::uint32_t>(f.fraction);
+  return static_cast<std::uint32_t>(ToHfpDigits(v, 6, false));
+}
+
+std::uint64_t ToHfpLongNearest(const Value& v) {
+  return ToHfpDigits(v, 14, true);
+}
+
+std::uint32_t ToHfpShortNearest(const Value& v) {
+  return static_cast<std::uint32_t>(ToHfpDigits(v, 6, true));
 }
 
 Reads ReadsOf(const Value& loaded) {

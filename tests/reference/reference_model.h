@@ -19,6 +19,9 @@ struct Value {
   std::uint64_t nanFraction = 0;
 };
 
+// The binary exponent of the leading 1 of a finite value: the magnitude lies in [2^L, 2^(L+1)).
+int LeadingExponent(const Value& value);
+
 Value FromBinary64(std::uint64_t pattern);
 // The exact binary64 widening: a NaN's fraction goes to the top and comes out quiet.
 Value FromBinary32(std::uint32_t pattern);
@@ -35,6 +38,15 @@ std::uint32_t ToBinary32(const Value& value);
 // magnitudes below 2^-260 and zeros of either sign the all-zero pattern.
 std::uint64_t ToHfpLong(const Value& value);
 std::uint32_t ToHfpShort(const Value& value);
+
+// Rounded once to nearest, ties to even: binary64 with overflow to infinity and gradual
+// underflow, a NaN as ToBinary64 writes it (ToBinary32 already rounds so); System/360 to 14 or 6
+// hexadecimal digits of the normalized form, a carry moving to the next characteristic, and the
+// rules above for the range: the exact magnitude below 2^-260 gives zero, the rounded one of 2^252
+// or more the largest magnitude of its sign.
+std::uint64_t ToBinary64Nearest(const Value& value);
+std::uint64_t ToHfpLongNearest(const Value& value);
+std::uint32_t ToHfpShortNearest(const Value& value);
 
 // The four reads of one loaded value, as the working value must give them.
 struct Reads {

@@ -1,8 +1,13 @@
 // The reference model on hand-worked values, so that verify's yardstick is pinned on its own.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bit_patterns.h"
+#include "recode_cases.h"
+#include "recode_counts_text.h"
 #include "reference_model.h"
+#include "reference_recode.h"
 
 namespace {
 
@@ -132,5 +137,73 @@ INSTANTIATE_TEST_SUITE_P(HfpShort, ReferenceModel,
                                                    0x3DCCCCC8, 0x4019999900000000, 0x40199999},
                                          ModelCase{Load::kHfpShort, 0x80000000, 0, 0, 0, 0},
                                          ModelCase{Load::kHfpShort, 0x00FFFFFF, 0, 0, 0, 0}));
+
+// The model's recoding of one element on the hand-worked cases that also pin the engine: ties
+// to even, carries into the next characteristic, rounding up to 2^252, into and out of the
+// subnormals, NaN payloads, and the kinds of each.
+class ReferenceRecode : public testing::TestWithParam<recode_cases::Case> {};
+
+TEST_P(ReferenceRecode, PatternAndKinds) {
+  const recode_cases::Case& c = GetParam();
+  for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+    if (!recode_cases::Holds(c, rounding)) continue;
+    const reference::Recoded r = reference::RecodeElement(c.from, c.to, rounding, c.in);
+    EXPECT_EQ(Hex64(r.pattern), Hex64(c.out))
+        << (rounding == Rounding::kNearest ? "nearest" : "truncate");
+    RecodeCounts counts;
+    reference::AddTo(r.kinds, counts);
+    EXPECT_EQ(CountsText(counts), CountsText(recode_cases::CountsOf(c.kinds)))
+        << (rounding == Rounding::kNearest ? "nearest" : "truncate");
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<recode_cases::Case>& info) {
+  std::string name = std::string(FormatName(info.param.from)) + "_to_" + FormatName(info.param.to) +
+                     "_" + info.param.name;
+  for (char& ch : name) {
+    if (ch == '-') ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recode, ReferenceRecode, testing::ValuesIn(recode_cases::kCases),
+                         CaseName);
+
+// binary64 to nearest where no recoding reaches: the subnormals and the overflow.
+struct NearestCase {
+  reference::Uint128 significand;
+  int exponent;
+  std::uint64_t binary64;
+};
+
+class ReferenceBinary64Nearest : public testing::TestWithParam<NearestCase> {};
+
+TEST_P(ReferenceBinary64Nearest, Rounds) {
+  reference::Value v;
+  v.kind = reference::Value::Kind::kFinite;
+  v.significand = GetParam().significand;
+  v.exponent = GetParam().exponent;
+  EXPECT_EQ(Hex64(reference::ToBinary64Nearest(v)), Hex64(GetParam().binary64));
+  v.negative = true;
+  EXPECT_EQ(Hex64(reference::ToBinary64Nearest(v)),
+            Hex64(GetParam().binary64 | UINT64_C(0x8000000000000000)));
+}
+
+constexpr std::uint64_t kTwoTo53 = UINT64_C(1) << 53;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceBinary64Nearest,
+    testing::Values(NearestCase{3, -1076, 0x0000000000000001},  // 0.75 units of 2^-1074: up
+                    NearestCase{1, -1075, 0x0000000000000000},  // half a unit: to even, zero
+                    NearestCase{3, -1075, 0x0000000000000002},  // 1.5 units: to even, up
+                    NearestCase{5, -1075, 0x0000000000000002},  // 2.5 units: to even, down
+                    NearestCase{kTwoTo53 - 1, -1075,
+                                0x0010000000000000},                   // up out of the subnormals
+                    NearestCase{kTwoTo53 + 1, 0, 0x4340000000000000},  // 2^53 + 1: tie to even
+                    NearestCase{kTwoTo53 + 3, 0, 0x4340000000000002},  // 2^53 + 3: tie, up
+                    NearestCase{2 * kTwoTo53 - 1, 1024 - 54,
+                                0x7FF0000000000000},  // rounds up to 2^1024: infinity
+                    NearestCase{4 * kTwoTo53 - 3, 1024 - 55,
+                                0x7FEFFFFFFFFFFFFF}));  // 2^53 - 0.75 units: the largest
 
 }  // namespace

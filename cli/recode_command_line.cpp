@@ -1,0 +1,214 @@
+// The command line of kelvarin-cli recode: the two formats and their byte orders, the rounding,
+// the report switches and the two files.
+#include "recode_command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "recode_summary.h"
+
+namespace {
+
+constexpr const char* kProgram = "kelvarin-cli recode";
+
+// The words of each enumeration, in its order: the index is the value.
+constexpr std::array<const char*, 4> kFormatWords{"binary64", "binary32", "hfp-long", "hfp-short"};
+constexpr std::array<const char*, 2> kOrderWords{"little", "big"};
+constexpr std::array<const char*, 2> kRoundingWords{"truncate", "nearest"};
+
+const std::vector<std::string> kValueOptions{"--from", "--to", "--from-endian", "--to-endian",
+                                             "--rounding"};
+const std::vector<std::string> kFlags{"--summary", "--json", "--no-progress", "--help", "-h"};
+
+template <std::size_t n>
+std::vector<std::string> Words(const std::array<const char*, n>& words) {
+  return {words.begin(), words.end()};
+}
+
+template <typename Enum, std::size_t n>
+Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
+  const auto found = std::find_if(words.begin(), words.end(),
+                                  [&](const char* candidate) { return word == candidate; });
+  return static_cast<Enum>(found - words.begin());
+}
+
+bool IsIn(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Sorts the arguments into options, each with its value as the next argument, and the files
+// after "--", so that CLI11 never takes a file for an option or the value of one. Returns a
+// usage error, if any.
+std::string Sort(int argc, const char* const* argv, std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      for (++i; i < argc; ++i) files.emplace_back(argv[i]);
+      break;
+    }
+    if (arg.empty() || arg[0] != '-' || arg == "-") {
+      files.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (IsIn(kFlags, name)) {
+      if (equals != std::string::npos) return name + " takes no value";
+      args.push_back(name);
+    } else if (IsIn(kValueOptions, name)) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      }
+      if (value.empty()) return name + " needs a value";
+      args.push_back(name);
+      args.push_back(value);
+    } else {
+      return "unknown option " + name;
+    }
+  }
+  if (files.size() > 2) return "more files than IN and OUT: " + files[2];
+  if (std::find(files.begin(), files.end(), "") != files.end()) return "a file name is empty";
+  args.emplace_back("--");
+  args.insert(args.end(), files.begin(), files.end());
+  return {};
+}
+
+// Hexadecimal floating point is big-endian where it comes from, IEEE data little-endian on the
+// machines that write it today.
+ByteOrder DefaultOrder(ArrayFormat format) {
+  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
+                                                                             : ByteOrder::kLittle;
+}
+
+std::string Footer() {
+  return "FORMAT: binary64 or binary32 (IEEE 754; little-endian unless told otherwise), hfp-long\n"
+         "or hfp-short (System/360 hexadecimal floating point; big-endian unless told otherwise).\n"
+         "Elements are 8 bytes (binary64, hfp-long) or 4 bytes (binary32, hfp-short) each.\n"
+         "\n"
+         "Rounding:\n"
+         "  truncate  each element gets the bits the conversion of kelvarin-cli and the dialog\n"
+         "            gives it: System/360 and binary64 results truncated, binary32 rounded to\n"
+         "            nearest even from the truncated binary64, magnitudes of 2^252 or more\n"
+         "            (infinities too) clamped to the largest System/360 magnitude of their sign,\n"
+         "            any NaN written to System/360 as the positive largest magnitude, magnitudes\n"
+         "            below 2^-260 written as zero, a signalling NaN quieted\n"
+         "  nearest   the exact value of each element rounded once to the target, to nearest with\n"
+         "            ties to even (IEEE: overflow to infinity, gradual underflow; System/360: 14\n"
+         "            or 6 hexadecimal digits, and the out-of-range rules of truncate)\n"
+         "Both read a System/360 pattern with characteristic 0, or fraction 0, as +0. With the\n"
+         "same format on both sides only the byte order changes: every element keeps its bits.\n"
+         "\n"
+         "--summary writes, on standard error, the number of elements and a line for each kind\n"
+         "of outcome that occurred, with its count; an element counts under every kind that\n"
+         "applies to it. --json writes one JSON object with the count of every kind (its key in\n"
+         "brackets):\n" +
+         SummaryKindsHelp() +
+         "\n"
+         "A progress line is shown on standard error when it is a terminal and IN is a file of\n"
+         "more than 64 MiB.\n"
+         "\n"
+         "Exit status: 0 when every element was converted and written; 1 when IN cannot be read,\n"
+         "OUT cannot be written, or IN does not end with a whole element (OUT as a file is then\n"
+         "left as it was; on standard output the whole elements before are written); 2 for a\n"
+         "usage error.\n"
+         "\n"
+         "Example: kelvarin-cli recode --from hfp-short --to binary32 --summary trace.ibm "
+         "trace.f32\n";
+}
+
+}  // namespace
+
+const char* FormatName(ArrayFormat format) {
+  return kFormatWords[static_cast<std::size_t>(format)];
+}
+
+const char* OrderName(ByteOrder order) {
+  return kOrderWords[static_cast<std::size_t>(order)];
+}
+
+const char* RoundingName(Rounding rounding) {
+  return kRoundingWords[static_cast<std::size_t>(rounding)];
+}
+
+RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
+  CLI::App app{
+      "Converts a file of numbers, element by element, between IEEE 754 binary64/binary32 and "
+      "System/360 hexadecimal floating point, long and short, and tells what was lost.",
+      kProgram};
+  RecodeParse parse;
+  RecodeRequest& request = parse.request;
+
+  std::string from;
+  std::string to;
+  std::string fromOrder;
+  std::string toOrder;
+  std::string rounding = RoundingName(Rounding::kTruncate);
+  app.add_option("--from", from, "the format of IN (required)")
+      ->required()
+      ->check(CLI::IsMember(Words(kFormatWords)))
+      ->option_text("FORMAT");
+  app.add_option("--to", to, "the format of OUT (required)")
+      ->required()
+      ->check(CLI::IsMember(Words(kFormatWords)))
+      ->option_text("FORMAT");
+  app.add_option("--from-endian", fromOrder, "byte order of IN (default: that of its FORMAT)")
+      ->check(CLI::IsMember(Words(kOrderWords)))
+      ->option_text("big|little");
+  app.add_option("--to-endian", toOrder, "byte order of OUT (default: that of its FORMAT)")
+      ->check(CLI::IsMember(Words(kOrderWords)))
+      ->option_text("big|little");
+  app.add_option("--rounding", rounding,
+                 "how a result with fewer digits is made (default: "
+                 "truncate)")
+      ->check(CLI::IsMember(Words(kRoundingWords)))
+      ->option_text("truncate|nearest");
+  app.add_flag("--summary", request.summary,
+               "after the run, tell on standard error what the conversion did");
+  app.add_flag("--json", request.json, "write the summary as one JSON object (implies --summary)");
+  bool noProgress = false;
+  app.add_flag("--no-progress", noProgress, "never show a progress line");
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.add_option("IN", request.in, "the file to convert; - or none: standard input")
+      ->type_name("FILE");
+  app.add_option("OUT", request.out,
+                 "the file to write (IN itself too), replaced once the whole run succeeded; - or "
+                 "none: standard output")
+      ->type_name("FILE");
+  app.footer(Footer());
+
+  std::vector<std::string> args;
+  if (std::string error = Sort(argc, argv, args); !error.empty()) {
+    parse.action = RecodeParse::Action::kUsageError;
+    parse.text = std::move(error);
+    return parse;
+  }
+  try {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    parse.action = RecodeParse::Action::kPrint;
+    parse.text = app.help();
+    return parse;
+  } catch (const CLI::ParseError& error) {
+    parse.action = RecodeParse::Action::kUsageError;
+    parse.text = error.what();
+    return parse;
+  }
+  RecodeSpec& spec = request.spec;
+  spec.from = ValueOf<ArrayFormat>(kFormatWords, from);
+  spec.to = ValueOf<ArrayFormat>(kFormatWords, to);
+  spec.fromOrder =
+      fromOrder.empty() ? DefaultOrder(spec.from) : ValueOf<ByteOrder>(kOrderWords, fromOrder);
+  spec.toOrder = toOrder.empty() ? DefaultOrder(spec.to) : ValueOf<ByteOrder>(kOrderWords, toOrder);
+  spec.rounding = ValueOf<Rounding>(kRoundingWords, rounding);
+  request.summary = request.summary || request.json;
+  request.progress = !noProgress;
+  return parse;
+}

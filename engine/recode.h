@@ -1,0 +1,84 @@
+// Whole arrays of bit patterns converted from one of the four formats to another, with the byte
+// order of each side handled in the same pass, and counts of what the conversion did.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+enum class ArrayFormat { kBinary64, kBinary32, kHfpLong, kHfpShort };
+enum class ByteOrder { kLittle, kBig };
+enum class Rounding {
+  kTruncate,  // each element exactly as CExtReal loads and writes it
+  kNearest,   // the exact value of each element rounded once to the target, ties to even
+};
+
+// 8 or 4 bytes.
+constexpr std::size_t ElementSize(ArrayFormat format) {
+  return format == ArrayFormat::kBinary64 || format == ArrayFormat::kHfpLong ? 8 : 4;
+}
+
+struct RecodeSpec {
+  ArrayFormat from = ArrayFormat::kHfpShort;
+  ByteOrder fromOrder = ByteOrder::kBig;
+  ArrayFormat to = ArrayFormat::kBinary32;
+  ByteOrder toOrder = ByteOrder::kLittle;
+  Rounding rounding = Rounding::kTruncate;
+};
+
+// What happened to the elements. An element counts under every kind that applies to it (an
+// unnormalized input that was also rounded counts under both); `exact` counts the elements whose
+// result stands for the same value as the source (the same number with its sign, the same
+// infinity, a NaN with its whole payload and quietness).
+//
+// Values are those the patterns stand for by their formats: a System/360 pattern with
+// characteristic 0 stands for a number that is not 0 unless its fraction is 0, although Kelvarin
+// reads it as zero. `exact` is the complement of the kinds that lose something (rounded,
+// overflowed, underflowedToZero, nanAsLargest, nanQuieted, nanPayloadTruncated, zeroSignDropped,
+// characteristicZeroRead); underflowedToSubnormal is a part of rounded, and
+// characteristicZeroWritten and unnormalized only describe a pattern. With the same format on
+// both sides only the bytes move: every element counts as exact and under no other kind.
+struct RecodeCounts {
+  std::uint64_t elements = 0;
+  std::uint64_t exact = 0;
+  // A number that is not 0, as read, written as a number that is not 0 and of another value, the
+  // largest System/360 magnitudes of an overflow excepted (truncated or rounded).
+  std::uint64_t rounded = 0;
+  // A number written as an infinity, or as the largest System/360 magnitude because its
+  // magnitude, or its magnitude rounded, is 2^252 or more; an infinity written to System/360.
+  std::uint64_t overflowed = 0;
+  // A number that is not 0, as read, written as zero: too small for the target.
+  std::uint64_t underflowedToZero = 0;
+  // A rounded element whose result is an IEEE subnormal.
+  std::uint64_t underflowedToSubnormal = 0;
+  // A System/360 result with characteristic 0 and a fraction that is not 0 (a magnitude from
+  // 2^-260 up to 2^-256), which Kelvarin reads back as zero.
+  std::uint64_t characteristicZeroWritten = 0;
+  std::uint64_t nanAsLargest = 0;  // a NaN written as the largest System/360 magnitude
+  std::uint64_t nanQuieted = 0;    // a signalling NaN written as a quiet NaN
+  // A NaN written as a NaN without some of its payload: binary64 to binary32 keeps the top 23
+  // fraction bits.
+  std::uint64_t nanPayloadTruncated = 0;
+  // -0 written to System/360, or a System/360 zero with the sign bit set (fraction 0) written to
+  // another format: the result is +0.
+  std::uint64_t zeroSignDropped = 0;
+  // A System/360 input with characteristic 0 and a fraction that is not 0, read as zero.
+  std::uint64_t characteristicZeroRead = 0;
+  // A System/360 input whose first hexadecimal digit is 0 (fraction not 0).
+  std::uint64_t unnormalized = 0;
+
+  RecodeCounts& operator+=(const RecodeCounts& other);
+};
+
+// Converts in.size() / ElementSize(spec.from) elements from `in` into `out`, which holds as many
+// elements of spec.to; `in` must be a whole number of elements. `in` and `out` may be the same
+// bytes when the two formats have the same size, otherwise they must not overlap. Adds to
+// `counts`. Sizes that break these rules end the program (std::abort): they are a caller's fault.
+void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+            RecodeCounts& counts);
+
+// Recode with the loops for any processor, never the vectorized ones that Recode chooses where
+// the processor has them: for the tests and benchmarks that compare the two. The same bits and
+// counts.
+void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+                    RecodeCounts& counts);

@@ -1,0 +1,43 @@
+// The recoding loops whose target is binary64 or binary32.
+#include "recode_loop.h"
+#include "recode_reads.h"
+#include "recode_writes.h"
+
+namespace recode {
+
+// The System/360 long read for an IEEE target: to nearest, binary64 is the result; binary32 rounds
+// again, so the long fraction is cut to odd first.
+Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
+                          bool vector) {
+  const bool nearest = rounding == Rounding::kNearest;
+  using enum ArrayFormat;
+  if (to == kBinary64) {
+    switch (from) {
+      case kBinary32:
+        return ChooseLoop<FromBinary32, ToBinary64>(orders, vector);
+      case kHfpShort:
+        return ChooseLoop<FromHfpShort, ToBinary64>(orders, vector);
+      case kHfpLong:
+        return nearest ? ChooseLoop<FromHfpLong<LongCut::kNearest>, ToBinary64>(orders, vector)
+                       : ChooseLoop<FromHfpLong<LongCut::kTruncate>, ToBinary64>(orders, vector);
+      case kBinary64:
+        break;
+    }
+  } else if (to == kBinary32) {
+    // binary64 and short: the truncated read is exact, so both roundings give the same bits.
+    switch (from) {
+      case kBinary64:
+        return ChooseLoop<FromBinary64, ToBinary32>(orders, vector);
+      case kHfpShort:
+        return ChooseLoop<FromHfpShort, ToBinary32>(orders, vector);
+      case kHfpLong:
+        return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, ToBinary32>(orders, vector)
+                       : ChooseLoop<FromHfpLong<LongCut::kTruncate>, ToBinary32>(orders, vector);
+      case kBinary32:
+        break;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace recode

@@ -1,0 +1,328 @@
+// Recode: hand-worked elements, every element against CExtReal (truncation) and the reference
+// model (both roundings) with their counts, byte orders, the same format and in-place recoding.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bit_patterns.h"
+#include "ext_real.h"
+#include "recode.h"
+#include "recode_cases.h"
+#include "recode_counts_text.h"
+#include "reference_recode.h"
+
+namespace {
+
+constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
+                                    ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
+constexpr ByteOrder kOrders[] = {ByteOrder::kLittle, ByteOrder::kBig};
+constexpr Rounding kRoundings[] = {Rounding::kTruncate, Rounding::kNearest};
+
+using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
+                         RecodeCounts&);
+struct NamedRecoder {
+  const char* name;
+  Recoder recode;
+};
+constexpr NamedRecoder kRecoders[] = {{"Recode", &Recode}, {"RecodePortable", &RecodePortable}};
+
+// Patterns as bytes in a byte order, built and read by shifts so that the host's own order
+// plays no part.
+std::vector<std::byte> Encode(ArrayFormat format, ByteOrder order,
+                              const std::vector<std::uint64_t>& patterns) {
+  const std::size_t size = ElementSize(format);
+  std::vector<std::byte> bytes(patterns.size() * size);
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      const std::size_t shift = 8 * (order == ByteOrder::kBig ? size - 1 - j : j);
+      bytes[i * size + j] = static_cast<std::byte>(patterns[i] >> shift);
+    }
+  }
+  return bytes;
+}
+
+std::vector<std::uint64_t> Decode(ArrayFormat format, ByteOrder order,
+                                  std::span<const std::byte> bytes) {
+  const std::size_t size = ElementSize(format);
+  std::vector<std::uint64_t> patterns(bytes.size() / size);
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      const std::size_t shift = 8 * (order == ByteOrder::kBig ? size - 1 - j : j);
+      patterns[i] |= std::to_integer<std::uint64_t>(bytes[i * size + j]) << shift;
+    }
+  }
+  return patterns;
+}
+
+struct Output {
+  std::vector<std::uint64_t> patterns;
+  RecodeCounts counts;
+};
+
+Output RecodeAll(Recoder recode, const RecodeSpec& spec,
+                 const std::vector<std::uint64_t>& patterns) {
+  const std::vector<std::byte> in = Encode(spec.from, spec.fromOrder, patterns);
+  std::vector<std::byte> out(patterns.size() * ElementSize(spec.to));
+  Output o;
+  recode(spec, in, out, o.counts);
+  o.patterns = Decode(spec.to, spec.toOrder, out);
+  return o;
+}
+
+std::string Hex(ArrayFormat format, std::uint64_t pattern) {
+  return ElementSize(format) == 8 ? Hex64(pattern) : Hex32(static_cast<std::uint32_t>(pattern));
+}
+
+std::string Describe(const RecodeSpec& spec) {
+  return std::string(FormatName(spec.from)) +
+         (spec.fromOrder == ByteOrder::kBig ? " big" : " little") + " to " + FormatName(spec.to) +
+         (spec.toOrder == ByteOrder::kBig ? " big" : " little") +
+         (spec.rounding == Rounding::kNearest ? ", nearest" : ", truncate");
+}
+
+// One working value per element: the definition of truncation.
+std::uint64_t WorkingValueRecode(ArrayFormat from, ArrayFormat to, std::uint64_t p) {
+  CExtReal value;
+  switch (from) {
+    case ArrayFormat::kBinary64:
+      value.SetDouble(double_from_bits(p));
+      break;
+    case ArrayFormat::kBinary32:
+      value.SetSingle(float_from_bits(static_cast<std::uint32_t>(p)));
+      break;
+    case ArrayFormat::kHfpLong:
+      value.SetHfp64(p);
+      break;
+    case ArrayFormat::kHfpShort:
+      value.SetHfp32(static_cast<std::uint32_t>(p));
+      break;
+  }
+  switch (to) {
+    case ArrayFormat::kBinary64:
+      return bits_of(value.GetDouble());
+    case ArrayFormat::kBinary32:
+      return bits_of(value.GetSingle());
+    case ArrayFormat::kHfpLong:
+      return value.GetHfp64();
+    case ArrayFormat::kHfpShort:
+      break;
+  }
+  return value.GetHfp32();
+}
+
+// A fraction whose bits below a rounding position of 24 to 32 are a tie, a tie and a low bit,
+// or just below a tie: where a second rounding, or a truncation before it, would go wrong.
+std::uint64_t NearTie(std::mt19937_64& rng, std::uint64_t bits) {
+  const unsigned position = 24 + static_cast<unsigned>(rng() % 9);
+  const std::uint64_t half = UINT64_C(1) << (position - 1);
+  const std::uint64_t low = half | (rng() % 2 != 0 ? rng() % 8 : 0);
+  return (bits & ~((half << 1) - 1)) | (rng() % 4 == 0 ? low - 1 : low);
+}
+
+// Random patterns of a format with the exponents where the rules change weighted in: zeros,
+// subnormals, infinities and NaNs, the ends of binary32's range and of System/360's, fractions
+// of few and of many bits and near ties, and for System/360 unnormalized fractions and
+// characteristic 0.
+std::vector<std::uint64_t> Patterns(ArrayFormat format, std::size_t count, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<std::uint64_t> patterns;
+  const bool wide = ElementSize(format) == 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint64_t bits = rng();
+    if (rng() % 4 == 0) bits = NearTie(rng, bits);
+    const std::uint64_t shape = rng() % 8;
+    std::uint64_t p = bits;
+    if (format == ArrayFormat::kBinary64) {
+      static constexpr int kExponents[] = {0,          0x7FF,      1023 - 150, 1023 + 127,
+                                           1023 - 261, 1023 + 251, 1023 - 257, 1023};
+      const int exponent = kExponents[shape] + static_cast<int>(rng() % 5) - 2;
+      if (shape != 7 || (bits & 1) != 0) {
+        p = (bits & UINT64_C(0x800FFFFFFFFFFFFF)) |
+            static_cast<std::uint64_t>(std::clamp(exponent, 0, 0x7FF)) << 52;
+      }
+    } else if (format == ArrayFormat::kBinary32) {
+      static constexpr int kExponents[] = {0, 0xFF, 1, 0xFE, 127, 127 - 24, 127 + 24, 127};
+      const int exponent = kExponents[shape] + static_cast<int>(rng() % 3) - 1;
+      p = (bits & 0x807FFFFF) | static_cast<std::uint64_t>(std::clamp(exponent, 0, 0xFF)) << 23;
+    } else {
+      // Characteristic and fraction of a long pattern; a short one takes the high half.
+      static constexpr std::uint64_t kCharacteristics[] = {0, 1, 2, 127, 126, 64 - 37, 64 + 32, 64};
+      const std::uint64_t characteristic =
+          (kCharacteristics[shape] + rng() % 3) & 0x7F;  // wraps round at the ends
+      std::uint64_t fraction = bits & UINT64_C(0x00FFFFFFFFFFFFFF);
+      switch (rng() % 4) {
+        case 0:
+          fraction >>= 4 * (rng() % 15);  // leading zero digits
+          break;
+        case 1:
+          fraction |= UINT64_C(0x00FFFFFFFF000000) & ~(rng() & rng());  // long runs of ones
+          break;
+        default:
+          break;
+      }
+      p = (bits & (UINT64_C(1) << 63)) | characteristic << 56 | fraction;
+      if (!wide) p >>= 32;
+    }
+    patterns.push_back(wide ? p : p & 0xFFFFFFFF);
+  }
+  return patterns;
+}
+
+}  // namespace
+
+namespace recode_cases {
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << FormatName(c.from) << " " << Hex(c.from, c.in) << " to " << FormatName(c.to) << " "
+      << Hex(c.to, c.out);
+}
+
+}  // namespace recode_cases
+
+namespace {
+
+// Hand-worked elements, each in every pair of byte orders, on both loops.
+class RecodeCase : public testing::TestWithParam<recode_cases::Case> {};
+
+TEST_P(RecodeCase, BitsAndCounts) {
+  const recode_cases::Case& c = GetParam();
+  for (const Rounding rounding : kRoundings) {
+    if (!recode_cases::Holds(c, rounding)) continue;
+    for (const ByteOrder fromOrder : kOrders) {
+      for (const ByteOrder toOrder : kOrders) {
+        const RecodeSpec spec{c.from, fromOrder, c.to, toOrder, rounding};
+        for (const NamedRecoder& r : kRecoders) {
+          const Output o = RecodeAll(r.recode, spec, {c.in});
+          EXPECT_EQ(Hex(c.to, o.patterns[0]), Hex(c.to, c.out)) << r.name << ", " << Describe(spec);
+          EXPECT_EQ(CountsText(o.counts), CountsText(recode_cases::CountsOf(c.kinds)))
+              << r.name << ", " << Describe(spec);
+        }
+      }
+    }
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<recode_cases::Case>& info) {
+  std::string name = std::string(FormatName(info.param.from)) + "_to_" + FormatName(info.param.to) +
+                     "_" + info.param.name;
+  for (char& ch : name) {
+    if (ch == '-') ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCases), CaseName);
+
+// Every pair of formats, every byte order, both loops: truncation gives CExtReal's bits, both
+// roundings the reference model's, and the counts are the sums of the model's kinds.
+TEST(Recode, EveryElementAsWorkingValueAndModel) {
+  for (const ArrayFormat from : kFormats) {
+    const std::vector<std::uint64_t> in = Patterns(from, 20000, 11 + static_cast<unsigned>(from));
+    for (const ArrayFormat to : kFormats) {
+      for (const Rounding rounding : kRoundings) {
+        RecodeCounts want;
+        std::vector<std::uint64_t> wantPatterns(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+          const reference::Recoded r = reference::RecodeElement(from, to, rounding, in[i]);
+          reference::AddTo(r.kinds, want);
+          wantPatterns[i] = r.pattern;
+        }
+        for (const ByteOrder fromOrder : kOrders) {
+          for (const ByteOrder toOrder : kOrders) {
+            const RecodeSpec spec{from, fromOrder, to, toOrder, rounding};
+            for (const NamedRecoder& r : kRecoders) {
+              const Output o = RecodeAll(r.recode, spec, in);
+              ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", " << Describe(spec);
+              for (std::size_t i = 0; i < in.size(); ++i) {
+                ASSERT_EQ(Hex(to, o.patterns[i]), Hex(to, wantPatterns[i]))
+                    << r.name << ", " << Describe(spec) << ", from " << Hex(from, in[i]);
+                if (rounding == Rounding::kTruncate && from != to) {
+                  ASSERT_EQ(Hex(to, o.patterns[i]), Hex(to, WorkingValueRecode(from, to, in[i])))
+                      << r.name << ", " << Describe(spec) << ", from " << Hex(from, in[i]);
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The same format leaves every pattern as it is, byte order aside; all count as exact.
+TEST(Recode, SameFormatMovesOnlyBytes) {
+  for (const ArrayFormat format : kFormats) {
+    std::vector<std::uint64_t> in = Patterns(format, 1000, 3);
+    for (const ByteOrder fromOrder : kOrders) {
+      for (const ByteOrder toOrder : kOrders) {
+        const RecodeSpec spec{format, fromOrder, format, toOrder, Rounding::kNearest};
+        const Output o = RecodeAll(&Recode, spec, in);
+        EXPECT_EQ(o.patterns, in) << Describe(spec);
+        RecodeCounts want;
+        want.elements = want.exact = in.size();
+        EXPECT_EQ(CountsText(o.counts), CountsText(want)) << Describe(spec);
+      }
+    }
+  }
+}
+
+// In place, for formats of the same size: the result of a separate output array.
+TEST(Recode, InPlaceOfEqualSizes) {
+  for (const ArrayFormat from : kFormats) {
+    const std::vector<std::uint64_t> patterns = Patterns(from, 5000, 17);
+    for (const ArrayFormat to : kFormats) {
+      if (ElementSize(from) != ElementSize(to)) continue;
+      for (const Rounding rounding : kRoundings) {
+        for (const ByteOrder fromOrder : kOrders) {
+          const RecodeSpec spec{from, fromOrder, to, ByteOrder::kBig, rounding};
+          const Output separate = RecodeAll(&Recode, spec, patterns);
+          std::vector<std::byte> bytes = Encode(from, fromOrder, patterns);
+          RecodeCounts counts;
+          Recode(spec, bytes, bytes, counts);
+          EXPECT_EQ(Decode(to, ByteOrder::kBig, bytes), separate.patterns) << Describe(spec);
+          EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(spec);
+        }
+      }
+    }
+  }
+}
+
+// Counts add to what the caller passes, and a run cut into pieces counts as a whole; no input,
+// no output and no counts but zeros.
+TEST(Recode, CountsAddUp) {
+  const std::vector<std::uint64_t> patterns = Patterns(ArrayFormat::kHfpLong, 3001, 23);
+  const RecodeSpec spec{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kBinary32,
+                        ByteOrder::kLittle, Rounding::kNearest};
+  const Output whole = RecodeAll(&Recode, spec, patterns);
+  RecodeCounts pieces;
+  for (std::size_t at = 0; at < patterns.size(); at += 700) {
+    const std::vector<std::uint64_t> piece(
+        patterns.begin() + static_cast<std::ptrdiff_t>(at),
+        patterns.begin() + static_cast<std::ptrdiff_t>(std::min(at + 700, patterns.size())));
+    pieces += RecodeAll(&Recode, spec, piece).counts;
+  }
+  EXPECT_EQ(CountsText(pieces), CountsText(whole.counts));
+  EXPECT_EQ(whole.counts.elements, patterns.size());
+
+  RecodeCounts none;
+  Recode(spec, {}, {}, none);
+  EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
+}
+
+// A part of an element, or too little room for the output, is the caller's fault: the program
+// ends rather than write beyond the output.
+TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
+  std::vector<std::byte> in(12);
+  std::vector<std::byte> out(16);
+  RecodeCounts counts;
+  const RecodeSpec longToShort{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kHfpShort,
+                               ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_DEATH(Recode(longToShort, in, out, counts), "");
+  const RecodeSpec shortToLong{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kHfpLong,
+                               ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_DEATH(Recode(shortToLong, in, out, counts), "");
+}
+
+}  // namespace
