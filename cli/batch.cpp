@@ -55,11 +55,11 @@ class LineReader {
  private:
   // The first CR or LF from `start`, or `end`.
   static const char* LineEnd(const char* start, const char* end) {
-    const auto* lf = static_cast<const char*>(
-        std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+    const auto* lf =
+        static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
     const char* stop = lf ? lf : end;
-    const auto* cr = static_cast<const char*>(
-        std::memchr(start, '\r', static_cast<std::size_t>(stop - start)));
+    const auto* cr =
+        static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(stop - start)));
     return cr ? cr : stop;
   }
 
@@ -102,8 +102,8 @@ int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out) {
         form.m_strInput = line;
         const ConvertedInput converted = ConvertInput(request, form, style, output);
         if (converted.outcome == InputOutcome::kRejected) {
-          Complain(LineMessage(number, "column " + std::to_string(converted.check.column) +
-                                           ": " + converted.check.reason));
+          Complain(LineMessage(number, "column " + std::to_string(converted.check.column) + ": " +
+                                           converted.check.reason));
           if (request.json) {
             AppendErrorRecord(output, converted.check.reason, number, converted.check.column);
           }

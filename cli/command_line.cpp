@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "argument_sort.h"
 #include "decimal_text.h"
 #include "kelvarin_version.h"
 
@@ -18,13 +19,8 @@ const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.
 const std::vector<std::string> kBits(kInputBitsNames.begin(), kInputBitsNames.end());
 const std::vector<std::string> kOrders(kWordOrderNames.begin(), kWordOrderNames.end());
 
-const std::vector<std::string> kValueOptions{"--input", "--bits", "--order"};
-const std::vector<std::string> kFlags{"--json", "--strict", "--explain", "--help", "-h",
-                                      "--version"};
-
-bool IsIn(const std::vector<std::string>& words, const std::string& word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
+const OptionNames kOptions{{"--json", "--strict", "--explain", "--help", "-h", "--version"},
+                           {"--input", "--bits", "--order"}};
 
 int IndexIn(const std::vector<std::string>& words, const std::string& word) {
   return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
@@ -33,45 +29,6 @@ int IndexIn(const std::vector<std::string>& words, const std::string& word) {
 // A TEXT may begin with "-" where it is a number: -2.5, -.5, -inf, -0x1p3.
 bool IsNegativeNumber(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && ReadDecimal(arg).read;
-}
-
-// Sorts the arguments into options, each with its value as the next argument, and TEXT after
-// "--", so that CLI11 never takes a TEXT for an option. Returns a usage error, if any.
-std::string Sort(int argc, const char* const* argv, std::vector<std::string>& args) {
-  std::vector<std::string> texts;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      for (++i; i < argc; ++i) texts.emplace_back(argv[i]);
-      break;
-    }
-    if (arg.empty() || arg[0] != '-' || arg == "-" || IsNegativeNumber(arg)) {
-      texts.push_back(arg);
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (IsIn(kFlags, name)) {
-      if (equals != std::string::npos) return name + " takes no value";
-      args.push_back(name);
-    } else if (IsIn(kValueOptions, name)) {
-      std::string value;
-      if (equals != std::string::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      }
-      if (value.empty()) return name + " needs a value";
-      args.push_back(name);
-      args.push_back(value);
-    } else {
-      return "unknown option " + name;
-    }
-  }
-  if (texts.size() > 1) return "more than one TEXT given: " + texts[1];
-  args.emplace_back("--");
-  args.insert(args.end(), texts.begin(), texts.end());
-  return {};
 }
 
 }  // namespace
@@ -111,18 +68,22 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
                  "the input text; - reads one text per line from standard input (lines end with "
                  "LF, CR LF or CR and hold at most 1 MiB)")
       ->required();
-  app.footer("Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"");
+  app.footer(
+      "Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"\n"
+      "Whole files of binary numbers: kelvarin-cli recode --help");
 
-  std::vector<std::string> args;
-  if (std::string error = Sort(argc, argv, args); !error.empty()) {
+  std::vector<std::string> options;
+  std::vector<std::string> texts;
+  std::string problem = SortArguments(argc, argv, kOptions, IsNegativeNumber, options, texts);
+  if (problem.empty() && texts.size() > 1) problem = "more than one TEXT given: " + texts[1];
+  if (!problem.empty()) {
     parse.action = CliParse::Action::kUsageError;
-    parse.text = std::move(error);
+    parse.text = std::move(problem);
     return parse;
   }
   try {
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
+    std::vector<std::string> args = ForCli11(options, texts);
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     parse.action = CliParse::Action::kPrint;
     parse.text = app.help();

@@ -27,8 +27,7 @@ int RunSingle(const CliRequest& request, ByteWriter& out) {
       if (request.json) AppendEmptyRecord(text);
       break;
     case InputOutcome::kRejected:
-      Complain("column " + std::to_string(converted.check.column) + ": " +
-               converted.check.reason);
+      Complain("column " + std::to_string(converted.check.column) + ": " + converted.check.reason);
       if (request.json) AppendErrorRecord(text, converted.check.reason, 0, converted.check.column);
       status = 1;
       break;

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "argument_sort.h"
 #include "recode_summary.h"
 
 namespace {
@@ -18,9 +19,8 @@ constexpr std::array<const char*, 4> kFormatWords{"binary64", "binary32", "hfp-l
 constexpr std::array<const char*, 2> kOrderWords{"little", "big"};
 constexpr std::array<const char*, 2> kRoundingWords{"truncate", "nearest"};
 
-const std::vector<std::string> kValueOptions{"--from", "--to", "--from-endian", "--to-endian",
-                                             "--rounding"};
-const std::vector<std::string> kFlags{"--summary", "--json", "--no-progress", "--help", "-h"};
+const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h"},
+                           {"--from", "--to", "--from-endian", "--to-endian", "--rounding"}};
 
 template <std::size_t n>
 std::vector<std::string> Words(const std::array<const char*, n>& words) {
@@ -32,51 +32,6 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
   const auto found = std::find_if(words.begin(), words.end(),
                                   [&](const char* candidate) { return word == candidate; });
   return static_cast<Enum>(found - words.begin());
-}
-
-bool IsIn(const std::vector<std::string>& words, const std::string& word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-// Sorts the arguments into options, each with its value as the next argument, and the files
-// after "--", so that CLI11 never takes a file for an option or the value of one. Returns a
-// usage error, if any.
-std::string Sort(int argc, const char* const* argv, std::vector<std::string>& args) {
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      for (++i; i < argc; ++i) files.emplace_back(argv[i]);
-      break;
-    }
-    if (arg.empty() || arg[0] != '-' || arg == "-") {
-      files.push_back(arg);
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (IsIn(kFlags, name)) {
-      if (equals != std::string::npos) return name + " takes no value";
-      args.push_back(name);
-    } else if (IsIn(kValueOptions, name)) {
-      std::string value;
-      if (equals != std::string::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      }
-      if (value.empty()) return name + " needs a value";
-      args.push_back(name);
-      args.push_back(value);
-    } else {
-      return "unknown option " + name;
-    }
-  }
-  if (files.size() > 2) return "more files than IN and OUT: " + files[2];
-  if (std::find(files.begin(), files.end(), "") != files.end()) return "a file name is empty";
-  args.emplace_back("--");
-  args.insert(args.end(), files.begin(), files.end());
-  return {};
 }
 
 // Hexadecimal floating point is big-endian where it comes from, IEEE data little-endian on the
@@ -182,16 +137,21 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
       ->type_name("FILE");
   app.footer(Footer());
 
-  std::vector<std::string> args;
-  if (std::string error = Sort(argc, argv, args); !error.empty()) {
+  std::vector<std::string> options;
+  std::vector<std::string> files;
+  std::string problem = SortArguments(argc, argv, kOptions, nullptr, options, files);
+  if (problem.empty() && files.size() > 2) problem = "more files than IN and OUT: " + files[2];
+  if (problem.empty() && std::find(files.begin(), files.end(), "") != files.end()) {
+    problem = "a file name is empty";
+  }
+  if (!problem.empty()) {
     parse.action = RecodeParse::Action::kUsageError;
-    parse.text = std::move(error);
+    parse.text = std::move(problem);
     return parse;
   }
   try {
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
+    std::vector<std::string> args = ForCli11(options, files);
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     parse.action = RecodeParse::Action::kPrint;
     parse.text = app.help();

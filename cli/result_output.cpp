@@ -72,6 +72,5 @@ void AppendErrorRecord(std::string& out, const std::string& error, unsigned long
   JsonObject object(out);
   object.String("error", error);
   if (line != 0) object.Number("line", static_cast<long long>(line));
-  object.NumberOrNull("column",
-                      column != 0 ? std::optional<long long>(column) : std::nullopt);
+  object.NumberOrNull("column", column != 0 ? std::optional<long long>(column) : std::nullopt);
 }

@@ -1,0 +1,56 @@
+// The arguments of a command sorted into options and operands before CLI11 sees them, so that an
+// operand that begins with "-" is never taken for an option and every usage error is one line.
+#include "argument_sort.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsIn(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+}  // namespace
+
+std::string SortArguments(int argc, const char* const* argv, const OptionNames& names,
+                          bool (*isOperand)(const std::string& arg),
+                          std::vector<std::string>& options, std::vector<std::string>& operands) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      for (++i; i < argc; ++i) operands.emplace_back(argv[i]);
+      break;
+    }
+    if (arg.empty() || arg[0] != '-' || arg == "-" || (isOperand && isOperand(arg))) {
+      operands.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (IsIn(names.flags, name)) {
+      if (equals != std::string::npos) return name + " takes no value";
+      options.push_back(name);
+    } else if (IsIn(names.valueOptions, name)) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      }
+      if (value.empty()) return name + " needs a value";
+      options.push_back(name);
+      options.push_back(value);
+    } else {
+      return "unknown option " + name;
+    }
+  }
+  return {};
+}
+
+std::vector<std::string> ForCli11(const std::vector<std::string>& options,
+                                  const std::vector<std::string>& operands) {
+  std::vector<std::string> args = options;
+  args.emplace_back("--");
+  args.insert(args.end(), operands.begin(), operands.end());
+  return {args.rbegin(), args.rend()};
+}
