@@ -31,49 +31,61 @@ struct HfpShortToBinary32 {
 
   // The exponent of binary32's unit in the last place below its normal range: 2^-149.
   static constexpr std::int32_t kSubnormalUnit = 1 - Ieee::kBias - Ieee::kFractionBits;
-  // A right shift of the fraction by more leaves less than a quarter unit: zero all the same.
-  static constexpr std::int32_t kMostCut = Hfp::kFractionBits + 2;
+  // The scalings of the fraction, below 2^24, that keep it normal and the units below 2^23; a
+  // scaling beyond them applies where the element is normal, or its result zero all the same.
+  static constexpr std::int32_t kLeastScale = -(Hfp::kFractionBits + 2);
+  static constexpr std::int32_t kMostScale = Ieee::kFractionBits;
+  // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
+  static constexpr std::uint32_t kRoundingBits =
+      static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
 
+  // Conditions are masks of the lanes' width, combined with & and |: the compiler does not
+  // vectorize && of comparisons here.
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
     const std::uint32_t characteristic = Hfp::Characteristic(p);
     const std::uint32_t fraction = Hfp::Fraction(p);
-    const bool number = characteristic != 0 && fraction != 0;
+    const std::uint32_t number = Mask32(characteristic != 0) & Mask32(fraction != 0);
 
     // Scale: the value is fraction x 2^t with t = 4 x (characteristic - 64) - 24.
     const std::int32_t t = Signed32(Hfp::kDigitBits * characteristic) -
                            (Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits);
 
     // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field.
-    const auto converted =
-        std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<std::int32_t>(fraction)));
+    const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
+    const auto converted = std::bit_cast<std::uint32_t>(exact);
     const std::int32_t field = Signed32(Ieee::Exponent(converted)) + t;
     const std::uint32_t normal = converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits);
 
-    // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to
-    // nearest, ties to even. The shift counts are bounded so that each lane's is valid; where a
-    // bound applies, the element is normal, or its result zero all the same.
-    const std::int32_t unitExponent = t - kSubnormalUnit;
-    const auto left = static_cast<std::uint32_t>(std::clamp(unitExponent, 0, Ieee::kFractionBits));
-    const auto right = static_cast<std::uint32_t>(std::clamp(-unitExponent, 0, kMostCut));
-    const std::uint32_t shifted = fraction << left;
-    const std::uint32_t units = shifted >> right;
-    const std::uint32_t twiceRemainder = (shifted - (units << right)) << 1;
-    const std::uint32_t unit = 1u << right;
-    const bool up = twiceRemainder > unit || (twiceRemainder == unit && (units & 1) != 0);
-    const std::uint32_t subnormal = units + (Mask32(up) & 1);
+    // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
+    // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
+    // normal number, which the processor handles at full speed. A result of 2^23 units is the
+    // smallest normal number, encoded alike.
+    const std::int32_t scale = std::clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
+    const float units = exact * std::bit_cast<float>(static_cast<std::uint32_t>(scale + Ieee::kBias)
+                                                     << Ieee::kFractionBits);
+    const float whole = units + std::bit_cast<float>(kRoundingBits);
+    const std::uint32_t subnormal = std::bit_cast<std::uint32_t>(whole) - kRoundingBits;
+    // The rounding cut something if the units have bits below their unit's place; below 1,
+    // every bit is cut.
+    const std::uint32_t unitsBits = std::bit_cast<std::uint32_t>(units);
+    const auto below = static_cast<std::uint32_t>(
+        std::clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
+                   Ieee::kFractionBits + 1));
+    const std::uint32_t cut =
+        Mask32(below > Ieee::kFractionBits) | Mask32((unitsBits & ((1u << below) - 1)) != 0);
 
-    const bool overflow = field >= Signed32(Ieee::kExponentMax);
-    const bool tiny = field <= 0;
-    const std::uint32_t magnitude = (Ieee::kExponentMask & Mask32(overflow)) |
-                                    (subnormal & Mask32(tiny)) |
-                                    (normal & Mask32(!overflow && !tiny));
-    const std::uint32_t result = ((p & Hfp::kSignMask) | magnitude) & Mask32(number);
+    const std::uint32_t overflow = Mask32(field >= Signed32(Ieee::kExponentMax));
+    const std::uint32_t tiny = Mask32(field <= 0);
+    const std::uint32_t magnitude =
+        (Ieee::kExponentMask & overflow) | (subnormal & tiny) | (normal & ~overflow & ~tiny);
+    const std::uint32_t result = ((p & Hfp::kSignMask) | magnitude) & number;
 
-    const bool lost = number && tiny && twiceRemainder != 0 && subnormal != 0;
-    flags = HfpReadFlags(p) | Flag(number && overflow, kOverflowed) |
-            Flag(number && tiny && subnormal == 0, kUnderflowedToZero) | Flag(lost, kRounded) |
-            Flag(lost && subnormal < Ieee::kHiddenBit, kUnderflowedToSubnormal);
+    const std::uint32_t small = number & tiny;
+    const std::uint32_t lost = small & cut & Mask32(subnormal != 0);
+    flags = HfpReadFlags(p) | (number & overflow & kOverflowed) |
+            (small & Mask32(subnormal == 0) & kUnderflowedToZero) | (lost & kRounded) |
+            (lost & Mask32(subnormal < Ieee::kHiddenBit) & kUnderflowedToSubnormal);
     return result;
   }
 
