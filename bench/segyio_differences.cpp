@@ -46,7 +46,7 @@ enum Class {
   kNaNForNumber,        // segyio NaN, Kelvarin a number or zero
   kZeroForSubnormal,    // segyio zero, Kelvarin a subnormal: the value is below 2^-126
   kSubnormals,          // both subnormal, different bits
-  kPlusZeroForMinus,    // segyio +0, Kelvarin -0: a negative value too small for binary32
+  kPlusZeroForMinus,    // segyio +0, Kelvarin -0: a negative value that rounds to zero
   kMinusZeroForPlus,    // segyio -0, Kelvarin +0: a System/360 zero with the sign bit set
   kNormalForTiny,       // segyio a normal number, Kelvarin a subnormal or zero
   kOther,
@@ -61,7 +61,7 @@ const char* const kClassNames[kClasses] = {
     "segyio NaN, Kelvarin a number or zero",
     "segyio zero, Kelvarin a subnormal (the value lies below 2^-126)",
     "both subnormal, other bits",
-    "segyio +0, Kelvarin -0 (a negative value below 2^-150)",
+    "segyio +0, Kelvarin -0 (a negative value that rounds to zero)",
     "segyio -0, Kelvarin +0 (a zero with the sign bit set)",
     "segyio normal, Kelvarin a subnormal or zero",
     "other differences",

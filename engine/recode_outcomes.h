@@ -41,6 +41,13 @@ constexpr std::uint32_t kLosses = kRounded | kOverflowed | kUnderflowedToZero | 
   return 0 - static_cast<std::uint32_t>(condition);
 }
 
+// x bounded to [low, high], inlined into every loop like the rest: a library template that is
+// not would leave copies that the Windows linker's link-time optimisation warns about.
+[[gnu::always_inline]] constexpr std::int32_t Clamp(std::int32_t x, std::int32_t low,
+                                                    std::int32_t high) {
+  return x < low ? low : x > high ? high : x;
+}
+
 // `bit` when the condition holds, else 0, without a branch, in the width of the data the
 // condition comes from: the compiler keeps vector masks in their lanes' width, and converting
 // one-bit values between widths costs it shuffles.

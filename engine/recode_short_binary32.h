@@ -3,7 +3,6 @@
 // binary64 value passes between the formats.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -61,7 +60,7 @@ struct HfpShortToBinary32 {
     // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
     // normal number, which the processor handles at full speed. A result of 2^23 units is the
     // smallest normal number, encoded alike.
-    const std::int32_t scale = std::clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
+    const std::int32_t scale = Clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
     const float units = exact * std::bit_cast<float>(static_cast<std::uint32_t>(scale + Ieee::kBias)
                                                      << Ieee::kFractionBits);
     const float whole = units + std::bit_cast<float>(kRoundingBits);
@@ -70,8 +69,8 @@ struct HfpShortToBinary32 {
     // every bit is cut.
     const std::uint32_t unitsBits = std::bit_cast<std::uint32_t>(units);
     const auto below = static_cast<std::uint32_t>(
-        std::clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
-                   Ieee::kFractionBits + 1));
+        Clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
+              Ieee::kFractionBits + 1));
     const std::uint32_t cut =
         Mask32(below > Ieee::kFractionBits) | Mask32((unitsBits & ((1u << below) - 1)) != 0);
 

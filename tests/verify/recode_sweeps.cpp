@@ -24,8 +24,8 @@ bool Exhaustive(const RecodeSweep& sweep) {
 }
 
 const std::vector<std::uint64_t>& Edges(ArrayFormat format) {
-  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(),
-                                                      EdgeHfpLong(), EdgeHfpShort()};
+  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
+                                                      EdgeHfpShort()};
   static_assert(static_cast<int>(kBinary64) == 0 && static_cast<int>(kHfpShort) == 3);
   return kEdges[static_cast<int>(format)];
 }
@@ -79,12 +79,16 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
       const std::uint64_t p = patterns[i];
       const reference::Recoded r = reference::RecodeElement(sweep.from, sweep.to, rounding, p);
       reference::AddTo(r.kinds, want);
-      const std::string what = ElementHex(sweep.from, p) + " (" + OrderName(fromOrder) + ") to " +
-                               OrderName(toOrder) + ", " + mode + ": ";
+      // Words only for a mismatch: building them for every element would cost more than the
+      // checks.
+      auto what = [&] {
+        return ElementHex(sweep.from, p) + " (" + OrderName(fromOrder) + ") to " +
+               OrderName(toOrder) + ", " + mode + ": ";
+      };
       for (std::size_t l = 0; l < std::size(kLoops); ++l) {
         if (got[l][i] == r.pattern) continue;
         ++bad;
-        mismatches.Add(begin + i, what + kLoops[l].name + " gives " +
+        mismatches.Add(begin + i, what() + kLoops[l].name + " gives " +
                                       ElementHex(sweep.to, got[l][i]) + ", the model " +
                                       ElementHex(sweep.to, r.pattern));
       }
@@ -92,7 +96,7 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
         const std::uint64_t working = WorkingValueRecode(sweep.from, sweep.to, p);
         if (working != r.pattern) {
           ++bad;
-          mismatches.Add(begin + i, what + "CExtReal gives " + ElementHex(sweep.to, working) +
+          mismatches.Add(begin + i, what() + "CExtReal gives " + ElementHex(sweep.to, working) +
                                         ", the model " + ElementHex(sweep.to, r.pattern));
         }
       }
