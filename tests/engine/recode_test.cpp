@@ -251,6 +251,24 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
+// A larger output than the elements need: the elements go to its start, the rest stays.
+TEST(Recode, LargerOutputKeepsTheRest) {
+  const std::vector<std::uint64_t> patterns{0x41100000, 0xC276A000};
+  const std::vector<std::byte> in =
+      EncodeElements(ArrayFormat::kHfpShort, ByteOrder::kBig, patterns);
+  std::vector<std::byte> out(3 * 8, std::byte{0x5A});
+  RecodeCounts counts;
+  Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary64, ByteOrder::kLittle,
+          Rounding::kNearest},
+         in, out, counts);
+  const std::vector<std::uint64_t> got =
+      DecodeElements(ArrayFormat::kBinary64, ByteOrder::kLittle, out);
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[0]), "0x3FF0000000000000");
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[1]), "0xC05DA80000000000");
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[2]), "0x5A5A5A5A5A5A5A5A");
+  EXPECT_EQ(counts.elements, 2u);
+}
+
 // A part of an element, or too little room for the output, is the caller's fault: the program
 // ends rather than write beyond the output.
 TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
@@ -263,6 +281,11 @@ TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
   const RecodeSpec shortToLong{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kHfpLong,
                                ByteOrder::kBig, Rounding::kTruncate};
   EXPECT_DEATH(Recode(shortToLong, in, out, counts), "");
+  // In place means the same bytes: arrays that overlap otherwise would be read after written.
+  const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                 ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_DEATH(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8), counts),
+               "");
 }
 
 }  // namespace
