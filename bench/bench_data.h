@@ -57,6 +57,39 @@ inline std::vector<std::uint64_t> MixedHfpPatterns(std::size_t count) {
   return patterns;
 }
 
+// binary32 patterns: mostly normal values, some zeros, subnormals, infinities and NaNs.
+inline std::vector<std::uint32_t> MixedSinglePatterns(std::size_t count) {
+  std::mt19937 rng(32);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::uint32_t> exponent(1, 254);
+  std::vector<std::uint32_t> patterns(count);
+  for (auto& p : patterns) {
+    const auto bits = static_cast<std::uint32_t>(rng());
+    const int kind = pick(rng);
+    const std::uint32_t sign = bits & 0x80000000;
+    const std::uint32_t fraction = bits & 0x007FFFFF;
+    if (kind < 90) {
+      p = sign | exponent(rng) << 23 | fraction;
+    } else if (kind < 93) {
+      p = sign;  // zero
+    } else if (kind < 97) {
+      p = sign | fraction;  // subnormal
+    } else {
+      p = sign | 0x7F800000 | (kind == 99 ? fraction : 0);  // infinity or NaN
+    }
+  }
+  return patterns;
+}
+
+// System/360 short patterns: the high halves of the long ones.
+inline std::vector<std::uint32_t> MixedHfpShortPatterns(std::size_t count) {
+  std::vector<std::uint32_t> patterns;
+  for (const std::uint64_t p : MixedHfpPatterns(count)) {
+    patterns.push_back(static_cast<std::uint32_t>(p >> 32));
+  }
+  return patterns;
+}
+
 inline std::vector<double> AsDoubles(const std::vector<std::uint64_t>& patterns) {
   std::vector<double> values(patterns.size());
   for (std::size_t i = 0; i < patterns.size(); ++i) values[i] = std::bit_cast<double>(patterns[i]);

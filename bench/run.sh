@@ -20,7 +20,10 @@ linux="$root/build/linux/bin"
 windows="$root/build/windows/bin"
 
 echo "=== engine and conversion command (Google Benchmark)" >&2
-for program in engine_bench conversion_bench; do
+# recode_bench and segyio_bench (built where Debian's segyio is installed) keep their results for
+# the report too.
+for program in engine_bench conversion_bench recode_bench segyio_bench; do
+  [ -x "$linux/$program" ] || continue
   "$linux/$program" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.3 --benchmark_format=console \
     --benchmark_out_format=json --benchmark_out="$results/$program.json" >&2

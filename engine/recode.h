@@ -71,9 +71,10 @@ struct RecodeCounts {
 };
 
 // Converts in.size() / ElementSize(spec.from) elements from `in` into `out`, which holds as many
-// elements of spec.to; `in` must be a whole number of elements. `in` and `out` may be the same
-// bytes when the two formats have the same size, otherwise they must not overlap. Adds to
-// `counts`. Sizes that break these rules end the program (std::abort): they are a caller's fault.
+// elements of spec.to (at least: the rest of a larger `out` is left as it is); `in` must be a
+// whole number of elements. `in` and `out` may be the same bytes when the two formats have the
+// same size, otherwise they must not overlap. Adds to `counts`. Sizes that break these rules end
+// the program (std::abort): they are a caller's fault.
 void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts);
 

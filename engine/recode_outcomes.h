@@ -1,6 +1,7 @@
 // What a recoding did to one element, as a word of flags, and the counts of a run of elements.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,19 +9,22 @@
 
 namespace recode {
 
-// One bit for each kind of RecodeCounts but `exact`, which is the absence of every loss.
+// One bit for each kind of RecodeCounts, and one for any loss (the complement of `exact`), in
+// three groups of four bits that sit a byte apart: the tally adds the four kinds of a group with
+// one addition, one byte to a kind.
 enum Outcome : std::uint32_t {
   kRounded = 1u << 0,
-  kOverflowed = 1u << 1,
-  kUnderflowedToZero = 1u << 2,
-  kUnderflowedToSubnormal = 1u << 3,
-  kCharacteristicZeroWritten = 1u << 4,
-  kNanAsLargest = 1u << 5,
-  kNanQuieted = 1u << 6,
-  kNanPayloadTruncated = 1u << 7,
-  kZeroSignDropped = 1u << 8,
-  kCharacteristicZeroRead = 1u << 9,
-  kUnnormalized = 1u << 10,
+  kOverflowed = 1u << 8,
+  kUnderflowedToZero = 1u << 16,
+  kUnderflowedToSubnormal = 1u << 24,
+  kCharacteristicZeroWritten = 1u << 1,
+  kNanAsLargest = 1u << 9,
+  kNanQuieted = 1u << 17,
+  kNanPayloadTruncated = 1u << 25,
+  kZeroSignDropped = 1u << 2,
+  kCharacteristicZeroRead = 1u << 10,
+  kUnnormalized = 1u << 18,
+  kLost = 1u << 26,
 };
 
 // The kinds that say the result stands for another value than the source.
@@ -28,58 +32,67 @@ constexpr std::uint32_t kLosses = kRounded | kOverflowed | kUnderflowedToZero | 
                                   kNanQuieted | kNanPayloadTruncated | kZeroSignDropped |
                                   kCharacteristicZeroRead;
 
-// `bit` when the condition holds, else 0, without a branch.
-constexpr std::uint32_t Flag(bool condition, std::uint32_t bit) {
-  return (0u - static_cast<std::uint32_t>(condition)) & bit;
+// All ones for true, all zeros for false: results are selected with masks, since the compiler
+// turns conditional expressions into branches here, and mixed data mispredicts them.
+[[gnu::always_inline]] constexpr std::uint64_t Mask64(bool condition) {
+  return 0 - static_cast<std::uint64_t>(condition);
+}
+[[gnu::always_inline]] constexpr std::uint32_t Mask32(bool condition) {
+  return 0 - static_cast<std::uint32_t>(condition);
 }
 
-// Counts of a block of elements in 32-bit counters, one per kind: the loops add a flag word's
-// bits to them, which the compiler vectorizes, and a block is short enough that none overflows.
+// x bounded to [low, high], inlined into every loop like the rest: a library template that is
+// not would leave copies that the Windows linker's link-time optimisation warns about.
+[[gnu::always_inline]] constexpr std::int32_t Clamp(std::int32_t x, std::int32_t low,
+                                                    std::int32_t high) {
+  return x < low ? low : x > high ? high : x;
+}
+
+// `bit` when the condition holds, else 0, without a branch, in the width of the data the
+// condition comes from: the compiler keeps vector masks in their lanes' width, and converting
+// one-bit values between widths costs it shuffles.
+[[gnu::always_inline]] constexpr std::uint32_t Flag(bool condition, std::uint32_t bit) {
+  return (0u - static_cast<std::uint32_t>(condition)) & bit;
+}
+[[gnu::always_inline]] constexpr std::uint64_t Flag64(bool condition, std::uint32_t bit) {
+  return (0 - static_cast<std::uint64_t>(condition)) & bit;
+}
+
+// The counts of a run of elements: each group of four kinds is summed in the bytes of one
+// counter, which the compiler vectorizes; a run is short enough that no byte overflows.
 struct Tally {
-  static constexpr std::size_t kBlock = std::size_t{1} << 24;
+  static constexpr std::size_t kRun = 248;  // a multiple of 8 lanes below 256
+  static constexpr std::uint32_t kByteOnes = 0x01010101;
 
-  std::uint32_t exact = 0;
-  std::uint32_t rounded = 0;
-  std::uint32_t overflowed = 0;
-  std::uint32_t underflowedToZero = 0;
-  std::uint32_t underflowedToSubnormal = 0;
-  std::uint32_t characteristicZeroWritten = 0;
-  std::uint32_t nanAsLargest = 0;
-  std::uint32_t nanQuieted = 0;
-  std::uint32_t nanPayloadTruncated = 0;
-  std::uint32_t zeroSignDropped = 0;
-  std::uint32_t characteristicZeroRead = 0;
-  std::uint32_t unnormalized = 0;
+  std::uint32_t groups[3] = {};
 
-  void Add(std::uint32_t flags) {
-    exact += (flags & kLosses) == 0;
-    rounded += (flags & kRounded) != 0;
-    overflowed += (flags & kOverflowed) != 0;
-    underflowedToZero += (flags & kUnderflowedToZero) != 0;
-    underflowedToSubnormal += (flags & kUnderflowedToSubnormal) != 0;
-    characteristicZeroWritten += (flags & kCharacteristicZeroWritten) != 0;
-    nanAsLargest += (flags & kNanAsLargest) != 0;
-    nanQuieted += (flags & kNanQuieted) != 0;
-    nanPayloadTruncated += (flags & kNanPayloadTruncated) != 0;
-    zeroSignDropped += (flags & kZeroSignDropped) != 0;
-    characteristicZeroRead += (flags & kCharacteristicZeroRead) != 0;
-    unnormalized += (flags & kUnnormalized) != 0;
+  [[gnu::always_inline]] void Add(std::uint32_t flags) {
+    flags |= Flag((flags & kLosses) != 0, kLost);
+    groups[0] += flags & kByteOnes;
+    groups[1] += (flags >> 1) & kByteOnes;
+    groups[2] += (flags >> 2) & kByteOnes;
+  }
+
+  // The count of the kind whose bit is `bit`.
+  std::uint32_t Count(std::uint32_t bit) const {
+    const int shift = std::countr_zero(bit);
+    return (groups[shift % 8] >> (shift / 8 * 8)) & 0xFF;
   }
 
   void AddTo(RecodeCounts& counts, std::size_t elements) const {
     counts.elements += elements;
-    counts.exact += exact;
-    counts.rounded += rounded;
-    counts.overflowed += overflowed;
-    counts.underflowedToZero += underflowedToZero;
-    counts.underflowedToSubnormal += underflowedToSubnormal;
-    counts.characteristicZeroWritten += characteristicZeroWritten;
-    counts.nanAsLargest += nanAsLargest;
-    counts.nanQuieted += nanQuieted;
-    counts.nanPayloadTruncated += nanPayloadTruncated;
-    counts.zeroSignDropped += zeroSignDropped;
-    counts.characteristicZeroRead += characteristicZeroRead;
-    counts.unnormalized += unnormalized;
+    counts.exact += elements - Count(kLost);
+    counts.rounded += Count(kRounded);
+    counts.overflowed += Count(kOverflowed);
+    counts.underflowedToZero += Count(kUnderflowedToZero);
+    counts.underflowedToSubnormal += Count(kUnderflowedToSubnormal);
+    counts.characteristicZeroWritten += Count(kCharacteristicZeroWritten);
+    counts.nanAsLargest += Count(kNanAsLargest);
+    counts.nanQuieted += Count(kNanQuieted);
+    counts.nanPayloadTruncated += Count(kNanPayloadTruncated);
+    counts.zeroSignDropped += Count(kZeroSignDropped);
+    counts.characteristicZeroRead += Count(kCharacteristicZeroRead);
+    counts.unnormalized += Count(kUnnormalized);
   }
 };
 

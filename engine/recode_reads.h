@@ -15,60 +15,68 @@
 
 namespace recode {
 
-// All ones for true, all zeros for false: results are selected with masks, since the compiler
-// turns conditional expressions into branches here, and mixed data mispredicts them.
-constexpr std::uint64_t Mask64(bool condition) {
-  return 0 - static_cast<std::uint64_t>(condition);
-}
-constexpr std::uint32_t Mask32(bool condition) {
-  return 0 - static_cast<std::uint32_t>(condition);
-}
-
 // A source element as the writes take it.
 struct Loaded {
   std::uint64_t bits;      // a binary64 pattern of the value read, cut as the read says
   std::uint64_t lostBits;  // not 0 when the cut changed the value
-  bool signalling;         // a signalling NaN, which `bits` may already hold quiet
-  std::uint32_t flags;     // what the reading noted (Outcome bits)
+  // What the reading noted (Outcome bits). kNanQuieted marks a signalling NaN, which the writes
+  // count so only when they write a NaN.
+  std::uint64_t flags;
 };
 
+// Each read says what it may give, so that the writes test nothing else: kSpecials, infinities
+// and NaNs; kSignedZero, -0; kCuts, lost bits.
 struct FromBinary64 {
   using Format = formats::Binary64;
   using Word = std::uint64_t;
+  static constexpr bool kSpecials = true;
+  static constexpr bool kSignedZero = true;
+  static constexpr bool kCuts = false;
 
-  static Loaded Read(Word p) {
-    const bool nan = Format::Exponent(p) == Format::kExponentMax && Format::Fraction(p) != 0;
-    return {p, 0, nan && (p & Format::kQuietBit) == 0, 0};
+  [[gnu::always_inline]] static Loaded Read(Word p) {
+    // Magnitudes are below 2^63: a signed comparison, which the processor has for vectors.
+    const bool signalling = static_cast<std::int64_t>(p & ~Format::kSignMask) >
+                                static_cast<std::int64_t>(Format::kExponentMask) &&
+                            (p & Format::kQuietBit) == 0;
+    return {p, 0, Flag64(signalling, kNanQuieted)};
   }
 };
 
 struct FromBinary32 {
   using Format = formats::Binary32;
   using Word = std::uint32_t;
+  static constexpr bool kSpecials = true;
+  static constexpr bool kSignedZero = true;
+  static constexpr bool kCuts = false;
 
-  static Loaded Read(Word p) {
+  [[gnu::always_inline]] static Loaded Read(Word p) {
     // The processor's widening is exact and quiets a signalling NaN, as in SetSingle.
     const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(std::bit_cast<float>(p)));
-    const bool nan = Format::Exponent(p) == Format::kExponentMax && Format::Fraction(p) != 0;
-    return {bits, 0, nan && (p & Format::kQuietBit) == 0, 0};
+    const bool signalling = static_cast<std::int32_t>(p & ~Format::kSignMask) >
+                                static_cast<std::int32_t>(Format::kExponentMask) &&
+                            (p & Format::kQuietBit) == 0;
+    return {bits, 0, Flag(signalling, kNanQuieted)};
   }
 };
 
 // What reading a System/360 pattern notes about it, whatever it is written as: the target is
 // another format, so a zero with the sign bit set loses its sign.
 template <typename Hfp, typename Word>
-std::uint32_t HfpReadFlags(Word p) {
-  const auto characteristic = Hfp::Characteristic(p);
-  const auto fraction = Hfp::Fraction(p);
-  return Flag(fraction != 0 && fraction < Hfp::kFirstDigitOne, kUnnormalized) |
-         Flag(characteristic == 0 && fraction != 0, kCharacteristicZeroRead) |
-         Flag(fraction == 0 && Hfp::Sign(p) != 0, kZeroSignDropped);
+[[gnu::always_inline]] inline Word HfpReadFlags(Word p) {
+  const Word characteristic = Hfp::Characteristic(p);
+  const Word fraction = Hfp::Fraction(p);
+  const Word none = 0;
+  return static_cast<Word>(
+      ((none - static_cast<Word>(fraction != 0 && fraction < Hfp::kFirstDigitOne)) &
+       kUnnormalized) |
+      ((none - static_cast<Word>(characteristic == 0 && fraction != 0)) & kCharacteristicZeroRead) |
+      ((none - static_cast<Word>(fraction == 0 && (p & Hfp::kSignMask) != 0)) & kZeroSignDropped));
 }
 
 // The exponent field's share of the value of a System/360 pattern whose fraction, read as an
 // integer, is already in a binary64 pattern: 16^(characteristic - 64) / 2^kFractionBits.
 template <typename Hfp>
-std::uint64_t HfpScale(std::uint64_t characteristic) {
+[[gnu::always_inline]] inline std::uint64_t HfpScale(std::uint64_t characteristic) {
   return (Hfp::kDigitBits * characteristic - Hfp::kDigitBits * Hfp::kBias - Hfp::kFractionBits)
          << formats::Binary64::kFractionBits;
 }
@@ -76,27 +84,31 @@ std::uint64_t HfpScale(std::uint64_t characteristic) {
 struct FromHfpShort {
   using Format = formats::HfpShort;
   using Word = std::uint32_t;
+  static constexpr bool kSpecials = false;
+  static constexpr bool kSignedZero = false;  // read as +0, which HfpReadFlags notes
+  static constexpr bool kCuts = false;
 
   // Exact: the 24-bit fraction converts exactly, and the power of 16 keeps the exponent field
   // within 747 to 1274.
-  static Loaded Read(Word p) {
-    const std::uint64_t characteristic = Format::Characteristic(p);
-    const std::uint32_t fraction = Format::Fraction(p);
+  [[gnu::always_inline]] static Loaded Read(Word p) {
+    const Word characteristic = Format::Characteristic(p);
+    const Word fraction = Format::Fraction(p);
     const bool zero = characteristic == 0 || fraction == 0;
     const auto magnitude =
         std::bit_cast<std::uint64_t>(static_cast<double>(static_cast<std::int32_t>(fraction)));
-    const std::uint64_t sign = static_cast<std::uint64_t>(Format::Sign(p))
-                               << formats::Binary64::kSignShift;
+    // The sign moves to bit 63 in place, never as a one-bit value (see Flag).
+    const std::uint64_t sign = static_cast<std::uint64_t>(p & Format::kSignMask)
+                               << (formats::Binary64::kSignShift - Format::kSignShift);
     const std::uint64_t bits =
         (sign | (magnitude + HfpScale<Format>(characteristic))) & Mask64(!zero);
-    return {bits, 0, false, HfpReadFlags<Format>(p)};
+    return {bits, 0, HfpReadFlags<Format>(p)};
   }
 };
 
 // x converted to binary64, rounded to nearest, ties to even: exact when x has at most 53
 // significant bits. The halves are placed in the fractions of 2^84 and 2^52 and the two
 // subtracted with one rounding at the end, which vectorizes where an integer conversion would not.
-inline double DoubleFromUint64(std::uint64_t x) {
+[[gnu::always_inline]] inline double DoubleFromUint64(std::uint64_t x) {
   static constexpr std::uint64_t kTwoTo84 = UINT64_C(0x4530000000000000);
   static constexpr std::uint64_t kTwoTo52 = UINT64_C(0x4330000000000000);
   static constexpr std::uint64_t kTwoTo84PlusTwoTo52 = UINT64_C(0x4530000000100000);
@@ -111,11 +123,14 @@ template <LongCut kCut>
 struct FromHfpLong {
   using Format = formats::HfpLong;
   using Word = std::uint64_t;
+  static constexpr bool kSpecials = false;
+  static constexpr bool kSignedZero = false;
+  static constexpr bool kCuts = true;
 
   static constexpr int kExcessBits =
       Format::kFractionBits - formats::Binary64::kSignificandBits;  // 3
 
-  static Loaded Read(Word p) {
+  [[gnu::always_inline]] static Loaded Read(Word p) {
     const std::uint64_t characteristic = Format::Characteristic(p);
     const std::uint64_t fraction = Format::Fraction(p);
     const bool zero = characteristic == 0 || fraction == 0;
@@ -135,7 +150,7 @@ struct FromHfpLong {
     const auto magnitude = std::bit_cast<std::uint64_t>(DoubleFromUint64(kept));
     const std::uint64_t bits =
         ((p & Format::kSignMask) | (magnitude + HfpScale<Format>(characteristic))) & Mask64(!zero);
-    return {bits, lost, false, HfpReadFlags<Format>(p)};
+    return {bits, lost, HfpReadFlags<Format>(p)};
   }
 };
 

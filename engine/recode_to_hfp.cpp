@@ -1,6 +1,7 @@
 // The recoding loops whose target is System/360 long or short.
 #include "recode_loop.h"
 #include "recode_reads.h"
+#include "recode_short_binary32.h"
 #include "recode_writes.h"
 
 namespace recode {
@@ -30,8 +31,8 @@ Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Or
         return nearest ? ChooseLoop<FromBinary64, Rounded>(orders, vector)
                        : ChooseLoop<FromBinary64, Truncated>(orders, vector);
       case kBinary32:
-        return nearest ? ChooseLoop<FromBinary32, Rounded>(orders, vector)
-                       : ChooseLoop<FromBinary32, Truncated>(orders, vector);
+        return nearest ? ChooseKernelLoop<Binary32ToHfpShort<Rounding::kNearest>>(orders, vector)
+                       : ChooseKernelLoop<Binary32ToHfpShort<Rounding::kTruncate>>(orders, vector);
       case kHfpLong:
         return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, Rounded>(orders, vector)
                        : ChooseLoop<FromHfpLong<LongCut::kTruncate>, Truncated>(orders, vector);

@@ -1,6 +1,7 @@
 // The recoding loops whose target is binary64 or binary32.
 #include "recode_loop.h"
 #include "recode_reads.h"
+#include "recode_short_binary32.h"
 #include "recode_writes.h"
 
 namespace recode {
@@ -24,12 +25,12 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
         break;
     }
   } else if (to == kBinary32) {
-    // binary64 and short: the truncated read is exact, so both roundings give the same bits.
+    // binary64 and short: binary32 rounds an exact value in both roundings.
     switch (from) {
       case kBinary64:
         return ChooseLoop<FromBinary64, ToBinary32>(orders, vector);
       case kHfpShort:
-        return ChooseLoop<FromHfpShort, ToBinary32>(orders, vector);
+        return ChooseKernelLoop<HfpShortToBinary32>(orders, vector);
       case kHfpLong:
         return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, ToBinary32>(orders, vector)
                        : ChooseLoop<FromHfpLong<LongCut::kTruncate>, ToBinary32>(orders, vector);

@@ -25,13 +25,20 @@ using formats::Binary64;
 using formats::HfpLong;
 using formats::HfpShort;
 
+// Magnitudes and exponent fields are below 2^63, so they compare as signed numbers: AVX2 has a
+// signed 64-bit comparison and none that is unsigned.
+[[gnu::always_inline]] inline std::int64_t Signed(std::uint64_t value) {
+  return static_cast<std::int64_t>(value);
+}
+
 struct ToBinary64 {
   using Word = std::uint64_t;
 
   // Every source but binary64 itself has its values in binary64's normal range.
-  template <bool kVector>
-  static Word Write(const Loaded& x, std::uint32_t& flags) {
-    flags |= x.flags | Flag(x.signalling, kNanQuieted) | Flag(x.lostBits != 0, kRounded);
+  template <class From, bool kVector>
+  [[gnu::always_inline]] static Word Write(const Loaded& x, std::uint64_t& flags) {
+    flags = x.flags;
+    if constexpr (From::kCuts) flags |= Flag64(x.lostBits != 0, kRounded);
     return x.bits;
   }
 };
@@ -42,88 +49,113 @@ struct ToBinary32 {
   // The bits that binary32 does not keep of a binary64 fraction.
   static constexpr std::uint64_t kNarrowedBits =
       (UINT64_C(1) << (Binary64::kFractionBits - Binary32::kFractionBits)) - 1;
+  // binary32's smallest normal magnitude, 2^-126, as a binary64 pattern.
+  static constexpr std::int64_t kSmallestNormal =
+      static_cast<std::int64_t>(Binary64::kBias - Binary32::kBias + 1) << Binary64::kFractionBits;
+  static constexpr auto kInfinity = static_cast<std::int64_t>(Binary64::kExponentMask);
 
-  template <bool kVector>
-  static Word Write(const Loaded& x, std::uint32_t& flags) {
+  template <class From, bool kVector>
+  [[gnu::always_inline]] static Word Write(const Loaded& x, std::uint64_t& flags) {
     const float rounded = static_cast<float>(std::bit_cast<double>(x.bits));
-    const auto result = std::bit_cast<std::uint32_t>(rounded);
+    // What the result is, told by its exact widening: the tests stay in the source's lanes.
+    const auto back = std::bit_cast<std::uint64_t>(static_cast<double>(rounded));
 
-    const std::uint64_t magnitude = x.bits & ~Binary64::kSignMask;
-    const bool finite = magnitude < Binary64::kExponentMask;
-    const bool nan = magnitude > Binary64::kExponentMask;
-    const bool number = finite && magnitude != 0;  // a number that is not 0
-    const bool inexact =
-        std::bit_cast<std::uint64_t>(static_cast<double>(rounded)) != x.bits || x.lostBits != 0;
-    const std::uint32_t resultMagnitude = result & ~Binary32::kSignMask;
-    const bool toInfinity = resultMagnitude == Binary32::kExponentMask;
-    const bool toZero = resultMagnitude == 0;
+    const std::int64_t magnitude = Signed(x.bits & ~Binary64::kSignMask);
+    const std::int64_t backMagnitude = Signed(back & ~Binary64::kSignMask);
+    const bool number = magnitude != 0 && (!From::kSpecials || magnitude < kInfinity);
+    const bool toInfinity = backMagnitude == kInfinity;
+    const bool toZero = backMagnitude == 0;
+    const bool inexact = back != x.bits || (From::kCuts && x.lostBits != 0);
     const bool roundedNumber = number && inexact && !toZero && !toInfinity;
-
-    flags |=
-        x.flags | Flag(finite && toInfinity, kOverflowed) |
-        Flag(number && toZero, kUnderflowedToZero) | Flag(roundedNumber, kRounded) |
-        Flag(roundedNumber && resultMagnitude < Binary32::kHiddenBit, kUnderflowedToSubnormal) |
-        Flag(x.signalling, kNanQuieted) |
-        Flag(nan && (x.bits & kNarrowedBits) != 0, kNanPayloadTruncated);
-    return result;
+    flags = x.flags | Flag64(number && toInfinity, kOverflowed) |
+            Flag64(number && toZero, kUnderflowedToZero) | Flag64(roundedNumber, kRounded) |
+            Flag64(roundedNumber && backMagnitude < kSmallestNormal, kUnderflowedToSubnormal);
+    if constexpr (From::kSpecials) {
+      flags |= Flag64(magnitude > kInfinity && (x.bits & kNarrowedBits) != 0, kNanPayloadTruncated);
+    }
+    return std::bit_cast<std::uint32_t>(rounded);
   }
 };
 
 // kVector: for the vectorized loop, which shifts each lane by its own count; the scalar loop
 // multiplies by a power of 2 instead, since a shift by a count in a register costs it more.
 template <bool kVector>
-std::uint64_t Times2ToThe(std::uint64_t value, int exponent) {
+[[gnu::always_inline]] inline std::uint64_t Times2ToThe(std::uint64_t value,
+                                                        std::uint64_t exponent) {
   static constexpr std::uint64_t kPowers[HfpLong::kDigitBits] = {1, 2, 4, 8};
   return kVector ? value << exponent : value * kPowers[exponent];
 }
 
-// The long pattern of a binary64 one, as GetHfp64 writes it: exact within the range.
-template <bool kVector>
-std::uint64_t HfpLongFromDoubleBits(std::uint64_t p) {
-  const std::uint64_t e = Binary64::Exponent(p);
-  const int c = static_cast<int>(e) - Binary64::kBias;
+// The System/360 range in binary64 exponent fields: from 2^-260 up to, not including, 2^252.
+constexpr std::int64_t kLowestHfpField = Binary64::kBias + HfpLong::kLowestBinaryExponent;
+constexpr std::int64_t kHfpFieldLimit = Binary64::kBias + HfpLong::kBinaryExponentLimit;
+
+[[gnu::always_inline]] inline std::int64_t ExponentField(std::uint64_t p) {
+  return Signed(Binary64::Exponent(p));
+}
+
+// The long pattern of a binary64 one, as GetHfp64 writes it: exact within the range. The
+// exponent arithmetic is 64 bits wide, like the data, so that it vectorizes well.
+template <class From, bool kVector>
+[[gnu::always_inline]] inline std::uint64_t HfpLongFromDoubleBits(std::uint64_t p) {
+  const std::int64_t e = ExponentField(p);
   const std::uint64_t sign = p & Binary64::kSignMask;
 
   // Outside the range (zeros and subnormals too): as GetHfp64 writes such values.
-  const bool nan = e == Binary64::kExponentMax && Binary64::Fraction(p) != 0;
+  bool nan = false;
+  if constexpr (From::kSpecials) {
+    nan = e == Signed(Binary64::kExponentMax) && Binary64::Fraction(p) != 0;
+  }
   const std::uint64_t largest = (sign & Mask64(!nan)) | HfpLong::kLargestMagnitude;
-  const std::uint64_t outside = largest & Mask64(c >= HfpLong::kBinaryExponentLimit);
-  const std::uint64_t within = Mask64(HfpLong::WithinRange(c));
+  const std::uint64_t outside = largest & Mask64(e >= kHfpFieldLimit);
+  const std::uint64_t within = Mask64(e >= kLowestHfpField && e < kHfpFieldLimit);
 
-  // Within: c = 4k + r; the 53-bit significand shifted left by r fills the 56-bit fraction with
-  // a first hexadecimal digit that is not 0, and the characteristic is k + 1 biased by 64.
+  // Within: the binary exponent c = e - 1023 = 4k + r; the 53-bit significand shifted left by r
+  // fills the 56-bit fraction with a first hexadecimal digit that is not 0, and the
+  // characteristic is k + 1 biased by 64. With u = c + 1024, a multiple of 4 above c, r is u's
+  // low two bits and k is u / 4 - 256.
+  static constexpr std::uint64_t kOffset = 1024;  // makes u positive for every field
+  static constexpr std::uint64_t kCharacteristicOffset =
+      kOffset / HfpLong::kDigitBits - 1 - HfpLong::kBias;
+  const std::uint64_t u = Binary64::Exponent(p) - Binary64::kBias + kOffset;
   const std::uint64_t significand = Binary64::Fraction(p) | Binary64::kHiddenBit;
-  const auto characteristic =
-      static_cast<std::uint64_t>((c >> HfpLong::kDigitShift) + 1 + HfpLong::kBias) &
-      HfpLong::kCharacteristicMask;
+  const std::uint64_t characteristic =
+      ((u >> HfpLong::kDigitShift) - kCharacteristicOffset) & HfpLong::kCharacteristicMask;
   const std::uint64_t inside = sign | characteristic << HfpLong::kFractionBits |
-                               Times2ToThe<kVector>(significand, c & (HfpLong::kDigitBits - 1));
+                               Times2ToThe<kVector>(significand, u & (HfpLong::kDigitBits - 1));
   return (inside & within) | (outside & ~within);
 }
 
-// What writing a binary64 pattern to System/360 does, but for the digits a short result drops:
-// `carriedOut` is a rounding up from the largest magnitude, which stays the largest.
-inline std::uint32_t HfpWriteFlags(const Loaded& x, std::uint64_t resultCharacteristic,
-                                   bool digitsDropped, bool carriedOut) {
-  const std::uint64_t e = Binary64::Exponent(x.bits);
-  const int c = static_cast<int>(e) - Binary64::kBias;
-  const bool nan = e == Binary64::kExponentMax && Binary64::Fraction(x.bits) != 0;
-  const bool within = HfpLong::WithinRange(c);
-  const bool beyond = c >= HfpLong::kBinaryExponentLimit;  // infinities and NaNs too
-  const bool rounded = within && !carriedOut && (digitsDropped || x.lostBits != 0);
-  return x.flags | Flag((beyond && !nan) || carriedOut, kOverflowed) | Flag(nan, kNanAsLargest) |
-         Flag(!within && !beyond && (x.bits & ~Binary64::kSignMask) != 0, kUnderflowedToZero) |
-         Flag(x.bits == Binary64::kSignMask, kZeroSignDropped) | Flag(rounded, kRounded) |
-         Flag(within && resultCharacteristic == 0, kCharacteristicZeroWritten);
+// What writing a binary64 pattern to System/360 does: `dropped` tells whether digits were cut,
+// `carriedOut` a rounding up from the largest magnitude, which stays the largest.
+template <class From>
+[[gnu::always_inline]] inline std::uint64_t HfpWriteFlags(const Loaded& x,
+                                                          std::uint64_t resultCharacteristic,
+                                                          bool dropped, bool carriedOut) {
+  const std::int64_t e = ExponentField(x.bits);
+  const bool within = e >= kLowestHfpField && e < kHfpFieldLimit;
+  const bool beyond = e >= kHfpFieldLimit;  // infinities and NaNs too
+  bool nan = false;
+  std::uint64_t flags = x.flags & ~std::uint64_t{kNanQuieted};
+  if constexpr (From::kSpecials) {
+    nan = e == Signed(Binary64::kExponentMax) && Binary64::Fraction(x.bits) != 0;
+    flags |= Flag64(nan, kNanAsLargest);
+  }
+  if constexpr (From::kSignedZero) flags |= Flag64(x.bits == Binary64::kSignMask, kZeroSignDropped);
+  const bool cut = dropped || (From::kCuts && x.lostBits != 0);
+  return flags | Flag64((beyond && !nan) || carriedOut, kOverflowed) |
+         Flag64(e < kLowestHfpField && (x.bits & ~Binary64::kSignMask) != 0, kUnderflowedToZero) |
+         Flag64(within && !carriedOut && cut, kRounded) |
+         Flag64(within && resultCharacteristic == 0, kCharacteristicZeroWritten);
 }
 
 struct ToHfpLong {
   using Word = std::uint64_t;
 
-  template <bool kVector>
-  static Word Write(const Loaded& x, std::uint32_t& flags) {
-    const std::uint64_t result = HfpLongFromDoubleBits<kVector>(x.bits);
-    flags |= HfpWriteFlags(x, HfpLong::Characteristic(result), false, false);
+  template <class From, bool kVector>
+  [[gnu::always_inline]] static Word Write(const Loaded& x, std::uint64_t& flags) {
+    const std::uint64_t result = HfpLongFromDoubleBits<From, kVector>(x.bits);
+    flags = HfpWriteFlags<From>(x, HfpLong::Characteristic(result), false, false);
     return result;
   }
 };
@@ -132,29 +164,37 @@ template <Rounding kRounding>
 struct ToHfpShort {
   using Word = std::uint32_t;
 
-  template <bool kVector>
-  static Word Write(const Loaded& x, std::uint32_t& flags) {
-    // The first six digits of the long pattern, and the eight it drops.
-    const std::uint64_t longPattern = HfpLongFromDoubleBits<kVector>(x.bits);
-    std::uint32_t result = static_cast<std::uint32_t>(longPattern >> HfpShort::kShiftFromLong);
-    const auto dropped = static_cast<std::uint32_t>(longPattern);
+  template <class From, bool kVector>
+  [[gnu::always_inline]] static Word Write(const Loaded& x, std::uint64_t& flags) {
+    // The first six digits of the long pattern, and the eight it drops, in 64-bit lanes.
+    static constexpr std::uint64_t kDroppedDigits = (UINT64_C(1) << HfpShort::kShiftFromLong) - 1;
+    const std::uint64_t longPattern = HfpLongFromDoubleBits<From, kVector>(x.bits);
+    std::uint64_t result = longPattern >> HfpShort::kShiftFromLong;
+    const std::uint64_t dropped = longPattern & kDroppedDigits;
     bool carriedOut = false;
     if constexpr (kRounding == Rounding::kNearest) {
-      // Round: up beyond half of the last kept digit, and at half to an even last digit. Only
-      // within the range: the patterns outside it drop nothing that counts.
-      static constexpr std::uint32_t kHalf = UINT32_C(1) << (HfpShort::kShiftFromLong - 1);
-      const bool within =
-          HfpLong::WithinRange(static_cast<int>(Binary64::Exponent(x.bits)) - Binary64::kBias);
-      const bool up = within && (dropped > kHalf || (dropped == kHalf && (result & 1) != 0));
+      // Round: up beyond half of the last kept digit, and at half to an even last digit; in
+      // integer arithmetic, adding half less one and the last kept bit carries into bit 32
+      // exactly then. The patterns outside the range are 0, which drops nothing, and the
+      // largest magnitudes, which stay as they are.
+      static constexpr std::uint64_t kHalf = (kDroppedDigits >> 1) + 1;
+      static constexpr std::uint64_t kLargest = HfpShort::kLargestMagnitude;
+      const std::uint64_t increment =
+          (dropped + (kHalf - 1) + (result & 1)) >> HfpShort::kShiftFromLong;
       // Up from the largest magnitude would carry into the sign bit: 2^252 is beyond the range.
-      carriedOut = up && (result & HfpShort::kLargestMagnitude) == HfpShort::kLargestMagnitude;
-      const bool increment = up && !carriedOut;
-      result += static_cast<std::uint32_t>(increment);
+      const std::uint64_t atLargest = Mask64((result & kLargest) == kLargest);
+      const std::uint64_t incremented = 0 - increment;  // a mask: the compiler keeps its width
+      const std::int64_t e = ExponentField(x.bits);
+      carriedOut = (incremented & atLargest) != 0 && e >= kLowestHfpField && e < kHfpFieldLimit;
+      result += increment & ~atLargest;
       // A carry out of the fraction has moved to the characteristic: 16^c x 1/16.
-      result |= HfpShort::kFirstDigitOne & Mask32(increment && HfpShort::Fraction(result) == 0);
+      result |=
+          HfpShort::kFirstDigitOne & incremented & Mask64((result & HfpShort::kFractionMask) == 0);
     }
-    flags |= HfpWriteFlags(x, HfpShort::Characteristic(result), dropped != 0, carriedOut);
-    return result;
+    flags =
+        HfpWriteFlags<From>(x, (result >> HfpShort::kFractionBits) & HfpShort::kCharacteristicMask,
+                            dropped != 0, carriedOut);
+    return static_cast<Word>(result);
   }
 };
 

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "bit_patterns.h"
-#include "ext_real.h"
 #include "recode.h"
 #include "recode_cases.h"
 #include "recode_counts_text.h"
+#include "recode_elements.h"
 #include "reference_recode.h"
 
 namespace {
@@ -28,34 +27,6 @@ struct NamedRecoder {
 };
 constexpr NamedRecoder kRecoders[] = {{"Recode", &Recode}, {"RecodePortable", &RecodePortable}};
 
-// Patterns as bytes in a byte order, built and read by shifts so that the host's own order
-// plays no part.
-std::vector<std::byte> Encode(ArrayFormat format, ByteOrder order,
-                              const std::vector<std::uint64_t>& patterns) {
-  const std::size_t size = ElementSize(format);
-  std::vector<std::byte> bytes(patterns.size() * size);
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      const std::size_t shift = 8 * (order == ByteOrder::kBig ? size - 1 - j : j);
-      bytes[i * size + j] = static_cast<std::byte>(patterns[i] >> shift);
-    }
-  }
-  return bytes;
-}
-
-std::vector<std::uint64_t> Decode(ArrayFormat format, ByteOrder order,
-                                  std::span<const std::byte> bytes) {
-  const std::size_t size = ElementSize(format);
-  std::vector<std::uint64_t> patterns(bytes.size() / size);
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      const std::size_t shift = 8 * (order == ByteOrder::kBig ? size - 1 - j : j);
-      patterns[i] |= std::to_integer<std::uint64_t>(bytes[i * size + j]) << shift;
-    }
-  }
-  return patterns;
-}
-
 struct Output {
   std::vector<std::uint64_t> patterns;
   RecodeCounts counts;
@@ -63,16 +34,12 @@ struct Output {
 
 Output RecodeAll(Recoder recode, const RecodeSpec& spec,
                  const std::vector<std::uint64_t>& patterns) {
-  const std::vector<std::byte> in = Encode(spec.from, spec.fromOrder, patterns);
+  const std::vector<std::byte> in = EncodeElements(spec.from, spec.fromOrder, patterns);
   std::vector<std::byte> out(patterns.size() * ElementSize(spec.to));
   Output o;
   recode(spec, in, out, o.counts);
-  o.patterns = Decode(spec.to, spec.toOrder, out);
+  o.patterns = DecodeElements(spec.to, spec.toOrder, out);
   return o;
-}
-
-std::string Hex(ArrayFormat format, std::uint64_t pattern) {
-  return ElementSize(format) == 8 ? Hex64(pattern) : Hex32(static_cast<std::uint32_t>(pattern));
 }
 
 std::string Describe(const RecodeSpec& spec) {
@@ -80,36 +47,6 @@ std::string Describe(const RecodeSpec& spec) {
          (spec.fromOrder == ByteOrder::kBig ? " big" : " little") + " to " + FormatName(spec.to) +
          (spec.toOrder == ByteOrder::kBig ? " big" : " little") +
          (spec.rounding == Rounding::kNearest ? ", nearest" : ", truncate");
-}
-
-// One working value per element: the definition of truncation.
-std::uint64_t WorkingValueRecode(ArrayFormat from, ArrayFormat to, std::uint64_t p) {
-  CExtReal value;
-  switch (from) {
-    case ArrayFormat::kBinary64:
-      value.SetDouble(double_from_bits(p));
-      break;
-    case ArrayFormat::kBinary32:
-      value.SetSingle(float_from_bits(static_cast<std::uint32_t>(p)));
-      break;
-    case ArrayFormat::kHfpLong:
-      value.SetHfp64(p);
-      break;
-    case ArrayFormat::kHfpShort:
-      value.SetHfp32(static_cast<std::uint32_t>(p));
-      break;
-  }
-  switch (to) {
-    case ArrayFormat::kBinary64:
-      return bits_of(value.GetDouble());
-    case ArrayFormat::kBinary32:
-      return bits_of(value.GetSingle());
-    case ArrayFormat::kHfpLong:
-      return value.GetHfp64();
-    case ArrayFormat::kHfpShort:
-      break;
-  }
-  return value.GetHfp32();
 }
 
 // A fraction whose bits below a rounding position of 24 to 32 are a tie, a tie and a low bit,
@@ -175,8 +112,8 @@ std::vector<std::uint64_t> Patterns(ArrayFormat format, std::size_t count, unsig
 namespace recode_cases {
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << FormatName(c.from) << " " << Hex(c.from, c.in) << " to " << FormatName(c.to) << " "
-      << Hex(c.to, c.out);
+  *os << FormatName(c.from) << " " << ElementHex(c.from, c.in) << " to " << FormatName(c.to) << " "
+      << ElementHex(c.to, c.out);
 }
 
 }  // namespace recode_cases
@@ -195,7 +132,8 @@ TEST_P(RecodeCase, BitsAndCounts) {
         const RecodeSpec spec{c.from, fromOrder, c.to, toOrder, rounding};
         for (const NamedRecoder& r : kRecoders) {
           const Output o = RecodeAll(r.recode, spec, {c.in});
-          EXPECT_EQ(Hex(c.to, o.patterns[0]), Hex(c.to, c.out)) << r.name << ", " << Describe(spec);
+          EXPECT_EQ(ElementHex(c.to, o.patterns[0]), ElementHex(c.to, c.out))
+              << r.name << ", " << Describe(spec);
           EXPECT_EQ(CountsText(o.counts), CountsText(recode_cases::CountsOf(c.kinds)))
               << r.name << ", " << Describe(spec);
         }
@@ -236,11 +174,12 @@ TEST(Recode, EveryElementAsWorkingValueAndModel) {
               const Output o = RecodeAll(r.recode, spec, in);
               ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", " << Describe(spec);
               for (std::size_t i = 0; i < in.size(); ++i) {
-                ASSERT_EQ(Hex(to, o.patterns[i]), Hex(to, wantPatterns[i]))
-                    << r.name << ", " << Describe(spec) << ", from " << Hex(from, in[i]);
+                ASSERT_EQ(ElementHex(to, o.patterns[i]), ElementHex(to, wantPatterns[i]))
+                    << r.name << ", " << Describe(spec) << ", from " << ElementHex(from, in[i]);
                 if (rounding == Rounding::kTruncate && from != to) {
-                  ASSERT_EQ(Hex(to, o.patterns[i]), Hex(to, WorkingValueRecode(from, to, in[i])))
-                      << r.name << ", " << Describe(spec) << ", from " << Hex(from, in[i]);
+                  ASSERT_EQ(ElementHex(to, o.patterns[i]),
+                            ElementHex(to, WorkingValueRecode(from, to, in[i])))
+                      << r.name << ", " << Describe(spec) << ", from " << ElementHex(from, in[i]);
                 }
               }
             }
@@ -278,10 +217,11 @@ TEST(Recode, InPlaceOfEqualSizes) {
         for (const ByteOrder fromOrder : kOrders) {
           const RecodeSpec spec{from, fromOrder, to, ByteOrder::kBig, rounding};
           const Output separate = RecodeAll(&Recode, spec, patterns);
-          std::vector<std::byte> bytes = Encode(from, fromOrder, patterns);
+          std::vector<std::byte> bytes = EncodeElements(from, fromOrder, patterns);
           RecodeCounts counts;
           Recode(spec, bytes, bytes, counts);
-          EXPECT_EQ(Decode(to, ByteOrder::kBig, bytes), separate.patterns) << Describe(spec);
+          EXPECT_EQ(DecodeElements(to, ByteOrder::kBig, bytes), separate.patterns)
+              << Describe(spec);
           EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(spec);
         }
       }
@@ -311,6 +251,24 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
+// A larger output than the elements need: the elements go to its start, the rest stays.
+TEST(Recode, LargerOutputKeepsTheRest) {
+  const std::vector<std::uint64_t> patterns{0x41100000, 0xC276A000};
+  const std::vector<std::byte> in =
+      EncodeElements(ArrayFormat::kHfpShort, ByteOrder::kBig, patterns);
+  std::vector<std::byte> out(3 * 8, std::byte{0x5A});
+  RecodeCounts counts;
+  Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary64, ByteOrder::kLittle,
+          Rounding::kNearest},
+         in, out, counts);
+  const std::vector<std::uint64_t> got =
+      DecodeElements(ArrayFormat::kBinary64, ByteOrder::kLittle, out);
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[0]), "0x3FF0000000000000");
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[1]), "0xC05DA80000000000");
+  EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[2]), "0x5A5A5A5A5A5A5A5A");
+  EXPECT_EQ(counts.elements, 2u);
+}
+
 // A part of an element, or too little room for the output, is the caller's fault: the program
 // ends rather than write beyond the output.
 TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
@@ -323,6 +281,11 @@ TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
   const RecodeSpec shortToLong{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kHfpLong,
                                ByteOrder::kBig, Rounding::kTruncate};
   EXPECT_DEATH(Recode(shortToLong, in, out, counts), "");
+  // In place means the same bytes: arrays that overlap otherwise would be read after written.
+  const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                 ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_DEATH(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8), counts),
+               "");
 }
 
 }  // namespace

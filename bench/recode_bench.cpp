@@ -1,0 +1,160 @@
+// Benchmarks of Recode: every pair of formats in both roundings, on chunks of the size that
+// kelvarin-cli recodes, beside memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_data.h"
+#include "recode.h"
+
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
+                                    ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
+
+const char* Name(ArrayFormat format) {
+  switch (format) {
+    case ArrayFormat::kBinary64:
+      return "binary64";
+    case ArrayFormat::kBinary32:
+      return "binary32";
+    case ArrayFormat::kHfpLong:
+      return "hfp-long";
+    case ArrayFormat::kHfpShort:
+      break;
+  }
+  return "hfp-short";
+}
+
+const char* Name(ByteOrder order) {
+  return order == ByteOrder::kBig ? "big" : "little";
+}
+
+// The byte order a format's files usually have: System/360 big-endian, IEEE little-endian.
+ByteOrder UsualOrder(ArrayFormat format) {
+  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
+                                                                             : ByteOrder::kLittle;
+}
+
+template <typename Word>
+void Append(std::vector<std::byte>& bytes, Word word, ByteOrder order) {
+  const bool swap = (order == ByteOrder::kBig) != (std::endian::native == std::endian::big);
+  if (swap) {
+    if constexpr (sizeof word == 8) {
+      word = __builtin_bswap64(word);
+    } else {
+      word = __builtin_bswap32(word);
+    }
+  }
+  const auto* at = reinterpret_cast<const std::byte*>(&word);
+  bytes.insert(bytes.end(), at, at + sizeof word);
+}
+
+// A chunk of mixed patterns of a format in a byte order.
+std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order) {
+  const std::size_t count = kChunkBytes / ElementSize(format);
+  std::vector<std::byte> bytes;
+  bytes.reserve(kChunkBytes);
+  switch (format) {
+    case ArrayFormat::kBinary64:
+      for (const std::uint64_t p : bench::MixedDoublePatterns(count)) Append(bytes, p, order);
+      break;
+    case ArrayFormat::kBinary32:
+      for (const std::uint32_t p : bench::MixedSinglePatterns(count)) Append(bytes, p, order);
+      break;
+    case ArrayFormat::kHfpLong:
+      for (const std::uint64_t p : bench::MixedHfpPatterns(count)) Append(bytes, p, order);
+      break;
+    case ArrayFormat::kHfpShort:
+      for (const std::uint32_t p : bench::MixedHfpShortPatterns(count)) Append(bytes, p, order);
+      break;
+  }
+  return bytes;
+}
+
+using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
+                         RecodeCounts&);
+
+void Run(benchmark::State& state, RecodeSpec spec, Recoder recode, bool inPlace) {
+  std::vector<std::byte> in = Chunk(spec.from, spec.fromOrder);
+  const std::size_t elements = in.size() / ElementSize(spec.from);
+  std::vector<std::byte> out(elements * ElementSize(spec.to));
+  RecodeCounts counts;
+  for (auto _ : state) {
+    if (inPlace) {
+      recode(spec, in, in, counts);  // the data changes, its mix does not: fine for timing
+    } else {
+      recode(spec, in, out, counts);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(in.data());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(counts);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements));
+}
+
+// The floor: copying the chunk without converting it.
+void BM_Memcpy(benchmark::State& state) {
+  const std::vector<std::byte> in = Chunk(ArrayFormat::kHfpLong, ByteOrder::kBig);
+  std::vector<std::byte> out(in.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data(), in.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+}
+BENCHMARK(BM_Memcpy);
+
+std::string Label(const char* what, const RecodeSpec& spec) {
+  return std::string(what) + "/" + Name(spec.from) + "-" + Name(spec.fromOrder) + "/" +
+         Name(spec.to) + "-" + Name(spec.toOrder) + "/" +
+         (spec.rounding == Rounding::kNearest ? "nearest" : "truncate");
+}
+
+void Register(const char* what, const RecodeSpec& spec, Recoder recode, bool inPlace) {
+  benchmark::RegisterBenchmark(Label(what, spec).c_str(),
+                               [=](benchmark::State& state) { Run(state, spec, recode, inPlace); });
+}
+
+// Each pair of formats in the usual byte orders, both roundings, on the loops chosen at run time
+// and on the portable ones; the same format with the byte order swapped; the byte orders and
+// in-place recoding of the pair the seismic files need most.
+const bool kRegistered = [] {
+  for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+    for (const ArrayFormat from : kFormats) {
+      for (const ArrayFormat to : kFormats) {
+        if (from == to) continue;
+        const RecodeSpec spec{from, UsualOrder(from), to, UsualOrder(to), rounding};
+        Register("Recode", spec, &Recode, false);
+        Register("RecodePortable", spec, &RecodePortable, false);
+      }
+    }
+  }
+  for (const ArrayFormat format : kFormats) {
+    Register("Recode", {format, ByteOrder::kBig, format, ByteOrder::kLittle, Rounding::kTruncate},
+             &Recode, false);
+  }
+  for (const ByteOrder fromOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    for (const ByteOrder toOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      const RecodeSpec spec{ArrayFormat::kHfpShort, fromOrder, ArrayFormat::kBinary32, toOrder,
+                            Rounding::kTruncate};
+      Register("RecodeInPlace", spec, &Recode, true);
+      if (fromOrder != ByteOrder::kBig || toOrder != ByteOrder::kLittle) {
+        Register("Recode", spec, &Recode, false);
+      }
+    }
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+// The two recodings between System/360 short and binary32, in 32-bit words throughout: the pair
+// that seismic files need most, worked so that each vector lane holds one element and no
+// binary64 value passes between the formats.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "binary_formats.h"
+#include "recode.h"
+#include "recode_outcomes.h"
+
+namespace recode {
+
+// Exponents and their differences compare as signed 32-bit numbers, which vectors have.
+[[gnu::always_inline]] inline std::int32_t Signed32(std::uint32_t value) {
+  return static_cast<std::int32_t>(value);
+}
+
+// System/360 short to binary32, the same bits in both roundings: binary32 holds a short fraction
+// exactly within its normal range, and below it rounds to nearest, ties to even, with gradual
+// underflow, as GetSingle's conversion of the exact binary64 value does; 2^128 or more is an
+// infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. Integer work
+// only below the normal range: floating-point operations with subnormal results are slow.
+struct HfpShortToBinary32 {
+  using Source = std::uint32_t;
+  using Target = std::uint32_t;
+  using Hfp = formats::HfpShort;
+  using Ieee = formats::Binary32;
+
+  // The exponent of binary32's unit in the last place below its normal range: 2^-149.
+  static constexpr std::int32_t kSubnormalUnit = 1 - Ieee::kBias - Ieee::kFractionBits;
+  // The scalings of the fraction, below 2^24, that keep it normal and the units below 2^23; a
+  // scaling beyond them applies where the element is normal, or its result zero all the same.
+  static constexpr std::int32_t kLeastScale = -(Hfp::kFractionBits + 2);
+  static constexpr std::int32_t kMostScale = Ieee::kFractionBits;
+  // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
+  static constexpr std::uint32_t kRoundingBits =
+      static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
+
+  // Conditions are masks of the lanes' width, combined with & and |: the compiler does not
+  // vectorize && of comparisons here.
+  template <bool kVector>
+  [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
+    const std::uint32_t characteristic = Hfp::Characteristic(p);
+    const std::uint32_t fraction = Hfp::Fraction(p);
+    const std::uint32_t number = Mask32(characteristic != 0) & Mask32(fraction != 0);
+
+    // Scale: the value is fraction x 2^t with t = 4 x (characteristic - 64) - 24.
+    const std::int32_t t = Signed32(Hfp::kDigitBits * characteristic) -
+                           (Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits);
+
+    // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field.
+    const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
+    const auto converted = std::bit_cast<std::uint32_t>(exact);
+    const std::int32_t field = Signed32(Ieee::Exponent(converted)) + t;
+    const std::uint32_t normal = converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits);
+
+    // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
+    // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
+    // normal number, which the processor handles at full speed. A result of 2^23 units is the
+    // smallest normal number, encoded alike.
+    const std::int32_t scale = Clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
+    const float units = exact * std::bit_cast<float>(static_cast<std::uint32_t>(scale + Ieee::kBias)
+                                                     << Ieee::kFractionBits);
+    const float whole = units + std::bit_cast<float>(kRoundingBits);
+    const std::uint32_t subnormal = std::bit_cast<std::uint32_t>(whole) - kRoundingBits;
+    // The rounding cut something if the units have bits below their unit's place; below 1,
+    // every bit is cut.
+    const std::uint32_t unitsBits = std::bit_cast<std::uint32_t>(units);
+    const auto below = static_cast<std::uint32_t>(
+        Clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
+              Ieee::kFractionBits + 1));
+    const std::uint32_t cut =
+        Mask32(below > Ieee::kFractionBits) | Mask32((unitsBits & ((1u << below) - 1)) != 0);
+
+    const std::uint32_t overflow = Mask32(field >= Signed32(Ieee::kExponentMax));
+    const std::uint32_t tiny = Mask32(field <= 0);
+    const std::uint32_t magnitude =
+        (Ieee::kExponentMask & overflow) | (subnormal & tiny) | (normal & ~overflow & ~tiny);
+    const std::uint32_t result = ((p & Hfp::kSignMask) | magnitude) & number;
+
+    const std::uint32_t small = number & tiny;
+    const std::uint32_t lost = small & cut & Mask32(subnormal != 0);
+    flags = HfpReadFlags(p) | (number & overflow & kOverflowed) |
+            (small & Mask32(subnormal == 0) & kUnderflowedToZero) | (lost & kRounded) |
+            (lost & Mask32(subnormal < Ieee::kHiddenBit) & kUnderflowedToSubnormal);
+    return result;
+  }
+
+  // As HfpReadFlags in recode_reads.h, in 32-bit lanes.
+  [[gnu::always_inline]] static std::uint32_t HfpReadFlags(Source p) {
+    const std::uint32_t characteristic = Hfp::Characteristic(p);
+    const std::uint32_t fraction = Hfp::Fraction(p);
+    return Flag(fraction != 0 && fraction < Hfp::kFirstDigitOne, kUnnormalized) |
+           Flag(characteristic == 0 && fraction != 0, kCharacteristicZeroRead) |
+           Flag(fraction == 0 && (p & Hfp::kSignMask) != 0, kZeroSignDropped);
+  }
+};
+
+// binary32 to System/360 short, truncated or rounded to nearest with ties to even: every binary32
+// value lies within the System/360 range, with characteristics 27 to 96. Infinities are the
+// largest magnitude of their sign, NaNs the positive largest, zeros the all-zero pattern.
+template <Rounding kRounding>
+struct Binary32ToHfpShort {
+  using Source = std::uint32_t;
+  using Target = std::uint32_t;
+  using Hfp = formats::HfpShort;
+  using Ieee = formats::Binary32;
+
+  template <bool kVector>
+  [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
+    const std::uint32_t e = Ieee::Exponent(p);
+    const std::uint32_t fraction = Ieee::Fraction(p);
+    const std::uint32_t sign = p & Ieee::kSignMask;
+    const bool special = e == Ieee::kExponentMax;
+    const bool nan = special && fraction != 0;
+    const bool infinity = special && fraction == 0;
+    const bool zero = e == 0 && fraction == 0;
+
+    // The significand with its leading 1 in bit 23, and L, the binary exponent of that 1. A
+    // subnormal's leading 1 is found by its exact conversion to binary32 as an integer.
+    const bool subnormal = e == 0;
+    const auto converted =
+        std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<std::int32_t>(fraction)));
+    const std::int32_t top = Signed32(Ieee::Exponent(converted)) - Ieee::kBias;  // bit of the 1
+    const std::uint32_t normalized =
+        fraction << (static_cast<std::uint32_t>(Ieee::kFractionBits - top) & 31);
+    const std::uint32_t significand =
+        (normalized & Mask32(subnormal)) | ((fraction | Ieee::kHiddenBit) & Mask32(!subnormal));
+    const std::int32_t leading =
+        subnormal ? top - (Ieee::kBias - 1 + Ieee::kFractionBits) : Signed32(e) - Ieee::kBias;
+
+    // Digits: L = 4k + r; the characteristic is k + 1 biased by 64, and the six digits are the
+    // significand without its 3 - r lowest bits.
+    const auto cut = static_cast<std::uint32_t>(Hfp::kDigitBits - 1 - (leading & 3));
+    const auto characteristic = static_cast<std::uint32_t>((leading >> 2) + 1 + Hfp::kBias);
+    const std::uint32_t dropped = significand & ((1u << cut) - 1);
+    std::uint32_t pattern = characteristic << Hfp::kFractionBits | significand >> cut;
+    if constexpr (kRounding == Rounding::kNearest) {
+      const std::uint32_t unit = 1u << cut;  // the dropped bits against half a unit, doubled
+      const bool up = (dropped << 1) > unit || ((dropped << 1) == unit && (pattern & 1) != 0);
+      pattern += Mask32(up) & 1;
+      // A carry out of the fraction has moved to the characteristic: 16^c x 1/16.
+      pattern |= Hfp::kFirstDigitOne & Mask32(up && Hfp::Fraction(pattern) == 0);
+    }
+
+    const std::uint32_t largest = (sign & Mask32(!nan)) | Hfp::kLargestMagnitude;
+    const std::uint32_t result =
+        ((sign | pattern) & Mask32(!special && !zero)) | (largest & Mask32(special));
+    flags = Flag(!special && !zero && dropped != 0, kRounded) | Flag(infinity, kOverflowed) |
+            Flag(nan, kNanAsLargest) | Flag(zero && sign != 0, kZeroSignDropped);
+    return result;
+  }
+};
+
+}  // namespace recode

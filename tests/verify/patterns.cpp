@@ -1,0 +1,206 @@
+// Patterns for verify's sweeps.
+#include "patterns.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace verify {
+
+namespace {
+
+std::uint64_t Mask(int bits) {
+  return bits >= 64 ? ~UINT64_C(0) : (UINT64_C(1) << bits) - 1;
+}
+
+// A fraction of `bits` bits with a shape that random words seldom have.
+std::uint64_t FractionShape(ItemRandom& rng, int bits) {
+  const std::uint64_t all = Mask(bits);
+  switch (rng.Below(10)) {
+    case 0:
+      return 0;
+    case 1:
+      return 1;
+    case 2:
+      return all;
+    case 3:
+      return UINT64_C(1) << rng.Below(static_cast<std::uint64_t>(bits));
+    case 4:
+      return rng.Next() & rng.Next() & rng.Next() & all;  // sparse
+    case 5:
+      return (rng.Next() | rng.Next() | rng.Next()) & all;  // dense
+    case 6:
+      return rng.Next() & Mask(rng.Between(1, bits));  // leading zeros
+    case 7:
+      return rng.Next() & all & ~Mask(rng.Between(0, bits - 1));  // trailing zeros
+    default:
+      return rng.Next() & all;
+  }
+}
+
+}  // namespace
+
+// Binary64 patterns near the points where a read rounds, clamps or changes form.
+std::uint64_t RandomBinary64(ItemRandom& rng) {
+  const std::uint64_t sign = rng.Next() & (UINT64_C(1) << 63);
+  int exponent = 0;
+  std::uint64_t fraction = FractionShape(rng, 52);
+  switch (rng.Below(16)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      return rng.Next();
+    case 4:
+      exponent = 0;  // zeros and subnormals
+      break;
+    case 5:
+      exponent = 0x7FF;  // infinities and NaN payloads, signalling ones included
+      break;
+    case 6:  // binary32 underflow and overflow
+      exponent = 1023 + (rng.Below(2) ? rng.Between(-152, -124) : rng.Between(125, 129));
+      break;
+    case 7:  // the long format's range: 2^252 and 2^-260, characteristic 0 below 2^-256
+      exponent = 1023 + (rng.Below(2) ? rng.Between(249, 254) : rng.Between(-263, -254));
+      break;
+    case 8: {  // binary32 rounding: the 29 dropped bits at, just below and just above a tie
+      exponent = 1023 + rng.Between(-160, 130);
+      static constexpr std::uint64_t kLow[] = {0,          1,          0x0FFFFFFF,
+                                               0x10000000, 0x10000001, 0x1FFFFFFF};
+      fraction = (fraction & ~Mask(29)) | kLow[rng.Below(std::size(kLow))];
+      break;
+    }
+    default:
+      exponent = rng.Between(0, 0x7FF);
+      break;
+  }
+  return sign | (static_cast<std::uint64_t>(exponent) << 52) | fraction;
+}
+
+// Long patterns of every characteristic, unnormalized ones and fraction 0 weighted in.
+std::uint64_t RandomHfpLong(ItemRandom& rng) {
+  const std::uint64_t sign = rng.Next() & (UINT64_C(1) << 63);
+  int characteristic = rng.Between(0, 127);
+  std::uint64_t fraction = FractionShape(rng, 56);
+  switch (rng.Below(12)) {
+    case 0:
+    case 1:
+    case 2:
+      return rng.Next();
+    case 3:  // unnormalized: leading zero digits
+      fraction = (rng.Next() & Mask(56)) >> (4 * rng.Between(1, 13) + rng.Between(0, 3));
+      break;
+    case 4:  // the ends of the range, where unnormalized values fall below 2^-260
+      characteristic = rng.Below(2) ? rng.Between(0, 4) : rng.Between(123, 127);
+      break;
+    case 5:
+      fraction = 0;
+      break;
+    case 6: {  // first digits at the binary exponent's boundaries
+      static constexpr std::uint64_t kFirst[] = {1, 2, 4, 7, 8, 0xF};
+      fraction = (kFirst[rng.Below(std::size(kFirst))] << 52) | (fraction & Mask(52));
+      break;
+    }
+    default:
+      break;
+  }
+  return sign | (static_cast<std::uint64_t>(characteristic) << 56) | fraction;
+}
+
+// binary32 patterns: subnormals and zeros, infinities and NaN payloads, the exponents near the
+// ends of the range, and ties and near-ties of the digits System/360 short keeps.
+std::uint64_t RandomBinary32(ItemRandom& rng) {
+  const std::uint64_t sign = rng.Next() & (UINT64_C(1) << 31);
+  int exponent = rng.Between(0, 0xFF);
+  std::uint64_t fraction = FractionShape(rng, 23);
+  switch (rng.Below(8)) {
+    case 0:
+    case 1:
+      return rng.Next() & 0xFFFFFFFF;
+    case 2:
+      exponent = rng.Below(2) ? 0 : 0xFF;
+      break;
+    case 3:
+      exponent = rng.Below(2) ? rng.Between(1, 4) : rng.Between(250, 254);
+      break;
+    case 4:  // the 1 to 3 bits that short drops, at, below and above half
+      fraction = (fraction & ~Mask(3)) | rng.Below(8);
+      break;
+    default:
+      break;
+  }
+  return sign | (static_cast<std::uint64_t>(exponent) << 23) | fraction;
+}
+
+// Short patterns: the high half of a long one, and of every characteristic with the fractions of
+// random words, unnormalized ones and 0 weighted in.
+std::uint64_t RandomHfpShort(ItemRandom& rng) {
+  if (rng.Below(4) == 0) return rng.Next() & 0xFFFFFFFF;
+  return RandomHfpLong(rng) >> 32;
+}
+
+// Every exponent field with fractions that matter, both signs: checked on every run.
+std::vector<std::uint64_t> EdgeBinary64() {
+  std::vector<std::uint64_t> fractions{
+      0, 1, 2, Mask(52), Mask(51), UINT64_C(1) << 51, (UINT64_C(1) << 51) | 1};
+  for (const std::uint64_t low :
+       {UINT64_C(0x0FFFFFFF), UINT64_C(0x10000000), UINT64_C(0x10000001), UINT64_C(0x1FFFFFFF),
+        UINT64_C(0x20000000), UINT64_C(0x30000000)}) {
+    fractions.push_back(low);
+    fractions.push_back((Mask(52) & ~Mask(30)) | low);
+    fractions.push_back((UINT64_C(1) << 29) | low);
+  }
+  std::vector<std::uint64_t> edges;
+  for (std::uint64_t sign = 0; sign < 2; ++sign) {
+    for (std::uint64_t exponent = 0; exponent <= 0x7FF; ++exponent) {
+      for (const std::uint64_t fraction : fractions) {
+        edges.push_back((sign << 63) | (exponent << 52) | fraction);
+      }
+    }
+  }
+  return edges;
+}
+
+std::vector<std::uint64_t> EdgeHfpLong() {
+  std::vector<std::uint64_t> fractions{0, Mask(56)};
+  for (int bit = 0; bit < 56; ++bit) {
+    fractions.push_back(UINT64_C(1) << bit);
+    fractions.push_back(Mask(bit + 1));
+  }
+  std::vector<std::uint64_t> edges;
+  for (std::uint64_t sign = 0; sign < 2; ++sign) {
+    for (std::uint64_t characteristic = 0; characteristic <= 127; ++characteristic) {
+      for (const std::uint64_t fraction : fractions) {
+        edges.push_back((sign << 63) | (characteristic << 56) | fraction);
+      }
+    }
+  }
+  return edges;
+}
+
+std::vector<std::uint64_t> EdgeBinary32() {
+  std::vector<std::uint64_t> fractions{
+      0, 1, 2, Mask(23), Mask(22), UINT64_C(1) << 22, (UINT64_C(1) << 22) | 1};
+  for (std::uint64_t low = 0; low < 8; ++low) {  // the bits short drops, on a run of ones
+    fractions.push_back((Mask(23) & ~Mask(3)) | low);
+    fractions.push_back((UINT64_C(1) << 3) | low);
+  }
+  std::vector<std::uint64_t> edges;
+  for (std::uint64_t sign = 0; sign < 2; ++sign) {
+    for (std::uint64_t exponent = 0; exponent <= 0xFF; ++exponent) {
+      for (const std::uint64_t fraction : fractions) {
+        edges.push_back((sign << 31) | (exponent << 23) | fraction);
+      }
+    }
+  }
+  return edges;
+}
+
+std::vector<std::uint64_t> EdgeHfpShort() {
+  std::vector<std::uint64_t> edges;
+  for (const std::uint64_t p : EdgeHfpLong()) edges.push_back(p >> 32);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
+}
+
+}  // namespace verify

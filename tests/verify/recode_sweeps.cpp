@@ -1,0 +1,157 @@
+// verify's sweeps of Recode.
+#include "recode_sweeps.h"
+
+#include <string>
+
+#include "patterns.h"
+#include "recode_counts_text.h"
+#include "recode_elements.h"
+#include "reference_recode.h"
+
+namespace verify {
+
+namespace {
+
+using enum ArrayFormat;
+
+bool Wide(ArrayFormat format) {
+  return ElementSize(format) == 8;
+}
+
+// The items of a pair of 32-bit formats are patterns; of the others, edges, then random ones.
+bool Exhaustive(const RecodeSweep& sweep) {
+  return !Wide(sweep.from) && !Wide(sweep.to);
+}
+
+const std::vector<std::uint64_t>& Edges(ArrayFormat format) {
+  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
+                                                      EdgeHfpShort()};
+  static_assert(static_cast<int>(kBinary64) == 0 && static_cast<int>(kHfpShort) == 3);
+  return kEdges[static_cast<int>(format)];
+}
+
+std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
+  switch (format) {
+    case kBinary64:
+      return RandomBinary64(rng);
+    case kBinary32:
+      return RandomBinary32(rng);
+    case kHfpLong:
+      return RandomHfpLong(rng);
+    case kHfpShort:
+      break;
+  }
+  return RandomHfpShort(rng);
+}
+
+const char* OrderName(ByteOrder order) {
+  return order == ByteOrder::kBig ? "big" : "little";
+}
+
+using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
+                         RecodeCounts&);
+struct NamedRecoder {
+  const char* name;
+  Recoder recode;
+};
+constexpr NamedRecoder kLoops[] = {{"Recode", &Recode}, {"RecodePortable", &RecodePortable}};
+
+// Checks one chunk of patterns in both roundings, in the byte orders the chunk's number picks.
+std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
+                         const std::vector<std::uint64_t>& patterns, Mismatches& mismatches) {
+  const std::uint64_t chunk = begin / kChunk;
+  const ByteOrder fromOrder = (chunk & 1) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  const ByteOrder toOrder = (chunk & 2) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  const std::vector<std::byte> in = EncodeElements(sweep.from, fromOrder, patterns);
+  std::vector<std::byte> out(patterns.size() * ElementSize(sweep.to));
+  std::uint64_t bad = 0;
+  for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+    const RecodeSpec spec{sweep.from, fromOrder, sweep.to, toOrder, rounding};
+    const char* mode = rounding == Rounding::kNearest ? "nearest" : "truncate";
+    std::vector<std::uint64_t> got[std::size(kLoops)];
+    RecodeCounts counts[std::size(kLoops)];
+    for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+      kLoops[l].recode(spec, in, out, counts[l]);
+      got[l] = DecodeElements(sweep.to, toOrder, out);
+    }
+    RecodeCounts want;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      const std::uint64_t p = patterns[i];
+      const reference::Recoded r = reference::RecodeElement(sweep.from, sweep.to, rounding, p);
+      reference::AddTo(r.kinds, want);
+      // Words only for a mismatch: building them for every element would cost more than the
+      // checks.
+      auto what = [&] {
+        return ElementHex(sweep.from, p) + " (" + OrderName(fromOrder) + ") to " +
+               OrderName(toOrder) + ", " + mode + ": ";
+      };
+      for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+        if (got[l][i] == r.pattern) continue;
+        ++bad;
+        mismatches.Add(begin + i, what() + kLoops[l].name + " gives " +
+                                      ElementHex(sweep.to, got[l][i]) + ", the model " +
+                                      ElementHex(sweep.to, r.pattern));
+      }
+      if (rounding == Rounding::kTruncate) {
+        const std::uint64_t working = WorkingValueRecode(sweep.from, sweep.to, p);
+        if (working != r.pattern) {
+          ++bad;
+          mismatches.Add(begin + i, what() + "CExtReal gives " + ElementHex(sweep.to, working) +
+                                        ", the model " + ElementHex(sweep.to, r.pattern));
+        }
+      }
+    }
+    for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+      if (CountsText(counts[l]) == CountsText(want)) continue;
+      ++bad;
+      mismatches.Add(begin, std::string("chunk from item ") + std::to_string(begin) + ", " +
+                                OrderName(fromOrder) + " to " + OrderName(toOrder) + ", " + mode +
+                                ": " + kLoops[l].name + " counts " + CountsText(counts[l]) +
+                                "; the model " + CountsText(want));
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+const std::vector<RecodeSweep>& RecodeSweeps() {
+  static const std::vector<RecodeSweep> kSweeps{
+      {"short-single", kHfpShort, kBinary32},  {"single-short", kBinary32, kHfpShort},
+      {"double-single", kBinary64, kBinary32}, {"double-long", kBinary64, kHfpLong},
+      {"double-short", kBinary64, kHfpShort},  {"single-double", kBinary32, kBinary64},
+      {"single-long", kBinary32, kHfpLong},    {"long-double", kHfpLong, kBinary64},
+      {"long-single", kHfpLong, kBinary32},    {"long-short", kHfpLong, kHfpShort},
+      {"short-double", kHfpShort, kBinary64},  {"short-long", kHfpShort, kHfpLong},
+  };
+  return kSweeps;
+}
+
+std::uint64_t RecodeSweepItems(const RecodeSweep& sweep, std::uint64_t stride,
+                               std::uint64_t count) {
+  if (Exhaustive(sweep)) return ((UINT64_C(1) << 32) + stride - 1) / stride;
+  return Edges(sweep.from).size() + count;
+}
+
+SweepResult RunRecodeSweep(const RecodeSweep& sweep, std::uint64_t stride, std::uint64_t count,
+                           std::uint64_t seed, unsigned threads, Progress& progress) {
+  const std::vector<std::uint64_t>& edges = Edges(sweep.from);
+  const std::uint64_t stream = 10 + static_cast<std::uint64_t>(&sweep - RecodeSweeps().data());
+  auto pattern = [&](std::uint64_t item) -> std::uint64_t {
+    if (Exhaustive(sweep)) return (item * stride) & 0xFFFFFFFF;
+    if (item < edges.size()) return edges[item];
+    ItemRandom rng(seed, stream, item);
+    return RandomPattern(sweep.from, rng);
+  };
+  return RunSweep(sweep.name, RecodeSweepItems(sweep, stride, count), threads, progress,
+                  [&](std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) {
+                    std::vector<std::uint64_t> patterns;
+                    patterns.reserve(end - begin);
+                    for (std::uint64_t item = begin; item < end; ++item) {
+                      patterns.push_back(pattern(item));
+                    }
+                    return CheckChunk(sweep, begin, patterns, mismatches);
+                  });
+}
+
+}  // namespace verify
