@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #ifdef _WIN32
 #include <io.h>
@@ -73,7 +74,12 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+// Held while a temporary file is made and its name published, so that an interrupt in between
+// still finds the name.
+std::mutex g_making;
+
 BOOL WINAPI RemoveOnConsoleEvent(DWORD) {
+  const std::lock_guard<std::mutex> lock(g_making);
   // Shared for deletion when it was made, the file goes when the process's handles close.
   if (const char* path = g_temporary.exchange(nullptr)) DeleteFileA(path);
   // Ends the process as the default handler would, with the status of an interrupt; at once,
@@ -87,10 +93,10 @@ void WatchInterrupts() {
   (void)watching;
 }
 
-// The console control handler runs on a thread of its own and cannot be held off; the file's
-// name is published as soon as it is made.
+// The console control handler runs on a thread of its own: it waits while a file is made and
+// its name published.
 struct InterruptsHeld {
-  InterruptsHeld() {}
+  std::lock_guard<std::mutex> lock{g_making};
 };
 
 // A new file, shared for deletion so that the console control handler can remove it while it
