@@ -33,10 +33,10 @@ void SwapEach(const std::byte* in, std::byte* out, std::size_t elements) {
 }
 
 // The same format on both sides: only the byte order changes, and every element is exact.
-void MoveBytes(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
                std::size_t elements) {
-  if (spec.fromOrder != spec.toOrder) {
-    if (ElementSize(spec.from) == sizeof(std::uint64_t)) {
+  if (recoding.fromOrder != recoding.toOrder) {
+    if (ElementSize(recoding.from) == sizeof(std::uint64_t)) {
       SwapEach<std::uint64_t>(in.data(), out.data(), elements);
     } else {
       SwapEach<std::uint32_t>(in.data(), out.data(), elements);
@@ -46,26 +46,28 @@ void MoveBytes(const RecodeSpec& spec, std::span<const std::byte> in, std::span<
   }
 }
 
-void RecodeWith(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
                 RecodeCounts& counts, bool vector) {
-  const std::size_t fromSize = ElementSize(spec.from);
+  const std::size_t fromSize = ElementSize(recoding.from);
   const std::size_t elements = in.size() / fromSize;
-  const std::size_t outSize = elements * ElementSize(spec.to);
-  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(spec.to);
+  const std::size_t outSize = elements * ElementSize(recoding.to);
+  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(recoding.to);
   if (in.size() % fromSize != 0 || out.size() < outSize ||
       (!inPlace && Overlap(in, out.first(outSize)))) {
     std::abort();
   }
-  if (spec.from == spec.to) {
-    MoveBytes(spec, in, out, elements);
+  if (recoding.from == recoding.to) {
+    MoveBytes(recoding, in, out, elements);
     counts.elements += elements;
     counts.exact += elements;
     return;
   }
-  const Orders orders{Swaps(spec.fromOrder), Swaps(spec.toOrder)};
-  Loop loop = recode::ChooseIeeeTargetLoop(spec.from, spec.to, spec.rounding, orders, vector);
+  const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
+  Loop loop =
+      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
   if (loop == nullptr) {
-    loop = recode::ChooseHfpTargetLoop(spec.from, spec.to, spec.rounding, orders, vector);
+    loop =
+        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
   }
   loop(in.data(), out.data(), elements, counts);
 }
@@ -98,12 +100,12 @@ RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
   return *this;
 }
 
-void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+void Recode(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts) {
-  RecodeWith(spec, in, out, counts, VectorLoopsRun());
+  RecodeWith(recoding, in, out, counts, VectorLoopsRun());
 }
 
-void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
-                    RecodeCounts& counts) {
-  RecodeWith(spec, in, out, counts, false);
+void RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
+                    std::span<std::byte> out, RecodeCounts& counts) {
+  RecodeWith(recoding, in, out, counts, false);
 }
