@@ -24,26 +24,21 @@ bool Swaps(ByteOrder order) {
   return (order == ByteOrder::kBig) != (std::endian::native == std::endian::big);
 }
 
-template <typename Word>
-void SwapEach(const std::byte* in, std::byte* out, std::size_t elements) {
-  for (std::size_t i = 0; i < elements; ++i) {
-    recode::StoreWord<true>(out + i * sizeof(Word),
-                            recode::LoadWord<Word, false>(in + i * sizeof(Word)));
-  }
-}
-
 // The same format on both sides: only the byte order changes, and every element is exact.
 void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-               std::size_t elements) {
+               std::size_t elements, RecodeCounts& counts, bool vector) {
   if (recoding.fromOrder != recoding.toOrder) {
-    if (ElementSize(recoding.from) == sizeof(std::uint64_t)) {
-      SwapEach<std::uint64_t>(in.data(), out.data(), elements);
-    } else {
-      SwapEach<std::uint32_t>(in.data(), out.data(), elements);
-    }
-  } else if (in.data() != out.data() && !in.empty()) {
-    std::memcpy(out.data(), in.data(), in.size());
+    const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
+    const Loop swap =
+        ElementSize(recoding.from) == sizeof(std::uint64_t)
+            ? recode::ChooseKernelLoop<recode::Unchanged<std::uint64_t>>(orders, vector)
+            : recode::ChooseKernelLoop<recode::Unchanged<std::uint32_t>>(orders, vector);
+    swap(in.data(), out.data(), elements, counts);
+    return;
   }
+  if (in.data() != out.data() && !in.empty()) std::memcpy(out.data(), in.data(), in.size());
+  counts.elements += elements;
+  counts.exact += elements;
 }
 
 void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
@@ -57,9 +52,7 @@ void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::
     std::abort();
   }
   if (recoding.from == recoding.to) {
-    MoveBytes(recoding, in, out, elements);
-    counts.elements += elements;
-    counts.exact += elements;
+    MoveBytes(recoding, in, out, elements, counts, vector);
     return;
   }
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};

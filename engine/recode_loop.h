@@ -61,6 +61,20 @@ struct Composed {
   }
 };
 
+// The same format on both sides: the bits as they are, every element exact; the loop moves the
+// bytes into the target's order.
+template <typename Word>
+struct Unchanged {
+  using Source = Word;
+  using Target = Word;
+
+  template <bool kVector>
+  [[gnu::always_inline]] static Target Convert(Source word, std::uint32_t& flags) {
+    flags = 0;
+    return word;
+  }
+};
+
 // One element after another with no branch on the data, so that the compiler vectorizes it;
 // kVector tells the kernel that it may.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
