@@ -253,6 +253,47 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
+// Runs of everyday short elements (normalized, within binary32's normal range), which take a
+// shorter way, alone and with one other element at the ends of a run of 248 and within.
+TEST(Recode, EverydayShortRuns) {
+  std::mt19937 rng(34);
+  std::vector<std::uint64_t> everyday(1000);
+  for (auto& p : everyday) {
+    const auto bits = static_cast<std::uint32_t>(rng());
+    p = (bits & 0x80000000) | (0x22 + bits % (0x60 - 0x22 + 1)) << 24 | 0x00100000 |
+        (bits >> 8 & 0x000FFFFF);
+  }
+  const std::uint64_t others[] = {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000};
+  for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
+                               std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
+    for (const std::uint64_t other : others) {
+      std::vector<std::uint64_t> patterns = everyday;
+      if (at < patterns.size()) patterns[at] = other;
+      for (const Rounding rounding : kRoundings) {
+        const RecodeSpec recoding{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                  ByteOrder::kLittle, rounding};
+        RecodeCounts want;
+        for (const std::uint64_t p : patterns) {
+          reference::AddTo(reference::RecodeElement(recoding.from, recoding.to, rounding, p).kinds,
+                           want);
+        }
+        for (const NamedRecoder& r : kRecoders) {
+          const Output o = RecodeAll(r.recode, recoding, patterns);
+          ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", other at " << at;
+          for (std::size_t i = 0; i < patterns.size(); ++i) {
+            ASSERT_EQ(ElementHex(recoding.to, o.patterns[i]),
+                      ElementHex(recoding.to,
+                                 WorkingValueRecode(recoding.from, recoding.to, patterns[i])))
+                << r.name << ", from " << ElementHex(recoding.from, patterns[i]);
+          }
+        }
+        if (at == patterns.size()) break;  // all everyday: one rounding is enough
+      }
+      if (at == everyday.size()) break;
+    }
+  }
+}
+
 // A larger output than the elements need: the elements go to its start, the rest stays.
 TEST(Recode, LargerOutputKeepsTheRest) {
   const std::vector<std::uint64_t> patterns{0x41100000, 0xC276A000};
