@@ -80,16 +80,16 @@ std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order) {
 using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
                          RecodeCounts&);
 
-void Run(benchmark::State& state, RecodeSpec spec, Recoder recode, bool inPlace) {
-  std::vector<std::byte> in = Chunk(spec.from, spec.fromOrder);
-  const std::size_t elements = in.size() / ElementSize(spec.from);
-  std::vector<std::byte> out(elements * ElementSize(spec.to));
+void Run(benchmark::State& state, RecodeSpec recoding, Recoder recode, bool inPlace) {
+  std::vector<std::byte> in = Chunk(recoding.from, recoding.fromOrder);
+  const std::size_t elements = in.size() / ElementSize(recoding.from);
+  std::vector<std::byte> out(elements * ElementSize(recoding.to));
   RecodeCounts counts;
   for (auto _ : state) {
     if (inPlace) {
-      recode(spec, in, in, counts);  // the data changes, its mix does not: fine for timing
+      recode(recoding, in, in, counts);  // the data changes, its mix does not: fine for timing
     } else {
-      recode(spec, in, out, counts);
+      recode(recoding, in, out, counts);
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::DoNotOptimize(in.data());
@@ -113,15 +113,16 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-std::string Label(const char* what, const RecodeSpec& spec) {
-  return std::string(what) + "/" + Name(spec.from) + "-" + Name(spec.fromOrder) + "/" +
-         Name(spec.to) + "-" + Name(spec.toOrder) + "/" +
-         (spec.rounding == Rounding::kNearest ? "nearest" : "truncate");
+std::string Label(const char* what, const RecodeSpec& recoding) {
+  return std::string(what) + "/" + Name(recoding.from) + "-" + Name(recoding.fromOrder) + "/" +
+         Name(recoding.to) + "-" + Name(recoding.toOrder) + "/" +
+         (recoding.rounding == Rounding::kNearest ? "nearest" : "truncate");
 }
 
-void Register(const char* what, const RecodeSpec& spec, Recoder recode, bool inPlace) {
-  benchmark::RegisterBenchmark(Label(what, spec).c_str(),
-                               [=](benchmark::State& state) { Run(state, spec, recode, inPlace); });
+void Register(const char* what, const RecodeSpec& recoding, Recoder recode, bool inPlace) {
+  benchmark::RegisterBenchmark(Label(what, recoding).c_str(), [=](benchmark::State& state) {
+    Run(state, recoding, recode, inPlace);
+  });
 }
 
 // Each pair of formats in the usual byte orders, both roundings, on the loops chosen at run time
@@ -132,9 +133,9 @@ const bool kRegistered = [] {
     for (const ArrayFormat from : kFormats) {
       for (const ArrayFormat to : kFormats) {
         if (from == to) continue;
-        const RecodeSpec spec{from, UsualOrder(from), to, UsualOrder(to), rounding};
-        Register("Recode", spec, &Recode, false);
-        Register("RecodePortable", spec, &RecodePortable, false);
+        const RecodeSpec recoding{from, UsualOrder(from), to, UsualOrder(to), rounding};
+        Register("Recode", recoding, &Recode, false);
+        Register("RecodePortable", recoding, &RecodePortable, false);
       }
     }
   }
@@ -144,11 +145,11 @@ const bool kRegistered = [] {
   }
   for (const ByteOrder fromOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
     for (const ByteOrder toOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
-      const RecodeSpec spec{ArrayFormat::kHfpShort, fromOrder, ArrayFormat::kBinary32, toOrder,
-                            Rounding::kTruncate};
-      Register("RecodeInPlace", spec, &Recode, true);
+      const RecodeSpec recoding{ArrayFormat::kHfpShort, fromOrder, ArrayFormat::kBinary32, toOrder,
+                                Rounding::kTruncate};
+      Register("RecodeInPlace", recoding, &Recode, true);
       if (fromOrder != ByteOrder::kBig || toOrder != ByteOrder::kLittle) {
-        Register("Recode", spec, &Recode, false);
+        Register("Recode", recoding, &Recode, false);
       }
     }
   }

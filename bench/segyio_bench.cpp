@@ -80,15 +80,15 @@ void Convert(benchmark::State& state, bool toSingle, std::size_t bytes, Values v
                                              : Bytes(SinglePatterns(count, values), false);
   std::vector<std::byte> out(in.size());
   RecodeCounts counts;
-  const RecodeSpec& spec = toSingle ? kToSingle : kToShort;
+  const RecodeSpec& recoding = toSingle ? kToSingle : kToShort;
   for (auto _ : state) {
     switch (run) {
       case Run::kKelvarin:
-        Recode(spec, in, out, counts);
+        Recode(recoding, in, out, counts);
         break;
       case Run::kKelvarinCopied:
         std::memcpy(out.data(), in.data(), in.size());
-        Recode(spec, out, out, counts);
+        Recode(recoding, out, out, counts);
         break;
       case Run::kSegyio:
         std::memcpy(out.data(), in.data(), in.size());

@@ -24,48 +24,43 @@ bool Swaps(ByteOrder order) {
   return (order == ByteOrder::kBig) != (std::endian::native == std::endian::big);
 }
 
-template <typename Word>
-void SwapEach(const std::byte* in, std::byte* out, std::size_t elements) {
-  for (std::size_t i = 0; i < elements; ++i) {
-    recode::StoreWord<true>(out + i * sizeof(Word),
-                            recode::LoadWord<Word, false>(in + i * sizeof(Word)));
-  }
-}
-
 // The same format on both sides: only the byte order changes, and every element is exact.
-void MoveBytes(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
-               std::size_t elements) {
-  if (spec.fromOrder != spec.toOrder) {
-    if (ElementSize(spec.from) == sizeof(std::uint64_t)) {
-      SwapEach<std::uint64_t>(in.data(), out.data(), elements);
-    } else {
-      SwapEach<std::uint32_t>(in.data(), out.data(), elements);
-    }
-  } else if (in.data() != out.data() && !in.empty()) {
-    std::memcpy(out.data(), in.data(), in.size());
+void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
+               std::size_t elements, RecodeCounts& counts, bool vector) {
+  if (recoding.fromOrder != recoding.toOrder) {
+    const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
+    const Loop swap =
+        ElementSize(recoding.from) == sizeof(std::uint64_t)
+            ? recode::ChooseKernelLoop<recode::Unchanged<std::uint64_t>>(orders, vector)
+            : recode::ChooseKernelLoop<recode::Unchanged<std::uint32_t>>(orders, vector);
+    swap(in.data(), out.data(), elements, counts);
+    return;
   }
+  if (in.data() != out.data() && !in.empty()) std::memcpy(out.data(), in.data(), in.size());
+  counts.elements += elements;
+  counts.exact += elements;
 }
 
-void RecodeWith(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
                 RecodeCounts& counts, bool vector) {
-  const std::size_t fromSize = ElementSize(spec.from);
+  const std::size_t fromSize = ElementSize(recoding.from);
   const std::size_t elements = in.size() / fromSize;
-  const std::size_t outSize = elements * ElementSize(spec.to);
-  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(spec.to);
+  const std::size_t outSize = elements * ElementSize(recoding.to);
+  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(recoding.to);
   if (in.size() % fromSize != 0 || out.size() < outSize ||
       (!inPlace && Overlap(in, out.first(outSize)))) {
     std::abort();
   }
-  if (spec.from == spec.to) {
-    MoveBytes(spec, in, out, elements);
-    counts.elements += elements;
-    counts.exact += elements;
+  if (recoding.from == recoding.to) {
+    MoveBytes(recoding, in, out, elements, counts, vector);
     return;
   }
-  const Orders orders{Swaps(spec.fromOrder), Swaps(spec.toOrder)};
-  Loop loop = recode::ChooseIeeeTargetLoop(spec.from, spec.to, spec.rounding, orders, vector);
+  const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
+  Loop loop =
+      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
   if (loop == nullptr) {
-    loop = recode::ChooseHfpTargetLoop(spec.from, spec.to, spec.rounding, orders, vector);
+    loop =
+        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
   }
   loop(in.data(), out.data(), elements, counts);
 }
@@ -98,12 +93,12 @@ RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
   return *this;
 }
 
-void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
+void Recode(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts) {
-  RecodeWith(spec, in, out, counts, VectorLoopsRun());
+  RecodeWith(recoding, in, out, counts, VectorLoopsRun());
 }
 
-void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
-                    RecodeCounts& counts) {
-  RecodeWith(spec, in, out, counts, false);
+void RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
+                    std::span<std::byte> out, RecodeCounts& counts) {
+  RecodeWith(recoding, in, out, counts, false);
 }

@@ -61,13 +61,51 @@ struct Composed {
   }
 };
 
+// The same format on both sides: the bits as they are, every element exact; the loop moves the
+// bytes into the target's order.
+template <typename Word>
+struct Unchanged {
+  using Source = Word;
+  using Target = Word;
+
+  template <bool kVector>
+  [[gnu::always_inline]] static Target Convert(Source word, std::uint32_t& flags) {
+    flags = 0;
+    return word;
+  }
+};
+
+// A kernel may have a shorter way for everyday elements, which are exact:
+//   static std::uint32_t NotEveryday(Source word);  // all ones for an element that is not
+//   static Target ConvertEveryday(Source word);
+template <class Kernel>
+concept HasEveryday = requires(typename Kernel::Source word) {
+  Kernel::NotEveryday(word);
+  Kernel::ConvertEveryday(word);
+};
+
 // One element after another with no branch on the data, so that the compiler vectorizes it;
-// kVector tells the kernel that it may.
+// kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
+// data are, takes the shorter way: one branch a run, decided by a scan of the run.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
 [[gnu::always_inline]] inline void RunBlock(const std::byte* in, std::byte* out,
                                             std::size_t elements, Tally& tally) {
   using Source = typename Kernel::Source;
   using Target = typename Kernel::Target;
+  if constexpr (HasEveryday<Kernel>) {
+    std::uint32_t unusual = 0;
+    for (std::size_t i = 0; i < elements; ++i) {
+      unusual |= Kernel::NotEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)));
+    }
+    if (unusual == 0) {
+      for (std::size_t i = 0; i < elements; ++i) {
+        StoreWord<kSwapOut>(
+            out + i * sizeof(Target),
+            Kernel::ConvertEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source))));
+      }
+      return;  // every element exact: nothing to add to the tally
+    }
+  }
   for (std::size_t i = 0; i < elements; ++i) {
     std::uint32_t flags;
     const Target result = Kernel::template Convert<kVector>(

@@ -88,6 +88,27 @@ struct HfpShortToBinary32 {
     return result;
   }
 
+  // Everyday elements: a normalized fraction, 21 to 24 significant bits, whose value lies
+  // within binary32's normal range: the result's exponent field, 4c - 133 to 4c - 130, from 1 to
+  // 254, so characteristics 0x22 to 0x60. Their result is the fraction's exact conversion with
+  // t added to its exponent field, and each is exact.
+  static constexpr std::uint32_t kFirstEveryday = 0x22;
+  static constexpr std::uint32_t kLastEveryday = 0x60;
+
+  [[gnu::always_inline]] static std::uint32_t NotEveryday(Source p) {
+    return Mask32(Hfp::Characteristic(p) - kFirstEveryday > kLastEveryday - kFirstEveryday) |
+           Mask32(Hfp::Fraction(p) < Hfp::kFirstDigitOne);
+  }
+
+  [[gnu::always_inline]] static Target ConvertEveryday(Source p) {
+    const std::int32_t t = Signed32(Hfp::kDigitBits * Hfp::Characteristic(p)) -
+                           (Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits);
+    const auto converted = std::bit_cast<std::uint32_t>(
+        static_cast<float>(static_cast<std::int32_t>(Hfp::Fraction(p))));
+    return (p & Hfp::kSignMask) |
+           (converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits));
+  }
+
   // As HfpReadFlags in recode_reads.h, in 32-bit lanes.
   [[gnu::always_inline]] static std::uint32_t HfpReadFlags(Source p) {
     const std::uint32_t characteristic = Hfp::Characteristic(p);

@@ -32,21 +32,21 @@ struct Output {
   RecodeCounts counts;
 };
 
-Output RecodeAll(Recoder recode, const RecodeSpec& spec,
+Output RecodeAll(Recoder recode, const RecodeSpec& recoding,
                  const std::vector<std::uint64_t>& patterns) {
-  const std::vector<std::byte> in = EncodeElements(spec.from, spec.fromOrder, patterns);
-  std::vector<std::byte> out(patterns.size() * ElementSize(spec.to));
+  const std::vector<std::byte> in = EncodeElements(recoding.from, recoding.fromOrder, patterns);
+  std::vector<std::byte> out(patterns.size() * ElementSize(recoding.to));
   Output o;
-  recode(spec, in, out, o.counts);
-  o.patterns = DecodeElements(spec.to, spec.toOrder, out);
+  recode(recoding, in, out, o.counts);
+  o.patterns = DecodeElements(recoding.to, recoding.toOrder, out);
   return o;
 }
 
-std::string Describe(const RecodeSpec& spec) {
-  return std::string(FormatName(spec.from)) +
-         (spec.fromOrder == ByteOrder::kBig ? " big" : " little") + " to " + FormatName(spec.to) +
-         (spec.toOrder == ByteOrder::kBig ? " big" : " little") +
-         (spec.rounding == Rounding::kNearest ? ", nearest" : ", truncate");
+std::string Describe(const RecodeSpec& recoding) {
+  return std::string(FormatName(recoding.from)) +
+         (recoding.fromOrder == ByteOrder::kBig ? " big" : " little") + " to " +
+         FormatName(recoding.to) + (recoding.toOrder == ByteOrder::kBig ? " big" : " little") +
+         (recoding.rounding == Rounding::kNearest ? ", nearest" : ", truncate");
 }
 
 // A fraction whose bits below a rounding position of 24 to 32 are a tie, a tie and a low bit,
@@ -129,13 +129,13 @@ TEST_P(RecodeCase, BitsAndCounts) {
     if (!recode_cases::Holds(c, rounding)) continue;
     for (const ByteOrder fromOrder : kOrders) {
       for (const ByteOrder toOrder : kOrders) {
-        const RecodeSpec spec{c.from, fromOrder, c.to, toOrder, rounding};
+        const RecodeSpec recoding{c.from, fromOrder, c.to, toOrder, rounding};
         for (const NamedRecoder& r : kRecoders) {
-          const Output o = RecodeAll(r.recode, spec, {c.in});
+          const Output o = RecodeAll(r.recode, recoding, {c.in});
           EXPECT_EQ(ElementHex(c.to, o.patterns[0]), ElementHex(c.to, c.out))
-              << r.name << ", " << Describe(spec);
+              << r.name << ", " << Describe(recoding);
           EXPECT_EQ(CountsText(o.counts), CountsText(recode_cases::CountsOf(c.kinds)))
-              << r.name << ", " << Describe(spec);
+              << r.name << ", " << Describe(recoding);
         }
       }
     }
@@ -169,17 +169,19 @@ TEST(Recode, EveryElementAsWorkingValueAndModel) {
         }
         for (const ByteOrder fromOrder : kOrders) {
           for (const ByteOrder toOrder : kOrders) {
-            const RecodeSpec spec{from, fromOrder, to, toOrder, rounding};
+            const RecodeSpec recoding{from, fromOrder, to, toOrder, rounding};
             for (const NamedRecoder& r : kRecoders) {
-              const Output o = RecodeAll(r.recode, spec, in);
-              ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", " << Describe(spec);
+              const Output o = RecodeAll(r.recode, recoding, in);
+              ASSERT_EQ(CountsText(o.counts), CountsText(want))
+                  << r.name << ", " << Describe(recoding);
               for (std::size_t i = 0; i < in.size(); ++i) {
                 ASSERT_EQ(ElementHex(to, o.patterns[i]), ElementHex(to, wantPatterns[i]))
-                    << r.name << ", " << Describe(spec) << ", from " << ElementHex(from, in[i]);
+                    << r.name << ", " << Describe(recoding) << ", from " << ElementHex(from, in[i]);
                 if (rounding == Rounding::kTruncate && from != to) {
                   ASSERT_EQ(ElementHex(to, o.patterns[i]),
                             ElementHex(to, WorkingValueRecode(from, to, in[i])))
-                      << r.name << ", " << Describe(spec) << ", from " << ElementHex(from, in[i]);
+                      << r.name << ", " << Describe(recoding) << ", from "
+                      << ElementHex(from, in[i]);
                 }
               }
             }
@@ -196,12 +198,12 @@ TEST(Recode, SameFormatMovesOnlyBytes) {
     std::vector<std::uint64_t> in = Patterns(format, 1000, 3);
     for (const ByteOrder fromOrder : kOrders) {
       for (const ByteOrder toOrder : kOrders) {
-        const RecodeSpec spec{format, fromOrder, format, toOrder, Rounding::kNearest};
-        const Output o = RecodeAll(&Recode, spec, in);
-        EXPECT_EQ(o.patterns, in) << Describe(spec);
+        const RecodeSpec recoding{format, fromOrder, format, toOrder, Rounding::kNearest};
+        const Output o = RecodeAll(&Recode, recoding, in);
+        EXPECT_EQ(o.patterns, in) << Describe(recoding);
         RecodeCounts want;
         want.elements = want.exact = in.size();
-        EXPECT_EQ(CountsText(o.counts), CountsText(want)) << Describe(spec);
+        EXPECT_EQ(CountsText(o.counts), CountsText(want)) << Describe(recoding);
       }
     }
   }
@@ -215,14 +217,14 @@ TEST(Recode, InPlaceOfEqualSizes) {
       if (ElementSize(from) != ElementSize(to)) continue;
       for (const Rounding rounding : kRoundings) {
         for (const ByteOrder fromOrder : kOrders) {
-          const RecodeSpec spec{from, fromOrder, to, ByteOrder::kBig, rounding};
-          const Output separate = RecodeAll(&Recode, spec, patterns);
+          const RecodeSpec recoding{from, fromOrder, to, ByteOrder::kBig, rounding};
+          const Output separate = RecodeAll(&Recode, recoding, patterns);
           std::vector<std::byte> bytes = EncodeElements(from, fromOrder, patterns);
           RecodeCounts counts;
-          Recode(spec, bytes, bytes, counts);
+          Recode(recoding, bytes, bytes, counts);
           EXPECT_EQ(DecodeElements(to, ByteOrder::kBig, bytes), separate.patterns)
-              << Describe(spec);
-          EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(spec);
+              << Describe(recoding);
+          EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(recoding);
         }
       }
     }
@@ -233,22 +235,63 @@ TEST(Recode, InPlaceOfEqualSizes) {
 // no output and no counts but zeros.
 TEST(Recode, CountsAddUp) {
   const std::vector<std::uint64_t> patterns = Patterns(ArrayFormat::kHfpLong, 3001, 23);
-  const RecodeSpec spec{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kBinary32,
-                        ByteOrder::kLittle, Rounding::kNearest};
-  const Output whole = RecodeAll(&Recode, spec, patterns);
+  const RecodeSpec recoding{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kBinary32,
+                            ByteOrder::kLittle, Rounding::kNearest};
+  const Output whole = RecodeAll(&Recode, recoding, patterns);
   RecodeCounts pieces;
   for (std::size_t at = 0; at < patterns.size(); at += 700) {
     const std::vector<std::uint64_t> piece(
         patterns.begin() + static_cast<std::ptrdiff_t>(at),
         patterns.begin() + static_cast<std::ptrdiff_t>(std::min(at + 700, patterns.size())));
-    pieces += RecodeAll(&Recode, spec, piece).counts;
+    pieces += RecodeAll(&Recode, recoding, piece).counts;
   }
   EXPECT_EQ(CountsText(pieces), CountsText(whole.counts));
   EXPECT_EQ(whole.counts.elements, patterns.size());
 
   RecodeCounts none;
-  Recode(spec, {}, {}, none);
+  Recode(recoding, {}, {}, none);
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
+}
+
+// Runs of everyday short elements (normalized, within binary32's normal range), which take a
+// shorter way, alone and with one other element at the ends of a run of 248 and within.
+TEST(Recode, EverydayShortRuns) {
+  std::mt19937 rng(34);
+  std::vector<std::uint64_t> everyday(1000);
+  for (auto& p : everyday) {
+    const auto bits = static_cast<std::uint32_t>(rng());
+    p = (bits & 0x80000000) | (0x22 + bits % (0x60 - 0x22 + 1)) << 24 | 0x00100000 |
+        (bits >> 8 & 0x000FFFFF);
+  }
+  const std::uint64_t others[] = {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000};
+  for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
+                               std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
+    for (const std::uint64_t other : others) {
+      std::vector<std::uint64_t> patterns = everyday;
+      if (at < patterns.size()) patterns[at] = other;
+      for (const Rounding rounding : kRoundings) {
+        const RecodeSpec recoding{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                  ByteOrder::kLittle, rounding};
+        RecodeCounts want;
+        for (const std::uint64_t p : patterns) {
+          reference::AddTo(reference::RecodeElement(recoding.from, recoding.to, rounding, p).kinds,
+                           want);
+        }
+        for (const NamedRecoder& r : kRecoders) {
+          const Output o = RecodeAll(r.recode, recoding, patterns);
+          ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", other at " << at;
+          for (std::size_t i = 0; i < patterns.size(); ++i) {
+            ASSERT_EQ(ElementHex(recoding.to, o.patterns[i]),
+                      ElementHex(recoding.to,
+                                 WorkingValueRecode(recoding.from, recoding.to, patterns[i])))
+                << r.name << ", from " << ElementHex(recoding.from, patterns[i]);
+          }
+        }
+        if (at == patterns.size()) break;  // all everyday: one rounding is enough
+      }
+      if (at == everyday.size()) break;
+    }
+  }
 }
 
 // A larger output than the elements need: the elements go to its start, the rest stays.

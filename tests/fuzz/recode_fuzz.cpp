@@ -17,24 +17,24 @@ namespace {
 constexpr std::byte kGuard{0xA5};
 constexpr std::size_t kGuardBytes = 16;
 
-[[noreturn]] void Fail(const RecodeSpec& spec, const char* what, const std::string& detail) {
+[[noreturn]] void Fail(const RecodeSpec& recoding, const char* what, const std::string& detail) {
   std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s\n  %s\n", what,
-               FormatName(spec.from), spec.fromOrder == ByteOrder::kBig ? "big" : "little",
-               FormatName(spec.to), spec.toOrder == ByteOrder::kBig ? "big" : "little",
-               spec.rounding == Rounding::kNearest ? "nearest" : "truncate", detail.c_str());
+               FormatName(recoding.from), recoding.fromOrder == ByteOrder::kBig ? "big" : "little",
+               FormatName(recoding.to), recoding.toOrder == ByteOrder::kBig ? "big" : "little",
+               recoding.rounding == Rounding::kNearest ? "nearest" : "truncate", detail.c_str());
   std::abort();
 }
 
 // Bits 0-1 the source, 2-3 the target, 4 and 5 their byte orders, 6 the rounding, 7 in place
 // (where the sizes allow it) rather than into a separate array.
-RecodeSpec SpecOf(std::uint8_t options) {
-  RecodeSpec spec;
-  spec.from = static_cast<ArrayFormat>(options & 3);
-  spec.to = static_cast<ArrayFormat>(options >> 2 & 3);
-  spec.fromOrder = (options & 0x10) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
-  spec.toOrder = (options & 0x20) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
-  spec.rounding = (options & 0x40) != 0 ? Rounding::kNearest : Rounding::kTruncate;
-  return spec;
+RecodeSpec RecodingOf(std::uint8_t options) {
+  RecodeSpec recoding;
+  recoding.from = static_cast<ArrayFormat>(options & 3);
+  recoding.to = static_cast<ArrayFormat>(options >> 2 & 3);
+  recoding.fromOrder = (options & 0x10) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  recoding.toOrder = (options & 0x20) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  recoding.rounding = (options & 0x40) != 0 ? Rounding::kNearest : Rounding::kTruncate;
+  return recoding;
 }
 
 struct Recoded {
@@ -43,15 +43,16 @@ struct Recoded {
 };
 
 // Into an array of the exact size with guard bytes after it, which must stay as they were.
-Recoded RecodeGuarded(const RecodeSpec& spec, std::span<const std::byte> in,
+Recoded RecodeGuarded(const RecodeSpec& recoding, std::span<const std::byte> in,
                       void (*recode)(const RecodeSpec&, std::span<const std::byte>,
                                      std::span<std::byte>, RecodeCounts&)) {
-  const std::size_t size = in.size() / ElementSize(spec.from) * ElementSize(spec.to);
+  const std::size_t size = in.size() / ElementSize(recoding.from) * ElementSize(recoding.to);
   std::vector<std::byte> out(size + kGuardBytes, kGuard);
   Recoded r;
-  recode(spec, in, std::span<std::byte>(out).first(size), r.counts);
+  recode(recoding, in, std::span<std::byte>(out).first(size), r.counts);
   for (std::size_t i = size; i < out.size(); ++i) {
-    if (out[i] != kGuard) Fail(spec, "a byte beyond the output changed", std::to_string(i - size));
+    if (out[i] != kGuard)
+      Fail(recoding, "a byte beyond the output changed", std::to_string(i - size));
   }
   out.resize(size);
   r.bytes = std::move(out);
@@ -62,44 +63,46 @@ Recoded RecodeGuarded(const RecodeSpec& spec, std::span<const std::byte> in,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const RecodeSpec spec = SpecOf(data[0]);
-  const bool inPlace = (data[0] & 0x80) != 0 && ElementSize(spec.from) == ElementSize(spec.to);
-  const std::size_t fromSize = ElementSize(spec.from);
+  const RecodeSpec recoding = RecodingOf(data[0]);
+  const bool inPlace =
+      (data[0] & 0x80) != 0 && ElementSize(recoding.from) == ElementSize(recoding.to);
+  const std::size_t fromSize = ElementSize(recoding.from);
   const std::size_t elements = (size - 1) / fromSize;
   const std::span<const std::byte> in(reinterpret_cast<const std::byte*>(data + 1),
                                       elements * fromSize);
 
-  const Recoded whole = RecodeGuarded(spec, in, &Recode);
-  if (whole.bytes.size() != elements * ElementSize(spec.to)) {
-    Fail(spec, "the output has the wrong length", std::to_string(whole.bytes.size()));
+  const Recoded whole = RecodeGuarded(recoding, in, &Recode);
+  if (whole.bytes.size() != elements * ElementSize(recoding.to)) {
+    Fail(recoding, "the output has the wrong length", std::to_string(whole.bytes.size()));
   }
-  const Recoded portable = RecodeGuarded(spec, in, &RecodePortable);
+  const Recoded portable = RecodeGuarded(recoding, in, &RecodePortable);
   if (portable.bytes != whole.bytes || CountsText(portable.counts) != CountsText(whole.counts)) {
-    Fail(spec, "the portable loop differs", CountsText(portable.counts));
+    Fail(recoding, "the portable loop differs", CountsText(portable.counts));
   }
   if (inPlace) {
     std::vector<std::byte> bytes(in.begin(), in.end());
     RecodeCounts counts;
-    Recode(spec, bytes, bytes, counts);
+    Recode(recoding, bytes, bytes, counts);
     if (bytes != whole.bytes || CountsText(counts) != CountsText(whole.counts)) {
-      Fail(spec, "recoding in place differs", CountsText(counts));
+      Fail(recoding, "recoding in place differs", CountsText(counts));
     }
   }
 
   // Element by element: recoding it alone, the definition of its rounding, and the kinds.
-  const std::vector<std::uint64_t> sources = DecodeElements(spec.from, spec.fromOrder, in);
-  const std::vector<std::uint64_t> results = DecodeElements(spec.to, spec.toOrder, whole.bytes);
+  const std::vector<std::uint64_t> sources = DecodeElements(recoding.from, recoding.fromOrder, in);
+  const std::vector<std::uint64_t> results =
+      DecodeElements(recoding.to, recoding.toOrder, whole.bytes);
   RecodeCounts alone;
   RecodeCounts modelled;
   for (std::size_t i = 0; i < elements; ++i) {
     const std::string element = "element " + std::to_string(i) + ", " +
-                                ElementHex(spec.from, sources[i]) + " gives " +
-                                ElementHex(spec.to, results[i]);
+                                ElementHex(recoding.from, sources[i]) + " gives " +
+                                ElementHex(recoding.to, results[i]);
     RecodeCounts one;
-    std::vector<std::byte> out(ElementSize(spec.to));
-    Recode(spec, in.subspan(i * fromSize, fromSize), out, one);
-    if (DecodeElements(spec.to, spec.toOrder, out)[0] != results[i]) {
-      Fail(spec, "an element differs from recoding it alone", element);
+    std::vector<std::byte> out(ElementSize(recoding.to));
+    Recode(recoding, in.subspan(i * fromSize, fromSize), out, one);
+    if (DecodeElements(recoding.to, recoding.toOrder, out)[0] != results[i]) {
+      Fail(recoding, "an element differs from recoding it alone", element);
     }
     const std::uint64_t lossy = one.elements - one.exact;
     const std::uint64_t losses = one.rounded + one.overflowed + one.underflowedToZero +
@@ -107,28 +110,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  one.zeroSignDropped + one.characteristicZeroRead;
     if (one.elements != 1 || (lossy == 0) != (losses == 0) ||
         one.underflowedToSubnormal > one.rounded) {
-      Fail(spec, "the counts of one element do not add up", element + ": " + CountsText(one));
+      Fail(recoding, "the counts of one element do not add up", element + ": " + CountsText(one));
     }
     alone += one;
 
     const reference::Recoded model =
-        reference::RecodeElement(spec.from, spec.to, spec.rounding, sources[i]);
+        reference::RecodeElement(recoding.from, recoding.to, recoding.rounding, sources[i]);
     reference::AddTo(model.kinds, modelled);
     if (model.pattern != results[i]) {
-      Fail(spec, "an element differs from the reference model",
-           element + ", the model " + ElementHex(spec.to, model.pattern));
+      Fail(recoding, "an element differs from the reference model",
+           element + ", the model " + ElementHex(recoding.to, model.pattern));
     }
-    if (spec.rounding == Rounding::kTruncate && spec.from != spec.to &&
-        WorkingValueRecode(spec.from, spec.to, sources[i]) != results[i]) {
-      Fail(spec, "an element differs from CExtReal", element);
+    if (recoding.rounding == Rounding::kTruncate && recoding.from != recoding.to &&
+        WorkingValueRecode(recoding.from, recoding.to, sources[i]) != results[i]) {
+      Fail(recoding, "an element differs from CExtReal", element);
     }
   }
   if (CountsText(alone) != CountsText(whole.counts)) {
-    Fail(spec, "the counts of the elements alone do not add up to the whole",
+    Fail(recoding, "the counts of the elements alone do not add up to the whole",
          CountsText(alone) + "; the whole " + CountsText(whole.counts));
   }
   if (CountsText(modelled) != CountsText(whole.counts)) {
-    Fail(spec, "the counts differ from the reference model's kinds",
+    Fail(recoding, "the counts differ from the reference model's kinds",
          CountsText(whole.counts) + "; the model " + CountsText(modelled));
   }
   return 0;

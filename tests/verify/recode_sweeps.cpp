@@ -66,12 +66,12 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
   std::vector<std::byte> out(patterns.size() * ElementSize(sweep.to));
   std::uint64_t bad = 0;
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
-    const RecodeSpec spec{sweep.from, fromOrder, sweep.to, toOrder, rounding};
+    const RecodeSpec recoding{sweep.from, fromOrder, sweep.to, toOrder, rounding};
     const char* mode = rounding == Rounding::kNearest ? "nearest" : "truncate";
     std::vector<std::uint64_t> got[std::size(kLoops)];
     RecodeCounts counts[std::size(kLoops)];
     for (std::size_t l = 0; l < std::size(kLoops); ++l) {
-      kLoops[l].recode(spec, in, out, counts[l]);
+      kLoops[l].recode(recoding, in, out, counts[l]);
       got[l] = DecodeElements(sweep.to, toOrder, out);
     }
     RecodeCounts want;
