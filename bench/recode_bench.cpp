@@ -17,30 +17,6 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
                                     ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
 
-const char* Name(ArrayFormat format) {
-  switch (format) {
-    case ArrayFormat::kBinary64:
-      return "binary64";
-    case ArrayFormat::kBinary32:
-      return "binary32";
-    case ArrayFormat::kHfpLong:
-      return "hfp-long";
-    case ArrayFormat::kHfpShort:
-      break;
-  }
-  return "hfp-short";
-}
-
-const char* Name(ByteOrder order) {
-  return order == ByteOrder::kBig ? "big" : "little";
-}
-
-// The byte order a format's files usually have: System/360 big-endian, IEEE little-endian.
-ByteOrder UsualOrder(ArrayFormat format) {
-  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
-                                                                             : ByteOrder::kLittle;
-}
-
 template <typename Word>
 void Append(std::vector<std::byte>& bytes, Word word, ByteOrder order) {
   const bool swap = (order == ByteOrder::kBig) != (std::endian::native == std::endian::big);
@@ -114,8 +90,8 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 std::string Label(const char* what, const RecodeSpec& recoding) {
-  return std::string(what) + "/" + Name(recoding.from) + "-" + Name(recoding.fromOrder) + "/" +
-         Name(recoding.to) + "-" + Name(recoding.toOrder) + "/" +
+  return std::string(what) + "/" + FormatName(recoding.from) + "-" + OrderName(recoding.fromOrder) +
+         "/" + FormatName(recoding.to) + "-" + OrderName(recoding.toOrder) + "/" +
          (recoding.rounding == Rounding::kNearest ? "nearest" : "truncate");
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kProgram = "kelvarin-cli recode";
 
-// The words of each enumeration, in its order: the index is the value.
-constexpr std::array<const char*, 4> kFormatWords{"binary64", "binary32", "hfp-long", "hfp-short"};
-constexpr std::array<const char*, 2> kOrderWords{"little", "big"};
-constexpr std::array<const char*, 2> kRoundingWords{"truncate", "nearest"};
-
 const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h"},
                            {"--from", "--to", "--from-endian", "--to-endian", "--rounding"}};
 
@@ -32,13 +27,6 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
   const auto found = std::find_if(words.begin(), words.end(),
                                   [&](const char* candidate) { return word == candidate; });
   return static_cast<Enum>(found - words.begin());
-}
-
-// Hexadecimal floating point is big-endian where it comes from, IEEE data little-endian on the
-// machines that write it today.
-ByteOrder DefaultOrder(ArrayFormat format) {
-  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
-                                                                             : ByteOrder::kLittle;
 }
 
 std::string Footer() {
@@ -79,18 +67,6 @@ std::string Footer() {
 
 }  // namespace
 
-const char* FormatName(ArrayFormat format) {
-  return kFormatWords[static_cast<std::size_t>(format)];
-}
-
-const char* OrderName(ByteOrder order) {
-  return kOrderWords[static_cast<std::size_t>(order)];
-}
-
-const char* RoundingName(Rounding rounding) {
-  return kRoundingWords[static_cast<std::size_t>(rounding)];
-}
-
 RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
   CLI::App app{
       "Converts a file of numbers, element by element, between IEEE 754 binary64/binary32 and "
@@ -106,22 +82,22 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
   std::string rounding = RoundingName(Rounding::kTruncate);
   app.add_option("--from", from, "the format of IN (required)")
       ->required()
-      ->check(CLI::IsMember(Words(kFormatWords)))
+      ->check(CLI::IsMember(Words(kArrayFormatNames)))
       ->option_text("FORMAT");
   app.add_option("--to", to, "the format of OUT (required)")
       ->required()
-      ->check(CLI::IsMember(Words(kFormatWords)))
+      ->check(CLI::IsMember(Words(kArrayFormatNames)))
       ->option_text("FORMAT");
   app.add_option("--from-endian", fromOrder, "byte order of IN (default: that of its FORMAT)")
-      ->check(CLI::IsMember(Words(kOrderWords)))
+      ->check(CLI::IsMember(Words(kByteOrderNames)))
       ->option_text("big|little");
   app.add_option("--to-endian", toOrder, "byte order of OUT (default: that of its FORMAT)")
-      ->check(CLI::IsMember(Words(kOrderWords)))
+      ->check(CLI::IsMember(Words(kByteOrderNames)))
       ->option_text("big|little");
   app.add_option("--rounding", rounding,
                  "how a result with fewer digits is made (default: "
                  "truncate)")
-      ->check(CLI::IsMember(Words(kRoundingWords)))
+      ->check(CLI::IsMember(Words(kRoundingNames)))
       ->option_text("truncate|nearest");
   app.add_flag("--summary", request.summary,
                "after the run, tell on standard error what the conversion did");
@@ -162,12 +138,13 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
     return parse;
   }
   RecodeSpec& spec = request.spec;
-  spec.from = ValueOf<ArrayFormat>(kFormatWords, from);
-  spec.to = ValueOf<ArrayFormat>(kFormatWords, to);
+  spec.from = ValueOf<ArrayFormat>(kArrayFormatNames, from);
+  spec.to = ValueOf<ArrayFormat>(kArrayFormatNames, to);
   spec.fromOrder =
-      fromOrder.empty() ? DefaultOrder(spec.from) : ValueOf<ByteOrder>(kOrderWords, fromOrder);
-  spec.toOrder = toOrder.empty() ? DefaultOrder(spec.to) : ValueOf<ByteOrder>(kOrderWords, toOrder);
-  spec.rounding = ValueOf<Rounding>(kRoundingWords, rounding);
+      fromOrder.empty() ? UsualOrder(spec.from) : ValueOf<ByteOrder>(kByteOrderNames, fromOrder);
+  spec.toOrder =
+      toOrder.empty() ? UsualOrder(spec.to) : ValueOf<ByteOrder>(kByteOrderNames, toOrder);
+  spec.rounding = ValueOf<Rounding>(kRoundingNames, rounding);
   request.summary = request.summary || request.json;
   request.progress = !noProgress;
   return parse;

@@ -25,8 +25,3 @@ struct RecodeParse {
 
 // argv[0] is the word "recode".
 RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv);
-
-// The words of the command line: "hfp-short", "big", "truncate".
-const char* FormatName(ArrayFormat format);
-const char* OrderName(ByteOrder order);
-const char* RoundingName(Rounding rounding);

@@ -2,6 +2,7 @@
 // order of each side handled in the same pass, and counts of what the conversion did.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,30 @@ enum class Rounding {
   kTruncate,  // each element exactly as CExtReal loads and writes it
   kNearest,   // the exact value of each element rounded once to the target, ties to even
 };
+
+// The names of the formats, byte orders and roundings as files' users spell them, in the order
+// of each enumeration.
+inline constexpr std::array<const char*, 4> kArrayFormatNames{"binary64", "binary32", "hfp-long",
+                                                              "hfp-short"};
+inline constexpr std::array<const char*, 2> kByteOrderNames{"little", "big"};
+inline constexpr std::array<const char*, 2> kRoundingNames{"truncate", "nearest"};
+
+constexpr const char* FormatName(ArrayFormat format) {
+  return kArrayFormatNames[static_cast<std::size_t>(format)];
+}
+constexpr const char* OrderName(ByteOrder order) {
+  return kByteOrderNames[static_cast<std::size_t>(order)];
+}
+constexpr const char* RoundingName(Rounding rounding) {
+  return kRoundingNames[static_cast<std::size_t>(rounding)];
+}
+
+// System/360 data is big-endian where it comes from, IEEE data little-endian on the machines that
+// write it today.
+constexpr ByteOrder UsualOrder(ArrayFormat format) {
+  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
+                                                                             : ByteOrder::kLittle;
+}
 
 // 8 or 4 bytes.
 constexpr std::size_t ElementSize(ArrayFormat format) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "recode.h"
 
@@ -240,6 +241,15 @@ constexpr Case kCases[] = {
 
 inline bool Holds(const Case& c, Rounding rounding) {
   return c.modes == kBoth || (c.modes == kTruncate) == (rounding == Rounding::kTruncate);
+}
+
+// A test's name for a case: "hfp_short_to_binary32_" and the case's name.
+inline std::string TestName(const Case& c) {
+  std::string name = std::string(FormatName(c.from)) + "_to_" + FormatName(c.to) + "_" + c.name;
+  for (char& ch : name) {
+    if (ch == '-') ch = '_';
+  }
+  return name;
 }
 
 }  // namespace recode_cases

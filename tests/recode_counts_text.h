@@ -25,17 +25,3 @@ inline std::string CountsText(const RecodeCounts& c) {
   kind("unnormalized", c.unnormalized);
   return text;
 }
-
-inline const char* FormatName(ArrayFormat format) {
-  switch (format) {
-    case ArrayFormat::kBinary64:
-      return "binary64";
-    case ArrayFormat::kBinary32:
-      return "binary32";
-    case ArrayFormat::kHfpLong:
-      return "hfp-long";
-    case ArrayFormat::kHfpShort:
-      break;
-  }
-  return "hfp-short";
-}

@@ -43,10 +43,9 @@ Output RecodeAll(Recoder recode, const RecodeSpec& recoding,
 }
 
 std::string Describe(const RecodeSpec& recoding) {
-  return std::string(FormatName(recoding.from)) +
-         (recoding.fromOrder == ByteOrder::kBig ? " big" : " little") + " to " +
-         FormatName(recoding.to) + (recoding.toOrder == ByteOrder::kBig ? " big" : " little") +
-         (recoding.rounding == Rounding::kNearest ? ", nearest" : ", truncate");
+  return std::string(FormatName(recoding.from)) + " " + OrderName(recoding.fromOrder) + " to " +
+         FormatName(recoding.to) + " " + OrderName(recoding.toOrder) + ", " +
+         RoundingName(recoding.rounding);
 }
 
 // A fraction whose bits below a rounding position of 24 to 32 are a tie, a tie and a low bit,
@@ -142,16 +141,8 @@ TEST_P(RecodeCase, BitsAndCounts) {
   }
 }
 
-std::string CaseName(const testing::TestParamInfo<recode_cases::Case>& info) {
-  std::string name = std::string(FormatName(info.param.from)) + "_to_" + FormatName(info.param.to) +
-                     "_" + info.param.name;
-  for (char& ch : name) {
-    if (ch == '-') ch = '_';
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCases),
+                         [](const auto& param) { return recode_cases::TestName(param.param); });
 
 // Every pair of formats, every byte order, both loops: truncation gives CExtReal's bits, both
 // roundings the reference model's, and the counts are the sums of the model's kinds.

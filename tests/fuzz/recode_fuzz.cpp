@@ -19,9 +19,8 @@ constexpr std::size_t kGuardBytes = 16;
 
 [[noreturn]] void Fail(const RecodeSpec& recoding, const char* what, const std::string& detail) {
   std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s\n  %s\n", what,
-               FormatName(recoding.from), recoding.fromOrder == ByteOrder::kBig ? "big" : "little",
-               FormatName(recoding.to), recoding.toOrder == ByteOrder::kBig ? "big" : "little",
-               recoding.rounding == Rounding::kNearest ? "nearest" : "truncate", detail.c_str());
+               FormatName(recoding.from), OrderName(recoding.fromOrder), FormatName(recoding.to),
+               OrderName(recoding.toOrder), RoundingName(recoding.rounding), detail.c_str());
   std::abort();
 }
 

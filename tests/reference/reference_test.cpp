@@ -148,26 +148,16 @@ TEST_P(ReferenceRecode, PatternAndKinds) {
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
     if (!recode_cases::Holds(c, rounding)) continue;
     const reference::Recoded r = reference::RecodeElement(c.from, c.to, rounding, c.in);
-    EXPECT_EQ(Hex64(r.pattern), Hex64(c.out))
-        << (rounding == Rounding::kNearest ? "nearest" : "truncate");
+    EXPECT_EQ(Hex64(r.pattern), Hex64(c.out)) << RoundingName(rounding);
     RecodeCounts counts;
     reference::AddTo(r.kinds, counts);
     EXPECT_EQ(CountsText(counts), CountsText(recode_cases::CountsOf(c.kinds)))
-        << (rounding == Rounding::kNearest ? "nearest" : "truncate");
+        << RoundingName(rounding);
   }
-}
-
-std::string CaseName(const testing::TestParamInfo<recode_cases::Case>& info) {
-  std::string name = std::string(FormatName(info.param.from)) + "_to_" + FormatName(info.param.to) +
-                     "_" + info.param.name;
-  for (char& ch : name) {
-    if (ch == '-') ch = '_';
-  }
-  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Recode, ReferenceRecode, testing::ValuesIn(recode_cases::kCases),
-                         CaseName);
+                         [](const auto& param) { return recode_cases::TestName(param.param); });
 
 // binary64 to nearest where no recoding reaches: the subnormals and the overflow.
 struct NearestCase {

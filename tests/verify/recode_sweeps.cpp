@@ -44,10 +44,6 @@ std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
   return RandomHfpShort(rng);
 }
 
-const char* OrderName(ByteOrder order) {
-  return order == ByteOrder::kBig ? "big" : "little";
-}
-
 using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
                          RecodeCounts&);
 struct NamedRecoder {
@@ -67,7 +63,7 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
   std::uint64_t bad = 0;
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
     const RecodeSpec recoding{sweep.from, fromOrder, sweep.to, toOrder, rounding};
-    const char* mode = rounding == Rounding::kNearest ? "nearest" : "truncate";
+    const char* mode = RoundingName(rounding);
     std::vector<std::uint64_t> got[std::size(kLoops)];
     RecodeCounts counts[std::size(kLoops)];
     for (std::size_t l = 0; l < std::size(kLoops); ++l) {

@@ -1,13 +1,13 @@
 // Running a sweep of verify on every thread: chunks of items, progress, the first mismatches.
 #pragma once
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "parallel_chunks.h"
 
 namespace verify {
 
@@ -35,26 +35,6 @@ struct SweepResult {
   std::uint64_t mismatched = 0;
   double seconds = 0;
   std::vector<Mismatch> first;
-};
-
-class Progress {
- public:
-  explicit Progress(bool terminal) : m_terminal(terminal) {}
-  void Show(const std::string& name, std::uint64_t done, std::uint64_t total, double seconds) {
-    const double percent =
-        total ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
-    std::fprintf(stderr, "%s%-7s %12" PRIu64 " / %-12" PRIu64 " %5.1f%%  %7.1f s%s",
-                 m_terminal ? "\r" : "", name.c_str(), done, total, percent, seconds,
-                 m_terminal ? "" : "\n");
-    std::fflush(stderr);
-  }
-  void End() {
-    if (m_terminal) std::fputc('\n', stderr);
-  }
-  bool Terminal() const { return m_terminal; }
-
- private:
-  bool m_terminal;
 };
 
 // Checks items [begin, end) and returns how many failed, reporting each to `mismatches`.

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "decimal_text.h"
 #include "exact_hex.h"
 #include "item_random.h"
+#include "parallel_chunks.h"
 #include "random_inputs.h"
 #include "word_text.h"
 
@@ -99,85 +98,36 @@ void KeepLowest(std::vector<std::uint64_t>& items, std::uint64_t item) {
   if (items.size() > kShown) items.pop_back();
 }
 
-class Progress {
- public:
-  explicit Progress(bool terminal) : m_terminal(terminal) {}
-  void Show(const std::string& name, std::uint64_t done, std::uint64_t total, double seconds) {
-    const double percent =
-        total ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
-    std::fprintf(stderr, "%s%-12s %12" PRIu64 " / %-12" PRIu64 " %5.1f%%  %7.1f s%s",
-                 m_terminal ? "\r" : "", name.c_str(), done, total, percent, seconds,
-                 m_terminal ? "" : "\n");
-    std::fflush(stderr);
-  }
-  void End() {
-    if (m_terminal) std::fputc('\n', stderr);
-  }
-  bool Terminal() const { return m_terminal; }
-
- private:
-  bool m_terminal;
-};
-
 // Runs items 0 to total - 1 on all threads; each thread makes its own checker (with its own
 // buffers) and calls it as check(item) -> Outcome.
 template <class MakeChecker>
 SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
-                     Progress& progress, MakeChecker makeChecker) {
+                     verify::Progress& progress, MakeChecker makeChecker) {
   SweepResult result;
   result.name = name;
-  std::atomic<std::uint64_t> nextChunk{0};
-  std::atomic<std::uint64_t> done{0};
   std::mutex lock;
-  const auto start = std::chrono::steady_clock::now();
-
-  auto worker = [&] {
-    auto check = makeChecker();
-    for (;;) {
-      const std::uint64_t begin = nextChunk.fetch_add(1) * kChunk;
-      if (begin >= total) return;
-      const std::uint64_t end = std::min(total, begin + kChunk);
-      std::uint64_t digest = 0;
-      for (std::uint64_t item = begin; item < end; ++item) {
-        const Outcome o = check(item);
-        digest += o.hash;
-        if (o.verdict == Verdict::kSame) continue;
-        std::lock_guard<std::mutex> hold(lock);
-        if (o.verdict == Verdict::kMismatch) {
-          ++result.mismatched;
-          KeepLowest(result.firstMismatches, item);
-        } else {
-          ++result.glibcFaults;
-          KeepLowest(result.firstFaults, item);
-        }
-      }
-      {
-        std::lock_guard<std::mutex> hold(lock);
-        result.digest += digest;
-      }
-      done += end - begin;
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-
-  auto seconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
-  const auto pause = std::chrono::milliseconds(progress.Terminal() ? 500 : 10000);
-  auto lastShown = std::chrono::steady_clock::now();
-  while (done.load() < total) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (std::chrono::steady_clock::now() - lastShown >= pause) {
-      progress.Show(name, done.load(), total, seconds());
-      lastShown = std::chrono::steady_clock::now();
-    }
-  }
-  for (auto& t : pool) t.join();
-  result.seconds = seconds();
-  progress.Show(name, done.load(), total, result.seconds);
-  progress.End();
-  result.checked = done.load();
+  result.seconds =
+      verify::RunChunks(name, total, kChunk, threads, progress, [&]() -> verify::ChunkWorker {
+        return [&, check = makeChecker()](std::uint64_t begin, std::uint64_t end) mutable {
+          std::uint64_t digest = 0;
+          for (std::uint64_t item = begin; item < end; ++item) {
+            const Outcome o = check(item);
+            digest += o.hash;
+            if (o.verdict == Verdict::kSame) continue;
+            std::lock_guard<std::mutex> hold(lock);
+            if (o.verdict == Verdict::kMismatch) {
+              ++result.mismatched;
+              KeepLowest(result.firstMismatches, item);
+            } else {
+              ++result.glibcFaults;
+              KeepLowest(result.firstFaults, item);
+            }
+          }
+          std::lock_guard<std::mutex> hold(lock);
+          result.digest += digest;
+        };
+      });
+  result.checked = total;
   return result;
 }
 
@@ -493,7 +443,7 @@ void PrintItems(const char* what, const SweepResult& r, const std::vector<std::u
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
-  Progress progress(isatty(STDERR_FILENO) != 0);
+  verify::Progress progress(isatty(STDERR_FILENO) != 0);
   std::printf("verify-text: seed 0x%016" PRIX64 ", %u threads, stride %" PRIu64 ", %" PRIu64
               " random items a sweep, %s\n",
               o.seed, o.threads, o.stride, o.count,
