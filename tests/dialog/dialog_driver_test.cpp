@@ -127,6 +127,9 @@ TEST_F(KelvarinDialog, InitialState) {
   }
   for (int id : kAllEditBoxes) EXPECT_EQ(program().Text(id), L"") << "edit box " << id;
 
+  // The focus comes with the activation, which a loaded machine may give a moment after the
+  // dialog is shown.
+  program().WaitForFocus(program().Item(kIdClose), 10000);
   HWND focus = program().Focus();
   EXPECT_EQ(focus, program().Item(kIdClose)) << "focus on control " << GetDlgCtrlID(focus);
   EXPECT_EQ(KelvarinProcess::WindowText(focus), L"閉じる");
