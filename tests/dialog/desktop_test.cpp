@@ -1,6 +1,7 @@
 // Kelvarin.exe as a person meets it on an X desktop: the caption's icon clicked with the pointer
-// (XTest, through xdotool), the About item chosen from the keyboard, the About box's own pixels
-// read back from its X window (xwd -id), with a window manager (openbox) and without one.
+// (XTest, through xdotool), the About item chosen from the keyboard, the About box's pixels read
+// back from its X window (xwd -id) and from the screen, with a window manager (openbox) and
+// without one.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -77,13 +78,30 @@ POINT CaptionIcon(HWND window) {
   return {frame.left + border + caption / 2, frame.top + border + caption / 2};
 }
 
+// ImageMagick's geometry of a rectangle: "WxH+X+Y".
+std::string Geometry(const RECT& part) {
+  return std::to_string(part.right - part.left) + "x" + std::to_string(part.bottom - part.top) +
+         "+" + std::to_string(part.left) + "+" + std::to_string(part.top);
+}
+
 // The distinct colours of one rectangle of an X window's picture, or 0 if it cannot be read.
 long ColoursIn(const std::string& picture, const RECT& part) {
   std::string colours;
-  const std::string crop = std::to_string(part.right - part.left) + "x" +
-                           std::to_string(part.bottom - part.top) + "+" +
-                           std::to_string(part.left) + "+" + std::to_string(part.top);
-  if (RunHostShell("convert 'xwd:" + picture + "' -crop " + crop + " +repage -format %k info:",
+  if (RunHostShell(
+          "convert 'xwd:" + picture + "' -crop " + Geometry(part) + " +repage -format %k info:",
+          colours) != 0) {
+    return 0;
+  }
+  return std::atol(colours.c_str());
+}
+
+// The same of a rectangle of the screen as a person sees it, read from the X server's frame
+// buffer by ImageMagick's import. (xwd -root is no witness here: it shows Wine's owned boxes and
+// popup menus black while the frame buffer holds them drawn.)
+long ScreenColoursIn(const RECT& part) {
+  std::string colours;
+  if (RunHostShell("import -silent -window root -crop " + Geometry(part) +
+                       " +repage miff:- | convert miff:- -format %k info:",
                    colours) != 0) {
     return 0;
   }
@@ -117,8 +135,9 @@ std::vector<std::wstring> Shown(const KelvarinProcess& program) {
 TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   if (!RunningUnderWine()) GTEST_SKIP() << "XTest and xwd need Wine's X display";
   if (RunHostShell(
-          "command -v xdotool && command -v xwd && command -v xprop && command -v openbox") != 0) {
-    GTEST_SKIP() << "xdotool, xwd, xprop or openbox missing (tools/ensure-packages dialog)";
+          "command -v xdotool && command -v xwd && command -v import && command -v xprop && "
+          "command -v openbox") != 0) {
+    GTEST_SKIP() << "xdotool, xwd, import, xprop or openbox missing (tools/ensure-packages dialog)";
   }
   std::unique_ptr<WindowManager> manager;
   if (GetParam().withWindowManager) {
@@ -177,6 +196,11 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   EXPECT_GE(ColoursIn(picture, InWindow(about, GetDlgItem(about, IDOK))), 4);
   EXPECT_GE(ColoursIn(picture, InWindow(about, label)), 2);
   DeleteFileW(WindowsPath(picture).c_str());
+  // And on the screen, where a lost first paint would leave the box's place as it was.
+  RECT ok{};
+  GetWindowRect(GetDlgItem(about, IDOK), &ok);
+  EXPECT_GE(ScreenColoursIn(box), 5);
+  EXPECT_GE(ScreenColoursIn(ok), 4);
 
   // Return presses OK, the default button; the main dialog is as it was.
   ASSERT_EQ(RunHostShell("xdotool key Return"), 0);
