@@ -18,7 +18,10 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL programs)
-  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME Kelvarin-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME Kelvarin-${PROJECT_VERSION}-win64)
+  set(CPACK_ARCHIVE_PROGRAMS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+  # Unpacked, one folder of the archive's name.
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -26,10 +29,13 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Each package's description begins with a summary line of its own, which the project's would
+  # otherwise precede.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${KELVARIN_PROGRAMS_PACKAGE})
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
   set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
-      "Real-number converter between decimal text, IEEE 754 and System/360 bit patterns
+      "Real-number converter: decimal text, IEEE 754 and System/360 bit patterns
 kelvarin-cli converts one real number, or one a line, between decimal text, the
 IEEE 754 binary64 and binary32 bit patterns and the IBM System/360 hexadecimal
 floating-point patterns, long and short, and tells what each conversion lost

@@ -1,7 +1,7 @@
 # Configures, builds and runs the consumer project against Kelvarin: MODE installed installs the
 # build tree into a prefix of its own and finds it there, MODE source adds the source tree.
 # -DMODE=installed|source -DKELVARIN_BUILD=... -DKELVARIN_SOURCE=... -DWORK=...
-# -DGENERATOR=... -DCOMPILER=... [-DTOOLCHAIN=...] [-DEMULATOR=...]
+# -DGENERATOR=... -DCOMPILER=... [-DTOOLCHAIN=... -DEMULATOR=... -DSUFFIX=.exe]
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
@@ -37,5 +37,5 @@ endif()
 
 run(${CMAKE_COMMAND} ${configure})
 run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 4)
-run(${EMULATOR} ${WORK}/build/consumer)
+run(${EMULATOR} ${WORK}/build/consumer${SUFFIX})
 message(STATUS "${out}")
