@@ -1,7 +1,9 @@
 # The libraries that other projects link: kelvarin_engine and kelvarin_convert, as
 # Kelvarin::engine and Kelvarin::convert both in this tree (add_subdirectory) and installed
 # (find_package(Kelvarin)). Their public headers are included as <kelvarin/NAME.h> by other
-# projects, while this project's own sources keep including them by their bare names.
+# projects, while this project's own sources keep including them by their bare names. What the
+# libraries link privately (the warnings, fast_float) is linked as $<BUILD_INTERFACE:...>: it is
+# this build's own, and the installed package does not name it.
 include(GNUInstallDirs)
 
 # The folder in the build tree where <kelvarin/NAME.h> finds the public headers of both

@@ -1,14 +1,7 @@
 # Makes the Debian packages with cpack, checks their metadata and contents, unpacks
 # kelvarin-cli into a root of its own and runs the unpacked program.
 # -DCPACK=... -DKELVARIN_BUILD=... -DWORK=... -DVERSION=... -DLICENSE=... -DEXPECT=...
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "${command}: ${status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_match text regex what)
   if(NOT text MATCHES "${regex}")

@@ -1,14 +1,7 @@
 # Makes the Windows archive with cpack, checks that it holds the two programs, README and LICENSE
 # and nothing else, and runs the unpacked kelvarin-cli.exe.
 # -DCPACK=... -DKELVARIN_BUILD=... -DWORK=... -DVERSION=... -DEMULATOR=... -DEXPECT=...
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "${command}: ${status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 run(${CPACK} -G ZIP -B ${WORK} --config ${KELVARIN_BUILD}/CPackConfig.cmake)
