@@ -19,12 +19,13 @@ kelvarin_host_headers(kelvarin_cli11 CLI CLI/CLI.hpp)
 kelvarin_host_headers(kelvarin_boost boost boost/multiprecision/cpp_int.hpp)
 kelvarin_host_headers(kelvarin_fast_float fast_float fast_float/fast_float.h)
 
-if(CMAKE_CROSSCOMPILING)
-  # GoogleTest from Debian's source package, built with the cross compiler.
+# GoogleTest, for the tests only: from Debian's source package, built with the cross compiler, or
+# installed.
+if(KELVARIN_TESTS AND CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-else()
+elseif(KELVARIN_TESTS)
   find_package(GTest REQUIRED)
+  include(GoogleTest)
 endif()
-include(GoogleTest)

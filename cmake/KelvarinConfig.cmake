@@ -1,0 +1,3 @@
+# find_package(Kelvarin): the static libraries Kelvarin::engine (the working value and the array
+# conversions) and Kelvarin::convert (the conversion command), headers as <kelvarin/NAME.h>.
+include("${CMAKE_CURRENT_LIST_DIR}/KelvarinTargets.cmake")

@@ -1,0 +1,85 @@
+// Converts an array with Recode, a pair of patterns with the processor-order array functions and
+// one text with the conversion command, through the installed headers, and checks the bits.
+// Prints each mismatch and exits with 1.
+#include <kelvarin/bulk.h>
+#include <kelvarin/conversion.h>
+#include <kelvarin/recode.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void Expect(bool ok, const char* what) {
+  if (!ok) {
+    std::printf("mismatch: %s\n", what);
+    ++failures;
+  }
+}
+
+void ExpectText(const std::string& got, const char* expected, const char* what) {
+  if (got != expected) {
+    std::printf("mismatch: %s is \"%s\", expected \"%s\"\n", what, got.c_str(), expected);
+    ++failures;
+  }
+}
+
+// System/360 short, big-endian, to binary32, little-endian: 100, -118.625, 0.1 truncated and the
+// largest magnitude, which overflows to infinity.
+void RecodeShortToBinary32() {
+  const std::array<std::uint8_t, 16> in{0x42, 0x64, 0x00, 0x00, 0xC2, 0x76, 0xA0, 0x00,
+                                        0x40, 0x19, 0x99, 0x99, 0x7F, 0xFF, 0xFF, 0xFF};
+  const std::array<std::uint8_t, 16> expected{0x00, 0x00, 0xC8, 0x42, 0x00, 0x40, 0xED, 0xC2,
+                                              0xC8, 0xCC, 0xCC, 0x3D, 0x00, 0x00, 0x80, 0x7F};
+  std::array<std::uint8_t, 16> out{};
+  RecodeCounts counts;
+  Recode(RecodeSpec{}, std::as_bytes(std::span(in)), std::as_writable_bytes(std::span(out)),
+         counts);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != expected[i]) {
+      std::printf("mismatch: byte %zu of the binary32 array is %02X, expected %02X\n", i, out[i],
+                  expected[i]);
+      ++failures;
+    }
+  }
+  Expect(counts.elements == 4, "4 elements counted");
+  Expect(counts.exact == 3, "3 exact");
+  Expect(counts.overflowed == 1, "1 overflowed");
+}
+
+void Hfp64ToDoubles() {
+  const std::array<std::uint64_t, 2> patterns{0x4110000000000000, 0xC276A00000000000};
+  std::array<double, 2> values{};
+  DoublesFromHfp64(patterns, values);
+  std::array<std::uint64_t, 2> bits{};
+  std::memcpy(bits.data(), values.data(), sizeof bits);
+  Expect(bits[0] == 0x3FF0000000000000, "hfp-long 4110000000000000 as binary64 3FF0000000000000");
+  Expect(bits[1] == 0xC05DA80000000000, "hfp-long C276A00000000000 as binary64 C05DA80000000000");
+}
+
+void ConvertText() {
+  FormState form;
+  form.m_strInput = "0.1";
+  Expect(RunConversion(form), "0.1 converted");
+  ExpectText(form.m_strDecimal, "0.100000", "decimal");
+  ExpectText(form.m_strX86Double, "3FB9 9999 9999 999A", "intel 64");
+  ExpectText(form.m_strX86Single, "3DCC CCCD", "intel 32");
+  ExpectText(form.m_strHfpLong, "4019 9999 9999 999A", "non-intel 64");
+  ExpectText(form.m_strHfpShort, "4019 9999", "non-intel 32");
+}
+
+}  // namespace
+
+int main() {
+  RecodeShortToBinary32();
+  Hfp64ToDoubles();
+  ConvertText();
+  if (failures == 0) std::printf("all conversions as expected\n");
+  return failures == 0 ? 0 : 1;
+}
