@@ -1,12 +1,12 @@
 // Decimal text as sscanf's "%lf" reads it, the same characters on every build, each number
-// rounded correctly by fast_float or std::from_chars.
+// rounded correctly: decimal ones by fast_float, hexadecimal ones by the program's own rounding.
 #include <fast_float/fast_float.h>
 
-#include <charconv>
 #include <limits>
 
 #include "c_locale.h"
 #include "decimal_text.h"
+#include "hexadecimal_value.h"
 
 namespace {
 
@@ -48,30 +48,17 @@ const char* ExponentEnd(const char* p, const char* end, char letter) {
   return digits == q ? p : digits;
 }
 
-// A power of two that the digits and exponent of a hexadecimal number stand near: within a few
-// binary places of its magnitude, enough to tell an overflow from an underflow.
-long long RoughBinaryExponent(const char* p, const char* mantissaEnd, const char* end) {
-  constexpr long long kLimit = 1LL << 40;  // far beyond every format, and far from overflow
-  long long exponent = 0;
-  bool leading = true;  // still in the zeros before the first digit that is not 0
-  bool fraction = false;
-  for (; p < mantissaEnd; ++p) {
-    if (*p == '.') {
-      fraction = true;
-    } else if (leading && *p == '0') {
-      if (fraction) exponent -= 4;
-    } else {
-      leading = false;
-      if (!fraction && exponent < kLimit) exponent += 4;
-    }
-  }
-  if (mantissaEnd == end) return exponent;
+// The binary exponent written after a hexadecimal mantissa's 'p' ([mantissaEnd, end) is the
+// letter, a sign and digits, or empty), clamped far beyond every format and far from overflow.
+long long WrittenExponent(const char* mantissaEnd, const char* end) {
+  constexpr long long kLimit = 1LL << 40;
+  if (mantissaEnd == end) return 0;
   const char* q = mantissaEnd + 1;  // past the letter
   const bool negative = *q == '-';
   if (*q == '+' || *q == '-') ++q;
   long long written = 0;
   for (; q < end && written < kLimit; ++q) written = written * 10 + (*q - '0');
-  return exponent + (negative ? -written : written);
+  return negative ? -written : written;
 }
 
 // The value of a hexadecimal number after its "0x": digits, a point and a binary exponent.
@@ -80,16 +67,8 @@ double HexValue(const char* p, const char* end, bool negative) {
   const char* mantissaEnd = MantissaEnd(p, end, true, digits);
   if (!digits) return Signed(negative, 0);  // "0x." is the 0 before the x
   const char* numberEnd = ExponentEnd(mantissaEnd, end, 'p');
-  double magnitude = 0;
-  const std::from_chars_result got =
-      std::from_chars(p, numberEnd, magnitude, std::chars_format::hex);
-  if (got.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone outside the range: infinity above it, zero below.
-    magnitude = RoughBinaryExponent(p, mantissaEnd, numberEnd) > 0
-                    ? std::numeric_limits<double>::infinity()
-                    : 0;
-  }
-  return Signed(negative, magnitude);
+  return Signed(negative,
+                HexadecimalValue(p, mantissaEnd, WrittenExponent(mantissaEnd, numberEnd)));
 }
 
 }  // namespace

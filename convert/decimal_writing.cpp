@@ -1,8 +1,8 @@
 // Decimal text as printf's "%lf" writes it: fixed notation with six decimals.
 #include "decimal_text.h"
 
+#include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -84,20 +84,66 @@ char* PutFixed(char* out, double value) {
   return out + kDecimals;
 }
 
+// The integer m x 2^q in decimal, for q > kLargestShift: every binary64 value from 2^64 up is
+// an integer. Limbs of nine decimal digits, least significant first, are doubled up to 32 times a
+// pass (a limb below 2^30 shifted by 32 and a carry below 2^33 fit 64 bits).
+char* PutWholeNumber(char* out, std::uint64_t m, int q) {
+  constexpr std::uint32_t kLimb = 1'000'000'000;
+  constexpr int kLimbDigits = 9;
+  std::uint32_t limbs[(std::numeric_limits<double>::max_exponent10 + 1) / kLimbDigits + 1];
+  int count = 0;
+  for (; m != 0; m /= kLimb) limbs[count++] = static_cast<std::uint32_t>(m % kLimb);
+  for (; q > 0; q -= 32) {
+    const int step = std::min(q, 32);
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t doubled = (std::uint64_t{limbs[i]} << step) + carry;
+      limbs[i] = static_cast<std::uint32_t>(doubled % kLimb);
+      carry = doubled / kLimb;
+    }
+    for (; carry != 0; carry /= kLimb) limbs[count++] = static_cast<std::uint32_t>(carry % kLimb);
+  }
+  // The leading limb without its leading zeros, every other one with all nine digits.
+  char digits[kLimbDigits];
+  int leading = 0;
+  for (std::uint32_t top = limbs[count - 1]; top != 0; top /= 10) {
+    digits[leading++] = static_cast<char>('0' + top % 10);
+  }
+  while (leading > 0) *out++ = digits[--leading];
+  for (int i = count - 2; i >= 0; --i) {
+    std::uint32_t limb = limbs[i];
+    for (int d = kLimbDigits - 1; d >= 0; --d, limb /= 10) {
+      out[d] = static_cast<char>('0' + limb % 10);
+    }
+    out += kLimbDigits;
+  }
+  return out;
+}
+
+// "%lf" of the values PutFixed leaves: from 2^64 up, infinities and NaNs, which glibc spells
+// "inf" and "nan" with a minus sign for a negative sign bit.
+char* PutLarge(char* out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t exponent = Binary64::Exponent(bits);
+  const std::uint64_t fraction = Binary64::Fraction(bits);
+  if (Binary64::Sign(bits)) *out++ = '-';
+  if (exponent == Binary64::kExponentMax) {
+    const char* word = fraction == 0 ? "inf" : "nan";
+    return std::copy(word, word + 3, out);
+  }
+  const int q = static_cast<int>(exponent) - Binary64::kExponentOffset;
+  out = PutWholeNumber(out, fraction | Binary64::kHiddenBit, q);
+  *out++ = '.';
+  return std::fill_n(out, kDecimals, '0');
+}
+
 }  // namespace
 
 void FormatDecimalInto(std::string& text, double value) {
-  char fixed[32];
-  if (const char* end = PutFixed(fixed, value)) {
-    text.assign(fixed, static_cast<std::size_t>(end - fixed));
-    return;
-  }
-  // From 2^64 up, infinities and NaNs: std::to_chars, exact on every build, which spells a NaN
-  // "nan" or "-nan" by its sign.
-  char wide[kWidestFixed];
-  const std::to_chars_result written =
-      std::to_chars(wide, wide + sizeof wide, value, std::chars_format::fixed, kDecimals);
-  text.assign(wide, written.ptr);
+  char fixed[kWidestFixed];
+  const char* end = PutFixed(fixed, value);
+  if (!end) end = PutLarge(fixed, value);
+  text.assign(fixed, static_cast<std::size_t>(end - fixed));
 }
 
 std::string FormatDecimal(double value) {

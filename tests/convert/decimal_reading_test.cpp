@@ -98,6 +98,35 @@ TEST(DecimalReading, Quirks) {
   ExpectRead(kGlibcFault);
 }
 
+// Hexadecimal floats where the rounding decides, worked by hand from their exact values (ties
+// to even, the tie broken by a far digit, the carry into the next binade, overflow by rounding,
+// the subnormals and the least normal). Not compared with glibc, which misrounds some of these.
+TEST(DecimalReading, HexadecimalRounding) {
+  const std::string hundredZeros(100, '0');
+  const struct {
+    std::string text;
+    std::uint64_t bits;
+  } kCases[] = {
+      {"0x1.00000000000008p0", 0x3FF0000000000000},  // 1 + 2^-53: tie, kept even
+      {"0x1.00000000000018p0", 0x3FF0000000000002},  // 1 + 3 x 2^-53: tie, rounded to even
+      {"0x1.00000000000008" + hundredZeros + "1p0", 0x3FF0000000000001},
+      {"0x1.fffffffffffff8p0", 0x4000000000000000},  // carries into 2
+      {"0x1.fffffffffffff7ffp1023", 0x7FEFFFFFFFFFFFFF},
+      {"0x1.fffffffffffff8p1023", 0x7FF0000000000000},  // rounds up past the largest
+      {"0x1p-1074", 0x0000000000000001},
+      {"0x1p-1075", 0x0000000000000000},    // half the least subnormal: tie, to 0
+      {"0x1.8p-1075", 0x0000000000000001},  // three quarters of it: up
+      {"0x1p-1076", 0x0000000000000000},
+      {"0x1.ffffffffffffep-1023", 0x000FFFFFFFFFFFFF},  // the largest subnormal
+      {"0x1.fffffffffffffp-1023", 0x0010000000000000},  // a tie that rounds up to the least normal
+      {"0x1" + hundredZeros + "p-400", 0x3FF0000000000000},             // 16^100 x 2^-400
+      {"0x0." + std::string(300, '0') + "1p1200", 0x3FB0000000000000},  // 2^-1204 x 2^1200
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Hex64(bits_of(ScanDecimal(c.text))), Hex64(c.bits)) << c.text;
+  }
+}
+
 TEST(DecimalReading, SpanLeavesOutTheWhiteSpaceBefore) {
   const DecimalRead read = ReadDecimal(" \t-2.5e1xyz");
   EXPECT_EQ(read.span.begin, 2u);
@@ -154,9 +183,10 @@ void ExpectSameAsGlibc(const std::string& text) {
 
 TEST(DecimalReading, RandomTextsReadAsGlibcReadsThem) {
   // The pieces of which the scan's decisions are made, and some it has to pass over.
-  const std::string pieces[] = {"0", "1", "5", "9", "0", ".", "e", "E", "p", "P", "x", "X",
-                                "+", "-", " ", "\t", "a", "f", "A", "F", "i", "n", "N", "I",
-                                "t", "y", "(", ")", "inf", "nan", "infinity", "0x", "1e", "_"};
+  const std::string pieces[] = {"0", "1",   "5",   "9",        "0",  ".",  "e",  "E", "p",
+                                "P", "x",   "X",   "+",        "-",  " ",  "\t", "a", "f",
+                                "A", "F",   "i",   "n",        "N",  "I",  "t",  "y", "(",
+                                ")", "inf", "nan", "infinity", "0x", "1e", "_"};
   std::mt19937_64 rng(10);
   for (int i = 0; i < 300000; ++i) {
     std::string text;
