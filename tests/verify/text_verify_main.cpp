@@ -21,6 +21,7 @@
 #include "decimal_text.h"
 #include "exact_hex.h"
 #include "item_random.h"
+#include "option_values.h"
 #include "parallel_chunks.h"
 #include "random_inputs.h"
 #include "word_text.h"
@@ -385,11 +386,9 @@ std::string DescribeFixed(std::uint64_t item, double value) {
 }
 
 std::uint64_t Number(const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long n = std::strtoull(text, &end, 0);
-  if (errno != 0 || end == text || *end != '\0') Usage("not a number");
-  return n;
+  const std::optional<std::uint64_t> n = verify::NumberValue(text);
+  if (!n) Usage("not a number");
+  return *n;
 }
 
 Options Parse(int argc, char** argv) {
@@ -413,22 +412,17 @@ Options Parse(int argc, char** argv) {
       o.seed = Number(value());
       o.seedGiven = true;
     } else if (arg == "--sweeps") {
-      o.sweeps.clear();
-      const std::string list = value();
-      for (std::size_t at = 0; at <= list.size();) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        const std::string name = list.substr(at, comma - at);
-        if (std::find(kSweeps.begin(), kSweeps.end(), name) == kSweeps.end()) {
-          Usage("unknown sweep");
-        }
-        o.sweeps.push_back(name);
-        at = comma + 1;
-      }
+      std::optional<std::vector<std::string>> names =
+          verify::SweepList(value(), [](const std::string& name) {
+            return std::find(kSweeps.begin(), kSweeps.end(), name) != kSweeps.end();
+          });
+      if (!names) Usage("unknown sweep");
+      o.sweeps = std::move(*names);
     } else {
       Usage("unknown option");
     }
   }
-  if (!o.seedGiven) o.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  if (!o.seedGiven) o.seed = verify::RandomSeed();
   return o;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ext_real.h"
+#include "option_values.h"
 #include "patterns.h"
 #include "recode_sweeps.h"
 #include "reference_model.h"
@@ -110,11 +111,9 @@ SweepResult RunWorkingValueSweep(const std::string& name, std::uint64_t total, u
 }
 
 std::uint64_t Number(const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long n = std::strtoull(text, &end, 0);
-  if (errno != 0 || end == text || *end != '\0') Usage("not a number");
-  return n;
+  const std::optional<std::uint64_t> n = verify::NumberValue(text);
+  if (!n) Usage("not a number");
+  return *n;
 }
 
 const verify::RecodeSweep* FindRecodeSweep(const std::string& name) {
@@ -155,20 +154,14 @@ Options Parse(int argc, char** argv) {
       o.seed = Number(value());
       o.seedGiven = true;
     } else if (arg == "--sweeps") {
-      o.sweeps.clear();
-      std::string list = value();
-      for (std::size_t at = 0; at <= list.size();) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        const std::string name = list.substr(at, comma - at);
-        if (!KnownSweep(name)) Usage("unknown sweep");
-        o.sweeps.push_back(name);
-        at = comma + 1;
-      }
+      std::optional<std::vector<std::string>> names = verify::SweepList(value(), KnownSweep);
+      if (!names) Usage("unknown sweep");
+      o.sweeps = std::move(*names);
     } else {
       Usage("unknown option");
     }
   }
-  if (!o.seedGiven) o.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  if (!o.seedGiven) o.seed = verify::RandomSeed();
   return o;
 }
 
