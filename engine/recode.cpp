@@ -26,13 +26,13 @@ bool Swaps(ByteOrder order) {
 
 // The same format on both sides: only the byte order changes, and every element is exact.
 void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-               std::size_t elements, RecodeCounts& counts, bool vector) {
+               std::size_t elements, RecodeCounts& counts, RecodeLoops loops) {
   if (recoding.fromOrder != recoding.toOrder) {
     const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
     const Loop swap =
         ElementSize(recoding.from) == sizeof(std::uint64_t)
-            ? recode::ChooseKernelLoop<recode::Unchanged<std::uint64_t>>(orders, vector)
-            : recode::ChooseKernelLoop<recode::Unchanged<std::uint32_t>>(orders, vector);
+            ? recode::ChooseKernelLoop<recode::Unchanged<std::uint64_t>>(orders, loops)
+            : recode::ChooseKernelLoop<recode::Unchanged<std::uint32_t>>(orders, loops);
     swap(in.data(), out.data(), elements, counts);
     return;
   }
@@ -42,7 +42,7 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
 }
 
 void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-                RecodeCounts& counts, bool vector) {
+                RecodeCounts& counts, RecodeLoops loops) {
   const std::size_t fromSize = ElementSize(recoding.from);
   const std::size_t elements = in.size() / fromSize;
   const std::size_t outSize = elements * ElementSize(recoding.to);
@@ -52,26 +52,29 @@ void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::
     std::abort();
   }
   if (recoding.from == recoding.to) {
-    MoveBytes(recoding, in, out, elements, counts, vector);
+    MoveBytes(recoding, in, out, elements, counts, loops);
     return;
   }
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
   Loop loop =
-      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
+      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   if (loop == nullptr) {
     loop =
-        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, vector);
+        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
   loop(in.data(), out.data(), elements, counts);
 }
 
-bool VectorLoopsRun() {
-#ifdef KELVARIN_RECODE_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-#else
-  return false;
-#endif
+// The fastest loops this processor runs, found once.
+RecodeLoops FastestLoops() {
+  static const RecodeLoops fastest = [] {
+    RecodeLoops loops = RecodeLoops::kPortable;
+    for (const RecodeLoops l : kAllRecodeLoops) {
+      if (LoopsRun(l)) loops = l;
+    }
+    return loops;
+  }();
+  return fastest;
 }
 
 }  // namespace
@@ -93,12 +96,35 @@ RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
   return *this;
 }
 
+bool LoopsRun(RecodeLoops loops) {
+  switch (loops) {
+    case RecodeLoops::kPortable:
+      return true;
+#ifdef KELVARIN_RECODE_VECTOR_LOOPS
+    case RecodeLoops::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case RecodeLoops::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512cd");
+#endif
+    default:
+      return false;
+  }
+}
+
 void Recode(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts) {
-  RecodeWith(recoding, in, out, counts, VectorLoopsRun());
+  RecodeWith(recoding, in, out, counts, FastestLoops());
+}
+
+void RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<const std::byte> in,
+              std::span<std::byte> out, RecodeCounts& counts) {
+  if (!LoopsRun(loops)) std::abort();
+  RecodeWith(recoding, in, out, counts, loops);
 }
 
 void RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
                     std::span<std::byte> out, RecodeCounts& counts) {
-  RecodeWith(recoding, in, out, counts, false);
+  RecodeWith(recoding, in, out, counts, RecodeLoops::kPortable);
 }

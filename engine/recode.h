@@ -103,8 +103,25 @@ struct RecodeCounts {
 void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
             RecodeCounts& counts);
 
-// Recode with the loops for any processor, never the vectorized ones that Recode chooses where
-// the processor has them: for the tests and benchmarks that compare the two. The same bits and
-// counts.
+// The loops that recode: for any processor, and compiled for vector extensions of x86-64.
+// Recode runs the last of them that the processor has; every one gives the same bits and counts.
+enum class RecodeLoops { kPortable, kAvx2, kAvx512 };
+inline constexpr std::array<const char*, 3> kRecodeLoopsNames{"portable", "avx2", "avx512"};
+inline constexpr std::array<RecodeLoops, 3> kAllRecodeLoops{
+    RecodeLoops::kPortable, RecodeLoops::kAvx2, RecodeLoops::kAvx512};
+
+constexpr const char* LoopsName(RecodeLoops loops) {
+  return kRecodeLoopsNames[static_cast<std::size_t>(loops)];
+}
+
+// Whether this build has the loops and this processor runs them.
+bool LoopsRun(RecodeLoops loops);
+
+// Recode on the loops given, which must run here (otherwise std::abort): for the tests and
+// benchmarks that compare them.
+void RecodeOn(RecodeLoops loops, const RecodeSpec& spec, std::span<const std::byte> in,
+              std::span<std::byte> out, RecodeCounts& counts);
+
+// RecodeOn the portable loops.
 void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
                     RecodeCounts& counts);

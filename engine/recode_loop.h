@@ -45,21 +45,34 @@ template <bool kSwap, typename Word>
 }
 
 // A kernel recodes one element: Source and Target words, and
-//   template <bool kVector> static Target Convert(Source word, std::uint32_t& flags);
+//   template <bool kVector> static Target Convert(Source word, Flags& flags);
+// where Flags, the word of Outcome bits, is std::uint32_t unless the kernel names another.
 // Composed makes one of a read (recode_reads.h) and a write (recode_writes.h).
 template <class From, class To>
 struct Composed {
   using Source = typename From::Word;
   using Target = typename To::Word;
+  using Flags = std::uint64_t;  // as the writes work them out
 
   template <bool kVector>
-  [[gnu::always_inline]] static Target Convert(Source word, std::uint32_t& flags) {
-    std::uint64_t wide;
-    const Target result = To::template Write<From, kVector>(From::Read(word), wide);
-    flags = static_cast<std::uint32_t>(wide);
-    return result;
+  [[gnu::always_inline]] static Target Convert(Source word, Flags& flags) {
+    return To::template Write<From, kVector>(From::Read(word), flags);
   }
 };
+
+template <class Kernel>
+struct FlagsOf {
+  using Type = std::uint32_t;
+};
+template <class Kernel>
+requires requires {
+  typename Kernel::Flags;
+}
+struct FlagsOf<Kernel> {
+  using Type = typename Kernel::Flags;
+};
+template <class Kernel>
+using KernelTally = Tally<typename FlagsOf<Kernel>::Type>;
 
 // The same format on both sides: the bits as they are, every element exact; the loop moves the
 // bytes into the target's order.
@@ -75,29 +88,43 @@ struct Unchanged {
   }
 };
 
-// A kernel may have a shorter way for everyday elements, which are exact:
-//   static std::uint32_t NotEveryday(Source word);  // all ones for an element that is not
-//   static Target ConvertEveryday(Source word);
+// A kernel may have a shorter way for everyday elements, which are exact or only rounded:
+//   static Mask NotEveryday(Source word);  // all ones for an element that is not
+//   static Target ConvertEveryday(Source word);  // exact elements
+//   static Target ConvertEveryday(Source word, Flags& rounded);  // all ones where rounded
 template <class Kernel>
 concept HasEveryday = requires(typename Kernel::Source word) {
   Kernel::NotEveryday(word);
   Kernel::ConvertEveryday(word);
 };
+template <class Kernel>
+concept HasRoundedEveryday = requires(typename Kernel::Source word,
+                                      typename FlagsOf<Kernel>::Type& rounded) {
+  Kernel::NotEveryday(word);
+  Kernel::ConvertEveryday(word, rounded);
+};
+
+// Whether a run holds everyday elements only.
+template <class Kernel, bool kSwapIn>
+[[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
+  using Source = typename Kernel::Source;
+  decltype(Kernel::NotEveryday(Source{})) unusual = 0;
+  for (std::size_t i = 0; i < elements; ++i) {
+    unusual |= Kernel::NotEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)));
+  }
+  return unusual == 0;
+}
 
 // One element after another with no branch on the data, so that the compiler vectorizes it;
 // kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
 // data are, takes the shorter way: one branch a run, decided by a scan of the run.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
 [[gnu::always_inline]] inline void RunBlock(const std::byte* in, std::byte* out,
-                                            std::size_t elements, Tally& tally) {
+                                            std::size_t elements, KernelTally<Kernel>& tally) {
   using Source = typename Kernel::Source;
   using Target = typename Kernel::Target;
   if constexpr (HasEveryday<Kernel>) {
-    std::uint32_t unusual = 0;
-    for (std::size_t i = 0; i < elements; ++i) {
-      unusual |= Kernel::NotEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)));
-    }
-    if (unusual == 0) {
+    if (Everyday<Kernel, kSwapIn>(in, elements)) {
       for (std::size_t i = 0; i < elements; ++i) {
         StoreWord<kSwapOut>(
             out + i * sizeof(Target),
@@ -105,9 +132,22 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
       }
       return;  // every element exact: nothing to add to the tally
     }
+  } else if constexpr (HasRoundedEveryday<Kernel>) {
+    if (Everyday<Kernel, kSwapIn>(in, elements)) {
+      typename FlagsOf<Kernel>::Type rounded = 0;
+      for (std::size_t i = 0; i < elements; ++i) {
+        typename FlagsOf<Kernel>::Type each;
+        StoreWord<kSwapOut>(
+            out + i * sizeof(Target),
+            Kernel::ConvertEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
+        rounded += each & 1;
+      }
+      tally.AddEach(kRounded, rounded);
+      return;
+    }
   }
   for (std::size_t i = 0; i < elements; ++i) {
-    std::uint32_t flags;
+    typename FlagsOf<Kernel>::Type flags;
     const Target result = Kernel::template Convert<kVector>(
         LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), flags);
     StoreWord<kSwapOut>(out + i * sizeof(Target), result);
@@ -115,12 +155,14 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
   }
 }
 
+inline constexpr std::size_t kRun = Tally<>::kRun;
+
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
 [[gnu::always_inline]] inline void RunBlocks(const std::byte* in, std::byte* out,
                                              std::size_t elements, RecodeCounts& counts) {
   while (elements > 0) {
-    const std::size_t run = std::min(elements, Tally::kRun);
-    Tally tally;
+    const std::size_t run = std::min(elements, kRun);
+    KernelTally<Kernel> tally;
     RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally);
     tally.AddTo(counts, run);
     in += run * sizeof(typename Kernel::Source);
@@ -137,7 +179,7 @@ static void PortableLoop(const std::byte* in, std::byte* out, std::size_t elemen
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-#define KELVARIN_RECODE_AVX2 1
+#define KELVARIN_RECODE_VECTOR_LOOPS 1
 // The same loop compiled for AVX2, whose per-lane shifts, 64-bit comparisons and byte shuffles
 // let the compiler vectorize it; chosen at run time, so that the program runs on any x86-64.
 template <class Kernel, bool kSwapIn, bool kSwapOut>
@@ -145,35 +187,47 @@ template <class Kernel, bool kSwapIn, bool kSwapOut>
                                              std::size_t elements, RecodeCounts& counts) {
   RunBlocks<Kernel, kSwapIn, kSwapOut, true>(in, out, elements, counts);
 }
+
+// And for AVX-512 in vectors of 256 bits, as the compiler prefers them: twice the registers,
+// mask registers for the conditions, and 64-bit integer conversions.
+template <class Kernel, bool kSwapIn, bool kSwapOut>
+[[gnu::target("avx512f,avx512vl,avx512bw,avx512dq,avx512cd")]] static void Avx512Loop(
+    const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  RunBlocks<Kernel, kSwapIn, kSwapOut, true>(in, out, elements, counts);
+}
 #endif
 
-// The loop of one kernel for the byte orders, portable or vectorized.
+// The loop of one kernel for the byte orders, on the loops asked for.
 template <class Kernel>
-static Loop ChooseKernelLoop(Orders orders, bool vector) {
+static Loop ChooseKernelLoop(Orders orders, RecodeLoops loops) {
   static constexpr Loop kPortable[2][2] = {
       {&PortableLoop<Kernel, false, false>, &PortableLoop<Kernel, false, true>},
       {&PortableLoop<Kernel, true, false>, &PortableLoop<Kernel, true, true>}};
-#ifdef KELVARIN_RECODE_AVX2
+#ifdef KELVARIN_RECODE_VECTOR_LOOPS
   static constexpr Loop kAvx2[2][2] = {
       {&Avx2Loop<Kernel, false, false>, &Avx2Loop<Kernel, false, true>},
       {&Avx2Loop<Kernel, true, false>, &Avx2Loop<Kernel, true, true>}};
-  if (vector) return kAvx2[orders.swapIn][orders.swapOut];
+  static constexpr Loop kAvx512[2][2] = {
+      {&Avx512Loop<Kernel, false, false>, &Avx512Loop<Kernel, false, true>},
+      {&Avx512Loop<Kernel, true, false>, &Avx512Loop<Kernel, true, true>}};
+  if (loops == RecodeLoops::kAvx2) return kAvx2[orders.swapIn][orders.swapOut];
+  if (loops == RecodeLoops::kAvx512) return kAvx512[orders.swapIn][orders.swapOut];
 #else
-  (void)vector;
+  (void)loops;
 #endif
   return kPortable[orders.swapIn][orders.swapOut];
 }
 
 // The loop of one pair of read and write.
 template <class From, class To>
-static Loop ChooseLoop(Orders orders, bool vector) {
-  return ChooseKernelLoop<Composed<From, To>>(orders, vector);
+static Loop ChooseLoop(Orders orders, RecodeLoops loops) {
+  return ChooseKernelLoop<Composed<From, To>>(orders, loops);
 }
 
 // The loops for a target family: null for a pair of formats the family does not write.
 Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
-                          bool vector);
+                          RecodeLoops loops);
 Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
-                         bool vector);
+                         RecodeLoops loops);
 
 }  // namespace recode

@@ -59,27 +59,38 @@ constexpr std::uint32_t kLosses = kRounded | kOverflowed | kUnderflowedToZero | 
 }
 
 // The counts of a run of elements: each group of four kinds is summed in the bytes of one
-// counter, which the compiler vectorizes; a run is short enough that no byte overflows.
+// counter, which the compiler vectorizes; a run is short enough that no byte overflows. The
+// counters have the width of the flags, the width of the kernel's lanes: narrowing the flags of
+// 64-bit lanes to 32 bits costs shuffles.
+template <typename Flags = std::uint32_t>
 struct Tally {
   static constexpr std::size_t kRun = 248;  // a multiple of 8 lanes below 256
-  static constexpr std::uint32_t kByteOnes = 0x01010101;
+  static constexpr Flags kByteOnes = 0x01010101;
 
-  std::uint32_t groups[3] = {};
+  Flags groups[3] = {};
 
-  [[gnu::always_inline]] void Add(std::uint32_t flags) {
-    flags |= Flag((flags & kLosses) != 0, kLost);
+  [[gnu::always_inline]] void Add(Flags flags) {
+    flags |= (Flags{0} - static_cast<Flags>((flags & kLosses) != 0)) & kLost;
     groups[0] += flags & kByteOnes;
     groups[1] += (flags >> 1) & kByteOnes;
     groups[2] += (flags >> 2) & kByteOnes;
   }
 
-  // The count of the kind whose bit is `bit`.
-  std::uint32_t Count(std::uint32_t bit) const {
-    const int shift = std::countr_zero(bit);
-    return (groups[shift % 8] >> (shift / 8 * 8)) & 0xFF;
+  // `count` elements of the same flags.
+  [[gnu::always_inline]] void AddEach(Flags flags, Flags count) {
+    flags |= (Flags{0} - static_cast<Flags>((flags & kLosses) != 0)) & kLost;
+    groups[0] += (flags & kByteOnes) * count;
+    groups[1] += ((flags >> 1) & kByteOnes) * count;
+    groups[2] += ((flags >> 2) & kByteOnes) * count;
   }
 
-  void AddTo(RecodeCounts& counts, std::size_t elements) const {
+  // The count of the kind whose bit is `bit`.
+  [[gnu::always_inline]] std::uint32_t Count(std::uint32_t bit) const {
+    const int shift = std::countr_zero(bit);
+    return static_cast<std::uint32_t>(groups[shift % 8] >> (shift / 8 * 8)) & 0xFF;
+  }
+
+  [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::size_t elements) const {
     counts.elements += elements;
     counts.exact += elements - Count(kLost);
     counts.rounded += Count(kRounded);

@@ -1,4 +1,5 @@
 // The recoding loops whose target is System/360 long or short.
+#include "recode_long_binary64.h"
 #include "recode_loop.h"
 #include "recode_reads.h"
 #include "recode_short_binary32.h"
@@ -9,7 +10,7 @@ namespace recode {
 // Long holds every value of the other three exactly within its range, so both roundings give the
 // same bits; short rounds, and a long source is cut to odd before it.
 Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
-                         bool vector) {
+                         RecodeLoops loops) {
   const bool nearest = rounding == Rounding::kNearest;
   using enum ArrayFormat;
   using Truncated = ToHfpShort<Rounding::kTruncate>;
@@ -17,25 +18,25 @@ Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Or
   if (to == kHfpLong) {
     switch (from) {
       case kBinary64:
-        return ChooseLoop<FromBinary64, ToHfpLong>(orders, vector);
+        return ChooseKernelLoop<Binary64ToHfpLong>(orders, loops);
       case kBinary32:
-        return ChooseLoop<FromBinary32, ToHfpLong>(orders, vector);
+        return ChooseLoop<FromBinary32, ToHfpLong>(orders, loops);
       case kHfpShort:
-        return ChooseLoop<FromHfpShort, ToHfpLong>(orders, vector);
+        return ChooseLoop<FromHfpShort, ToHfpLong>(orders, loops);
       case kHfpLong:
         break;
     }
   } else if (to == kHfpShort) {
     switch (from) {
       case kBinary64:
-        return nearest ? ChooseLoop<FromBinary64, Rounded>(orders, vector)
-                       : ChooseLoop<FromBinary64, Truncated>(orders, vector);
+        return nearest ? ChooseLoop<FromBinary64, Rounded>(orders, loops)
+                       : ChooseLoop<FromBinary64, Truncated>(orders, loops);
       case kBinary32:
-        return nearest ? ChooseKernelLoop<Binary32ToHfpShort<Rounding::kNearest>>(orders, vector)
-                       : ChooseKernelLoop<Binary32ToHfpShort<Rounding::kTruncate>>(orders, vector);
+        return nearest ? ChooseKernelLoop<Binary32ToHfpShort<Rounding::kNearest>>(orders, loops)
+                       : ChooseKernelLoop<Binary32ToHfpShort<Rounding::kTruncate>>(orders, loops);
       case kHfpLong:
-        return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, Rounded>(orders, vector)
-                       : ChooseLoop<FromHfpLong<LongCut::kTruncate>, Truncated>(orders, vector);
+        return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, Rounded>(orders, loops)
+                       : ChooseLoop<FromHfpLong<LongCut::kTruncate>, Truncated>(orders, loops);
       case kHfpShort:
         break;
     }

@@ -94,6 +94,24 @@ constexpr std::int64_t kHfpFieldLimit = Binary64::kBias + HfpLong::kBinaryExpone
   return Signed(Binary64::Exponent(p));
 }
 
+// The long pattern of the magnitude of a binary64 pattern within the System/360 range.
+template <bool kVector>
+[[gnu::always_inline]] inline std::uint64_t HfpLongMagnitudeWithin(std::uint64_t p) {
+  // Within: the binary exponent c = e - 1023 = 4k + r; the 53-bit significand shifted left by r
+  // fills the 56-bit fraction with a first hexadecimal digit that is not 0, and the
+  // characteristic is k + 1 biased by 64. With u = c + 1024, a multiple of 4 above c, r is u's
+  // low two bits and k is u / 4 - 256.
+  static constexpr std::uint64_t kOffset = 1024;  // makes u positive for every field
+  static constexpr std::uint64_t kCharacteristicOffset =
+      kOffset / HfpLong::kDigitBits - 1 - HfpLong::kBias;
+  const std::uint64_t u = Binary64::Exponent(p) - Binary64::kBias + kOffset;
+  const std::uint64_t significand = Binary64::Fraction(p) | Binary64::kHiddenBit;
+  const std::uint64_t characteristic =
+      ((u >> HfpLong::kDigitShift) - kCharacteristicOffset) & HfpLong::kCharacteristicMask;
+  return characteristic << HfpLong::kFractionBits |
+         Times2ToThe<kVector>(significand, u & (HfpLong::kDigitBits - 1));
+}
+
 // The long pattern of a binary64 one, as GetHfp64 writes it: exact within the range. The
 // exponent arithmetic is 64 bits wide, like the data, so that it vectorizes well.
 template <class From, bool kVector>
@@ -110,19 +128,7 @@ template <class From, bool kVector>
   const std::uint64_t outside = largest & Mask64(e >= kHfpFieldLimit);
   const std::uint64_t within = Mask64(e >= kLowestHfpField && e < kHfpFieldLimit);
 
-  // Within: the binary exponent c = e - 1023 = 4k + r; the 53-bit significand shifted left by r
-  // fills the 56-bit fraction with a first hexadecimal digit that is not 0, and the
-  // characteristic is k + 1 biased by 64. With u = c + 1024, a multiple of 4 above c, r is u's
-  // low two bits and k is u / 4 - 256.
-  static constexpr std::uint64_t kOffset = 1024;  // makes u positive for every field
-  static constexpr std::uint64_t kCharacteristicOffset =
-      kOffset / HfpLong::kDigitBits - 1 - HfpLong::kBias;
-  const std::uint64_t u = Binary64::Exponent(p) - Binary64::kBias + kOffset;
-  const std::uint64_t significand = Binary64::Fraction(p) | Binary64::kHiddenBit;
-  const std::uint64_t characteristic =
-      ((u >> HfpLong::kDigitShift) - kCharacteristicOffset) & HfpLong::kCharacteristicMask;
-  const std::uint64_t inside = sign | characteristic << HfpLong::kFractionBits |
-                               Times2ToThe<kVector>(significand, u & (HfpLong::kDigitBits - 1));
+  const std::uint64_t inside = sign | HfpLongMagnitudeWithin<kVector>(p);
   return (inside & within) | (outside & ~within);
 }
 

@@ -10,6 +10,7 @@
 #include "recode_cases.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
+#include "recode_loops.h"
 #include "reference_recode.h"
 
 namespace {
@@ -19,13 +20,12 @@ constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary
 constexpr ByteOrder kOrders[] = {ByteOrder::kLittle, ByteOrder::kBig};
 constexpr Rounding kRoundings[] = {Rounding::kTruncate, Rounding::kNearest};
 
-using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
-                         RecodeCounts&);
-struct NamedRecoder {
-  const char* name;
-  Recoder recode;
-};
-constexpr NamedRecoder kRecoders[] = {{"Recode", &Recode}, {"RecodePortable", &RecodePortable}};
+// Recode as it chooses its loops, and each set of loops.
+const std::vector<NamedRecoder> kRecoders = [] {
+  std::vector<NamedRecoder> recoders{{"Recode", &Recode}};
+  for (const NamedRecoder& r : LoopRecoders()) recoders.push_back(r);
+  return recoders;
+}();
 
 struct Output {
   std::vector<std::uint64_t> patterns;
@@ -119,7 +119,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 namespace {
 
-// Hand-worked elements, each in every pair of byte orders, on both loops.
+// Hand-worked elements, each in every pair of byte orders, on every loop.
 class RecodeCase : public testing::TestWithParam<recode_cases::Case> {};
 
 TEST_P(RecodeCase, BitsAndCounts) {
@@ -144,7 +144,7 @@ TEST_P(RecodeCase, BitsAndCounts) {
 INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCases),
                          [](const auto& param) { return recode_cases::TestName(param.param); });
 
-// Every pair of formats, every byte order, both loops: truncation gives CExtReal's bits, both
+// Every pair of formats, every byte order, every loop: truncation gives CExtReal's bits, both
 // roundings the reference model's, and the counts are the sums of the model's kinds.
 TEST(Recode, EveryElementAsWorkingValueAndModel) {
   for (const ArrayFormat from : kFormats) {
@@ -244,46 +244,93 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
-// Runs of everyday short elements (normalized, within binary32's normal range), which take a
-// shorter way, alone and with one other element at the ends of a run of 248 and within.
-TEST(Recode, EverydayShortRuns) {
-  std::mt19937 rng(34);
+// The recodings with a shorter way for runs of everyday elements: what an everyday element is,
+// and elements that are not, each near the edge of what is.
+struct EverydayRecoding {
+  const char* name;
+  ArrayFormat from;
+  ArrayFormat to;
+  std::uint64_t (*everyday)(std::mt19937_64& rng);
+  std::vector<std::uint64_t> others;
+};
+
+const EverydayRecoding kEverydayRecodings[] = {
+    {"ShortToBinary32",
+     ArrayFormat::kHfpShort,
+     ArrayFormat::kBinary32,
+     [](std::mt19937_64& rng) -> std::uint64_t {
+       // normalized, within binary32's normal range
+       const auto bits = static_cast<std::uint32_t>(rng());
+       return (bits & 0x80000000) | (0x22 + bits % (0x60 - 0x22 + 1)) << 24 | 0x00100000 |
+              (bits >> 8 & 0x000FFFFF);
+     },
+     {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000}},
+    {"LongToBinary64",
+     ArrayFormat::kHfpLong,
+     ArrayFormat::kBinary64,
+     [](std::mt19937_64& rng) -> std::uint64_t {
+       // a characteristic that is not 0 and a first digit that is not 0; most are cut
+       const std::uint64_t bits = rng();
+       return (bits & UINT64_C(0xFF00000000000000)) | UINT64_C(0x0010000000000000) |
+              (bits >> 8 & UINT64_C(0x000FFFFFFFFFFFFF)) |
+              (bits % 127 == 0 ? 0 : UINT64_C(1) << 56);
+     },
+     {UINT64_C(0x000FFFFFFFFFFFFF), UINT64_C(0x0010000000000001), UINT64_C(0x410FFFFFFFFFFFFF),
+      UINT64_C(0x8000000000000000), UINT64_C(0x4100000000000000), UINT64_C(0xC100000000000007)}},
+    {"Binary64ToLong",
+     ArrayFormat::kBinary64,
+     ArrayFormat::kHfpLong,
+     [](std::mt19937_64& rng) -> std::uint64_t {
+       // within the System/360 range with a characteristic of 1 or more: fields 767 to 1274
+       const std::uint64_t bits = rng();
+       return (bits & UINT64_C(0x800FFFFFFFFFFFFF)) | (767 + bits % (1275 - 767)) << 52;
+     },
+     {UINT64_C(0x2FEFFFFFFFFFFFFF), UINT64_C(0x2FBFFFFFFFFFFFFF), UINT64_C(0x4FB0000000000000),
+      UINT64_C(0x8000000000000000), UINT64_C(0x0000000000000001), UINT64_C(0x7FF0000000000000),
+      UINT64_C(0xFFF8000000000001)}},
+};
+
+class RecodeEverydayRuns : public testing::TestWithParam<EverydayRecoding> {};
+
+// Runs of everyday elements alone, and with one other element at the ends of a run of 248 and
+// within, against the model element by element and in their counts.
+TEST_P(RecodeEverydayRuns, AsTheModel) {
+  const EverydayRecoding& e = GetParam();
+  std::mt19937_64 rng(34);
   std::vector<std::uint64_t> everyday(1000);
-  for (auto& p : everyday) {
-    const auto bits = static_cast<std::uint32_t>(rng());
-    p = (bits & 0x80000000) | (0x22 + bits % (0x60 - 0x22 + 1)) << 24 | 0x00100000 |
-        (bits >> 8 & 0x000FFFFF);
-  }
-  const std::uint64_t others[] = {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000};
+  for (auto& p : everyday) p = e.everyday(rng);
   for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
                                std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
-    for (const std::uint64_t other : others) {
+    for (const std::uint64_t other : e.others) {
       std::vector<std::uint64_t> patterns = everyday;
       if (at < patterns.size()) patterns[at] = other;
       for (const Rounding rounding : kRoundings) {
-        const RecodeSpec recoding{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
-                                  ByteOrder::kLittle, rounding};
+        const RecodeSpec recoding{e.from, UsualOrder(e.from), e.to, UsualOrder(e.to), rounding};
         RecodeCounts want;
+        std::vector<std::uint64_t> wanted;
         for (const std::uint64_t p : patterns) {
-          reference::AddTo(reference::RecodeElement(recoding.from, recoding.to, rounding, p).kinds,
-                           want);
+          const reference::Recoded r = reference::RecodeElement(e.from, e.to, rounding, p);
+          reference::AddTo(r.kinds, want);
+          wanted.push_back(r.pattern);
         }
         for (const NamedRecoder& r : kRecoders) {
           const Output o = RecodeAll(r.recode, recoding, patterns);
-          ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", other at " << at;
+          ASSERT_EQ(CountsText(o.counts), CountsText(want))
+              << r.name << ", " << Describe(recoding) << ", other at " << at;
           for (std::size_t i = 0; i < patterns.size(); ++i) {
-            ASSERT_EQ(ElementHex(recoding.to, o.patterns[i]),
-                      ElementHex(recoding.to,
-                                 WorkingValueRecode(recoding.from, recoding.to, patterns[i])))
-                << r.name << ", from " << ElementHex(recoding.from, patterns[i]);
+            ASSERT_EQ(ElementHex(e.to, o.patterns[i]), ElementHex(e.to, wanted[i]))
+                << r.name << ", " << Describe(recoding) << ", from "
+                << ElementHex(e.from, patterns[i]);
           }
         }
-        if (at == patterns.size()) break;  // all everyday: one rounding is enough
       }
       if (at == everyday.size()) break;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Recode, RecodeEverydayRuns, testing::ValuesIn(kEverydayRecodings),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A larger output than the elements need: the elements go to its start, the rest stays.
 TEST(Recode, LargerOutputKeepsTheRest) {

@@ -10,6 +10,7 @@
 #include "recode.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
+#include "recode_loops.h"
 #include "reference_recode.h"
 
 namespace {
@@ -17,8 +18,9 @@ namespace {
 constexpr std::byte kGuard{0xA5};
 constexpr std::size_t kGuardBytes = 16;
 
-[[noreturn]] void Fail(const RecodeSpec& recoding, const char* what, const std::string& detail) {
-  std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s\n  %s\n", what,
+[[noreturn]] void Fail(const RecodeSpec& recoding, const std::string& what,
+                       const std::string& detail) {
+  std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s\n  %s\n", what.c_str(),
                FormatName(recoding.from), OrderName(recoding.fromOrder), FormatName(recoding.to),
                OrderName(recoding.toOrder), RoundingName(recoding.rounding), detail.c_str());
   std::abort();
@@ -36,15 +38,15 @@ RecodeSpec RecodingOf(std::uint8_t options) {
   return recoding;
 }
 
+const std::vector<NamedRecoder> kLoops = LoopRecoders();
+
 struct Recoded {
   std::vector<std::byte> bytes;
   RecodeCounts counts;
 };
 
 // Into an array of the exact size with guard bytes after it, which must stay as they were.
-Recoded RecodeGuarded(const RecodeSpec& recoding, std::span<const std::byte> in,
-                      void (*recode)(const RecodeSpec&, std::span<const std::byte>,
-                                     std::span<std::byte>, RecodeCounts&)) {
+Recoded RecodeGuarded(const RecodeSpec& recoding, std::span<const std::byte> in, Recoder recode) {
   const std::size_t size = in.size() / ElementSize(recoding.from) * ElementSize(recoding.to);
   std::vector<std::byte> out(size + kGuardBytes, kGuard);
   Recoded r;
@@ -74,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.bytes.size() != elements * ElementSize(recoding.to)) {
     Fail(recoding, "the output has the wrong length", std::to_string(whole.bytes.size()));
   }
-  const Recoded portable = RecodeGuarded(recoding, in, &RecodePortable);
-  if (portable.bytes != whole.bytes || CountsText(portable.counts) != CountsText(whole.counts)) {
-    Fail(recoding, "the portable loop differs", CountsText(portable.counts));
+  for (const NamedRecoder& loops : kLoops) {
+    const Recoded other = RecodeGuarded(recoding, in, loops.recode);
+    if (other.bytes != whole.bytes || CountsText(other.counts) != CountsText(whole.counts)) {
+      Fail(recoding, loops.name + " differ from Recode", CountsText(other.counts));
+    }
   }
   if (inPlace) {
     std::vector<std::byte> bytes(in.begin(), in.end());

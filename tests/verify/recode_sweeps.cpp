@@ -6,6 +6,7 @@
 #include "patterns.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
+#include "recode_loops.h"
 #include "reference_recode.h"
 
 namespace verify {
@@ -44,13 +45,7 @@ std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
   return RandomHfpShort(rng);
 }
 
-using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
-                         RecodeCounts&);
-struct NamedRecoder {
-  const char* name;
-  Recoder recode;
-};
-constexpr NamedRecoder kLoops[] = {{"Recode", &Recode}, {"RecodePortable", &RecodePortable}};
+const std::vector<NamedRecoder> kLoops = LoopRecoders();
 
 // Checks one chunk of patterns in both roundings, in the byte orders the chunk's number picks.
 std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
@@ -64,9 +59,9 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
     const RecodeSpec recoding{sweep.from, fromOrder, sweep.to, toOrder, rounding};
     const char* mode = RoundingName(rounding);
-    std::vector<std::uint64_t> got[std::size(kLoops)];
-    RecodeCounts counts[std::size(kLoops)];
-    for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+    std::vector<std::vector<std::uint64_t>> got(kLoops.size());
+    std::vector<RecodeCounts> counts(kLoops.size());
+    for (std::size_t l = 0; l < kLoops.size(); ++l) {
       kLoops[l].recode(recoding, in, out, counts[l]);
       got[l] = DecodeElements(sweep.to, toOrder, out);
     }
@@ -81,7 +76,7 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
         return ElementHex(sweep.from, p) + " (" + OrderName(fromOrder) + ") to " +
                OrderName(toOrder) + ", " + mode + ": ";
       };
-      for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+      for (std::size_t l = 0; l < kLoops.size(); ++l) {
         if (got[l][i] == r.pattern) continue;
         ++bad;
         mismatches.Add(begin + i, what() + kLoops[l].name + " gives " +
@@ -97,7 +92,7 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
         }
       }
     }
-    for (std::size_t l = 0; l < std::size(kLoops); ++l) {
+    for (std::size_t l = 0; l < kLoops.size(); ++l) {
       if (CountsText(counts[l]) == CountsText(want)) continue;
       ++bad;
       mismatches.Add(begin, std::string("chunk from item ") + std::to_string(begin) + ", " +

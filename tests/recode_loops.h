@@ -1,0 +1,37 @@
+// Recode on each set of loops that this processor runs: the tests and verify's sweeps check
+// every one (Recode itself runs the last of them).
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "recode.h"
+
+using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
+                         RecodeCounts&);
+struct NamedRecoder {
+  std::string name;
+  Recoder recode;
+};
+
+template <RecodeLoops kLoops>
+void RecodeOnLoops(const RecodeSpec& recoding, std::span<const std::byte> in,
+                   std::span<std::byte> out, RecodeCounts& counts) {
+  RecodeOn(kLoops, recoding, in, out, counts);
+}
+
+inline std::vector<NamedRecoder> LoopRecoders() {
+  static constexpr Recoder kOnLoops[] = {&RecodeOnLoops<RecodeLoops::kPortable>,
+                                         &RecodeOnLoops<RecodeLoops::kAvx2>,
+                                         &RecodeOnLoops<RecodeLoops::kAvx512>};
+  static_assert(std::size(kOnLoops) == kAllRecodeLoops.size());
+  std::vector<NamedRecoder> recoders;
+  for (const RecodeLoops loops : kAllRecodeLoops) {
+    if (LoopsRun(loops)) {
+      recoders.push_back({std::string("the ") + LoopsName(loops) + " loops",
+                          kOnLoops[static_cast<std::size_t>(loops)]});
+    }
+  }
+  return recoders;
+}
