@@ -1,6 +1,7 @@
 // verify's sweeps of Recode.
 #include "recode_sweeps.h"
 
+#include <algorithm>
 #include <string>
 
 #include "patterns.h"
@@ -47,8 +48,20 @@ std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
 
 const std::vector<NamedRecoder> kLoops = LoopRecoders();
 
-// Checks one chunk of patterns in both roundings, in the byte orders the chunk's number picks.
+// Normal numbers of a moderate magnitude, which real data holds: binary64 within the System/360
+// range, System/360 long with a characteristic and a first digit that are not 0.
+bool EverydayLike(ArrayFormat format, std::uint64_t p) {
+  if (format == kBinary64) {
+    const std::uint64_t field = p >> 52 & 0x7FF;
+    return field >= 767 && field < 1275;
+  }
+  return format == kHfpLong && (p >> 56 & 0x7F) != 0 && (p >> 52 & 0xF) != 0;
+}
+
+// Checks one chunk of patterns, items[i] the item of patterns[i], in both roundings, in the byte
+// orders the chunk's first item picks.
 std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
+                         const std::vector<std::uint64_t>& items,
                          const std::vector<std::uint64_t>& patterns, Mismatches& mismatches) {
   const std::uint64_t chunk = begin / kChunk;
   const ByteOrder fromOrder = (chunk & 1) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
@@ -79,16 +92,16 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
       for (std::size_t l = 0; l < kLoops.size(); ++l) {
         if (got[l][i] == r.pattern) continue;
         ++bad;
-        mismatches.Add(begin + i, what() + kLoops[l].name + " gives " +
-                                      ElementHex(sweep.to, got[l][i]) + ", the model " +
-                                      ElementHex(sweep.to, r.pattern));
+        mismatches.Add(items[i], what() + kLoops[l].name + " gives " +
+                                     ElementHex(sweep.to, got[l][i]) + ", the model " +
+                                     ElementHex(sweep.to, r.pattern));
       }
       if (rounding == Rounding::kTruncate) {
         const std::uint64_t working = WorkingValueRecode(sweep.from, sweep.to, p);
         if (working != r.pattern) {
           ++bad;
-          mismatches.Add(begin + i, what() + "CExtReal gives " + ElementHex(sweep.to, working) +
-                                        ", the model " + ElementHex(sweep.to, r.pattern));
+          mismatches.Add(items[i], what() + "CExtReal gives " + ElementHex(sweep.to, working) +
+                                       ", the model " + ElementHex(sweep.to, r.pattern));
         }
       }
     }
@@ -136,12 +149,19 @@ SweepResult RunRecodeSweep(const RecodeSweep& sweep, std::uint64_t stride, std::
   };
   return RunSweep(sweep.name, RecodeSweepItems(sweep, stride, count), threads, progress,
                   [&](std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) {
+                    std::vector<std::uint64_t> items;
                     std::vector<std::uint64_t> patterns;
-                    patterns.reserve(end - begin);
-                    for (std::uint64_t item = begin; item < end; ++item) {
-                      patterns.push_back(pattern(item));
+                    for (std::uint64_t item = begin; item < end; ++item) items.push_back(item);
+                    // Random patterns rarely make a run of everyday numbers alone, for which the
+                    // loops may take a shorter way: gathered at the chunk's start, most of them
+                    // make whole runs.
+                    if (!Exhaustive(sweep)) {
+                      std::stable_partition(items.begin(), items.end(), [&](std::uint64_t item) {
+                        return EverydayLike(sweep.from, pattern(item));
+                      });
                     }
-                    return CheckChunk(sweep, begin, patterns, mismatches);
+                    for (const std::uint64_t item : items) patterns.push_back(pattern(item));
+                    return CheckChunk(sweep, begin, items, patterns, mismatches);
                   });
 }
 
