@@ -13,35 +13,51 @@ namespace {
 // of elements of either size.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
+// The system copies to and from a buffer at a fraction of its speed when the buffer does not
+// start on a cache line (a third more time for a whole run); a page is a whole number of lines.
+struct alignas(4096) Page {
+  char bytes[4096];
+};
+static_assert(kChunkBytes % sizeof(Page) == 0);
+
+// Room before the chunk for the bytes of an element not yet whole, so that every read still
+// lands on a cache line.
+constexpr std::size_t kLead = 64;
+
+std::unique_ptr<Page[]> Pages(std::size_t bytes) {
+  return std::make_unique_for_overwrite<Page[]>((bytes + sizeof(Page) - 1) / sizeof(Page));
+}
+
 }  // namespace
 
 RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, Progress& progress,
                        RecodeCounts& counts) {
   const std::size_t inSize = ElementSize(spec.from);
   const std::size_t outSize = ElementSize(spec.to);
-  const auto input = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+  const auto inputPages = Pages(kLead + kChunkBytes);
+  char* const chunk = inputPages[0].bytes + kLead;
   // Formats of one size are converted in place.
-  const auto output = inSize == outSize
-                          ? nullptr
-                          : std::make_unique_for_overwrite<char[]>(kChunkBytes / inSize * outSize);
-  char* const result = output ? output.get() : input.get();
+  const auto outputPages = inSize == outSize ? nullptr : Pages(kChunkBytes / inSize * outSize);
+  char* const output = outputPages ? outputPages[0].bytes : nullptr;
   RecodeEnd end;
-  std::size_t held = 0;  // bytes of an element not yet whole, at the start of `input`
+  std::size_t held = 0;  // bytes of an element not yet whole, just before `chunk`
   std::uint64_t read = 0;
   for (;;) {
-    const std::size_t got = in.Read(input.get() + held, kChunkBytes - held);
+    const std::size_t got = in.Read(chunk, kChunkBytes);
     if (got == 0) break;
     read += got;
     progress.Advance(read);
+    const char* const input = chunk - held;
     const std::size_t bytes = held + got;
     const std::size_t elements = bytes / inSize;
     const std::size_t whole = elements * inSize;
-    Recode(spec, std::as_bytes(std::span<const char>(input.get(), whole)),
+    char* const result = output ? output : chunk - held;
+    Recode(spec, std::as_bytes(std::span<const char>(input, whole)),
            std::as_writable_bytes(std::span<char>(result, elements * outSize)), counts);
     if (!out.Write(std::string_view(result, elements * outSize))) return end;
     end.wholeBytes += whole;
     held = bytes - whole;
-    std::memmove(input.get(), input.get() + whole, held);
+    std::memmove(chunk - held, input + whole, held);
   }
   end.trailingBytes = held;
   return end;
