@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "write_behind.h"
+
 namespace {
 
 // Large enough that a read, a conversion and a write each cost little per byte; a whole number
@@ -28,37 +30,54 @@ std::unique_ptr<Page[]> Pages(std::size_t bytes) {
   return std::make_unique_for_overwrite<Page[]>((bytes + sizeof(Page) - 1) / sizeof(Page));
 }
 
+// The buffers of one chunk: read into `chunk`, converted into `output` (or in place, for formats
+// of one size) and written from there.
+struct Slot {
+  Slot(std::size_t inSize, std::size_t outSize)
+      : inputPages(Pages(kLead + kChunkBytes)),
+        outputPages(inSize == outSize ? nullptr : Pages(kChunkBytes / inSize * outSize)),
+        chunk(inputPages[0].bytes + kLead),
+        output(outputPages ? outputPages[0].bytes : nullptr) {}
+
+  std::unique_ptr<Page[]> inputPages;
+  std::unique_ptr<Page[]> outputPages;
+  char* chunk;
+  char* output;
+};
+
 }  // namespace
 
 RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, Progress& progress,
                        RecodeCounts& counts) {
   const std::size_t inSize = ElementSize(spec.from);
   const std::size_t outSize = ElementSize(spec.to);
-  const auto inputPages = Pages(kLead + kChunkBytes);
-  char* const chunk = inputPages[0].bytes + kLead;
-  // Formats of one size are converted in place.
-  const auto outputPages = inSize == outSize ? nullptr : Pages(kChunkBytes / inSize * outSize);
-  char* const output = outputPages ? outputPages[0].bytes : nullptr;
+  // One chunk is read and converted while the one before is written from the other slot.
+  Slot slots[] = {Slot(inSize, outSize), Slot(inSize, outSize)};
+  WriteBehind writer(out);
   RecodeEnd end;
-  std::size_t held = 0;  // bytes of an element not yet whole, just before `chunk`
+  std::size_t held = 0;  // bytes of an element not yet whole, just before the slot's chunk
   std::uint64_t read = 0;
-  for (;;) {
-    const std::size_t got = in.Read(chunk, kChunkBytes);
+  for (std::size_t next = 0;; next ^= 1) {
+    Slot& slot = slots[next];
+    const std::size_t got = in.Read(slot.chunk, kChunkBytes);
     if (got == 0) break;
     read += got;
     progress.Advance(read);
-    const char* const input = chunk - held;
+    const char* const input = slot.chunk - held;
     const std::size_t bytes = held + got;
     const std::size_t elements = bytes / inSize;
     const std::size_t whole = elements * inSize;
-    char* const result = output ? output : chunk - held;
+    char* const result = slot.output ? slot.output : slot.chunk - held;
     Recode(spec, std::as_bytes(std::span<const char>(input, whole)),
            std::as_writable_bytes(std::span<char>(result, elements * outSize)), counts);
-    if (!out.Write(std::string_view(result, elements * outSize))) return end;
+    if (!writer.Wait()) return end;
+    writer.Write(std::string_view(result, elements * outSize));
     end.wholeBytes += whole;
     held = bytes - whole;
-    std::memmove(chunk - held, input + whole, held);
+    // The other slot is free now that its chunk is written.
+    std::memcpy(slots[next ^ 1].chunk - held, input + whole, held);
   }
+  writer.Wait();  // out.Failed() tells how the last chunk went
   end.trailingBytes = held;
   return end;
 }
