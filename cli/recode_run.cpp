@@ -15,8 +15,8 @@ namespace {
 // of elements of either size.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
-// The system copies to and from a buffer at a fraction of its speed when the buffer does not
-// start on a cache line (a third more time for a whole run); a page is a whole number of lines.
+// The system copies to and from a buffer much more slowly when it does not start on a cache line
+// (half as long again for a whole run of 1 GiB on Linux); a page is a whole number of lines.
 struct alignas(4096) Page {
   char bytes[4096];
 };
