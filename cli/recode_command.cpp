@@ -81,10 +81,11 @@ int Run(const RecodeRequest& request) {
   // IN may be OUT itself, which Windows replaces only once no one has it open.
   if (inFile) in.Close();
 
-  if (in.Failed()) {
-    Complain(in.Error());
-  } else if (out.Failed()) {
+  // A chunk is read while the one before is written: a write that failed came first.
+  if (out.Failed()) {
     Complain(out.Error());
+  } else if (in.Failed()) {
+    Complain(in.Error());
   } else if (end.trailingBytes > 0) {
     const bool replaced = outFile && file.Replaces();
     Complain(TrailingMessage(request, inName, end, replaced ? "" : outName));

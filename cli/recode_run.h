@@ -15,7 +15,8 @@ struct RecodeEnd {
 };
 
 // Runs to the end of `in`, or to the first failure to read or write (in.Failed(),
-// out.Failed()): a reader that went away wants nothing more. Adds to `counts`; tells `progress`
-// the bytes read.
+// out.Failed()): a reader that went away wants nothing more. A chunk is read and converted while
+// the one before is written on a thread of its own, so a read may fail after a write failed;
+// the write's failure is the one to tell. Adds to `counts`; tells `progress` the bytes read.
 RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, Progress& progress,
                        RecodeCounts& counts);
