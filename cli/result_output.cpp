@@ -63,6 +63,19 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
   }
 }
 
+void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder) {
+  constexpr std::size_t kWidest = kResultForms.size() * (kWidestResult + 1);
+  const std::size_t start = out.size();
+  out.resize(start + kWidest);
+  char* const begin = out.data() + start;
+  char* end = begin;
+  for (std::size_t i = 0; i < kResultForms.size(); ++i) {
+    if (i > 0) *end++ = '\t';
+    end = PutResult(end, static_cast<ResultIndex>(i), value, decimal, wordOrder);
+  }
+  out.resize(start + static_cast<std::size_t>(end - begin));
+}
+
 void AppendEmptyRecord(std::string& out) {
   JsonObject object(out);
 }

@@ -18,10 +18,8 @@ __extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kDecimals = 6;
 constexpr std::uint64_t kScale = 1'000'000;  // 10^kDecimals
-// The longest text: a sign, the 309 integer digits of the largest binary64, the point and the
-// decimals.
 constexpr int kMostIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
-constexpr std::size_t kWidestFixed = 1 + kMostIntegerDigits + 1 + kDecimals;
+static_assert(kDecimalText == 1 + kMostIntegerDigits + 1 + kDecimals);
 
 // The largest q for which m x 2^q, m a significand, fits 64 bits.
 constexpr int kLargestShift =
@@ -208,11 +206,14 @@ char* PutLarge(char* out, double value) {
 
 }  // namespace
 
+char* PutDecimal(char* out, double value) {
+  char* end = PutFixed(out, value);
+  return end ? end : PutLarge(out, value);
+}
+
 void FormatDecimalInto(std::string& text, double value) {
-  char fixed[kWidestFixed];
-  const char* end = PutFixed(fixed, value);
-  if (!end) end = PutLarge(fixed, value);
-  text.assign(fixed, static_cast<std::size_t>(end - fixed));
+  char fixed[kDecimalText];
+  text.assign(fixed, PutDecimal(fixed, value));
 }
 
 std::string FormatDecimal(double value) {
