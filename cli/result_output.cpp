@@ -38,6 +38,17 @@ void AppendTabbed(std::string& out, const FormState& form) {
   }
 }
 
+// The widest tabbed record: the widest text of each result and the tabs between them.
+constexpr std::size_t WidestTabbed() {
+  std::size_t widest = kResultForms.size() - 1;
+  for (const ResultForm& result : kResultForms) {
+    widest += static_cast<std::size_t>(result.words == kWords64   ? kWordText64
+                                       : result.words == kWords32 ? kWordText32
+                                                                  : kDecimalText);
+  }
+  return widest;
+}
+
 }  // namespace
 
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
@@ -64,9 +75,8 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
 }
 
 void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder) {
-  constexpr std::size_t kWidest = kResultForms.size() * (kWidestResult + 1);
   const std::size_t start = out.size();
-  out.resize(start + kWidest);
+  out.resize(start + WidestTabbed());
   char* const begin = out.data() + start;
   char* end = begin;
   for (std::size_t i = 0; i < kResultForms.size(); ++i) {
