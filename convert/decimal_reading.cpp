@@ -109,53 +109,31 @@ DecimalRead ReadDecimal(const std::string& text) {
     return read;
   }
 
-  bool hex = false;
-  bool gotDigit = false;
-  bool gotDot = false;
-  bool gotExponent = false;
-  char letter = 'e';
-  if (p < n && text[p] == '0') {
-    ++p;
-    if (p < n && Lower(text[p]) == 'x') {
-      hex = true;
-      letter = 'p';
-      ++p;
-    } else {
-      gotDigit = true;
-    }
+  // The mantissa, then the letter, a sign and digits of an exponent: the letter and its sign are
+  // taken even without digits after them, though they add nothing to the number.
+  const char* const end = text.data() + n;
+  const bool hex = n - p >= 2 && text[p] == '0' && Lower(text[p + 1]) == 'x';
+  const char letter = hex ? 'p' : 'e';
+  const char* const mantissa = text.data() + p + (hex ? 2 : 0);
+  bool digits = false;
+  const char* const mantissaEnd = MantissaEnd(mantissa, end, hex, digits);
+  const char* taken = mantissaEnd;
+  if (digits && taken < end && Lower(*taken) == letter) {
+    ++taken;
+    if (taken < end && (*taken == '+' || *taken == '-')) ++taken;
+    taken = SkipDigits(taken, end, false);
   }
-  for (; p < n; ++p) {
-    const char c = text[p];
-    if (IsDigit(c) || (hex && !gotExponent && IsHexDigit(c))) {
-      gotDigit = true;
-    } else if (gotExponent && Lower(text[p - 1]) == letter && (c == '+' || c == '-')) {
-      // the exponent's sign
-    } else if (gotDigit && !gotExponent && Lower(c) == letter) {
-      gotExponent = gotDot = true;
-    } else if (!gotDot && c == '.') {
-      gotDot = true;
-    } else {
-      break;
-    }
-  }
-  const std::size_t taken = p - start;
-  const std::size_t prefix = (sign ? 1u : 0u) + (hex ? 2u : 0u);
-  if (taken == (sign ? 1u : 0u) || (hex && taken == prefix)) return read;
-
-  const char* mantissa = text.data() + start + prefix;
-  const char* end = text.data() + p;
   if (hex) {
-    read.value = HexValue(mantissa, end, negative);
+    if (taken == mantissa) return read;  // "0x" alone
+    read.value = HexValue(mantissa, taken, negative);
   } else {
-    bool digits = false;
-    const char* numberEnd = ExponentEnd(MantissaEnd(mantissa, end, false, digits), end, 'e');
     if (!digits) return read;
     double magnitude = 0;
-    fast_float::from_chars(mantissa, numberEnd, magnitude);
+    fast_float::from_chars(mantissa, ExponentEnd(mantissaEnd, taken, 'e'), magnitude);
     read.value = Signed(negative, magnitude);
   }
   read.read = true;
-  read.span = {start, p};
+  read.span = {start, static_cast<std::size_t>(taken - text.data())};
   return read;
 }
 
