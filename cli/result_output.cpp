@@ -75,15 +75,8 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
 }
 
 void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder) {
-  const std::size_t start = out.size();
-  out.resize(start + WidestTabbed());
-  char* const begin = out.data() + start;
-  char* end = begin;
-  for (std::size_t i = 0; i < kResultForms.size(); ++i) {
-    if (i > 0) *end++ = '\t';
-    end = PutResult(end, static_cast<ResultIndex>(i), value, decimal, wordOrder);
-  }
-  out.resize(start + static_cast<std::size_t>(end - begin));
+  char record[WidestTabbed()];
+  out.append(record, PutResults(record, '\t', value, decimal, wordOrder));
 }
 
 void AppendEmptyRecord(std::string& out) {

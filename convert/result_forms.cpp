@@ -4,8 +4,11 @@
 #include <bit>
 #include <cstdint>
 
-char* PutResult(char* out, ResultIndex index, const CExtReal& value, double decimal,
-                int wordOrder) {
+namespace {
+
+// Inlined where the index is known, so that the batch mode's record has no dispatch.
+[[gnu::always_inline]] inline char* Put(char* out, ResultIndex index, const CExtReal& value,
+                                        double decimal, int wordOrder) {
   // System/360 text is in register order whatever the word order.
   switch (index) {
     case kResultDecimal:
@@ -18,6 +21,24 @@ char* PutResult(char* out, ResultIndex index, const CExtReal& value, double deci
       return PutWords64(out, value.GetHfp64(), kOrderRegister);
     case kResultHfpShort:
       return PutWords32(out, value.GetHfp32(), kOrderRegister);
+  }
+  return out;
+}
+
+}  // namespace
+
+char* PutResult(char* out, ResultIndex index, const CExtReal& value, double decimal,
+                int wordOrder) {
+  return Put(out, index, value, decimal, wordOrder);
+}
+
+char* PutResults(char* out, char separator, const CExtReal& value, double decimal, int wordOrder) {
+  static_assert(kResultDecimal == 0 && kResultHfpShort + 1 == kResultForms.size());
+  out = Put(out, kResultDecimal, value, decimal, wordOrder);
+  for (const ResultIndex index :
+       {kResultX86Double, kResultX86Single, kResultHfpLong, kResultHfpShort}) {
+    *out++ = separator;
+    out = Put(out, index, value, decimal, wordOrder);
   }
   return out;
 }

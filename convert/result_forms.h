@@ -40,3 +40,6 @@ constexpr int kWidestResult = kDecimalText;
 // Writes the text of one result of a loaded working value and the decimal value at out, without
 // a terminator; returns its end. The word order applies to the intel results only.
 char* PutResult(char* out, ResultIndex index, const CExtReal& value, double decimal, int wordOrder);
+
+// All five in kResultForms order, `separator` between them.
+char* PutResults(char* out, char separator, const CExtReal& value, double decimal, int wordOrder);
