@@ -76,7 +76,8 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
 
 void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder) {
   char record[WidestTabbed()];
-  out.append(record, PutResults(record, '\t', value, decimal, wordOrder));
+  const char* const end = PutResults(record, '\t', value, decimal, wordOrder);
+  out.append(record, static_cast<std::size_t>(end - record));
 }
 
 void AppendEmptyRecord(std::string& out) {

@@ -48,6 +48,22 @@ const char* ExponentEnd(const char* p, const char* end, char letter) {
   return digits == q ? p : digits;
 }
 
+// Past an exponent letter at `p`, its sign and its digits.
+const char* ExponentLetterEnd(const char* p, const char* end) {
+  const char* q = p + 1;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  return SkipDigits(q, end, false);
+}
+
+// Whether a decimal number [begin, end) that fast_float took ends with an exponent: digits after
+// the letter and a sign (the mantissa has no sign).
+bool EndsWithExponent(const char* begin, const char* end) {
+  const char* p = end;
+  while (p > begin && IsDigit(p[-1])) --p;
+  if (p > begin && (p[-1] == '+' || p[-1] == '-')) --p;
+  return p > begin && Lower(p[-1]) == 'e';
+}
+
 // The binary exponent written after a hexadecimal mantissa's 'p' ([mantissaEnd, end) is the
 // letter, a sign and digits, or empty), clamped far beyond every format and far from overflow.
 long long WrittenExponent(const char* mantissaEnd, const char* end) {
@@ -109,27 +125,28 @@ DecimalRead ReadDecimal(const std::string& text) {
     return read;
   }
 
-  // The mantissa, then the letter, a sign and digits of an exponent: the letter and its sign are
-  // taken even without digits after them, though they add nothing to the number.
   const char* const end = text.data() + n;
-  const bool hex = n - p >= 2 && text[p] == '0' && Lower(text[p + 1]) == 'x';
-  const char letter = hex ? 'p' : 'e';
-  const char* const mantissa = text.data() + p + (hex ? 2 : 0);
-  bool digits = false;
-  const char* const mantissaEnd = MantissaEnd(mantissa, end, hex, digits);
-  const char* taken = mantissaEnd;
-  if (digits && taken < end && Lower(*taken) == letter) {
-    ++taken;
-    if (taken < end && (*taken == '+' || *taken == '-')) ++taken;
-    taken = SkipDigits(taken, end, false);
-  }
-  if (hex) {
+  const char* taken = nullptr;
+  if (n - p >= 2 && text[p] == '0' && Lower(text[p + 1]) == 'x') {
+    // The mantissa, then the letter, a sign and digits of an exponent: the letter and its sign
+    // are taken even without digits after them, though they add nothing to the number.
+    const char* const mantissa = text.data() + p + 2;
+    bool digits = false;
+    taken = MantissaEnd(mantissa, end, true, digits);
+    if (digits && taken < end && Lower(*taken) == 'p') taken = ExponentLetterEnd(taken, end);
     if (taken == mantissa) return read;  // "0x" alone
     read.value = HexValue(mantissa, taken, negative);
   } else {
-    if (!digits) return read;
+    // fast_float takes the same characters, but for the letter and sign of an exponent without
+    // digits after a mantissa; a second sign it would take as its own.
+    const char* const mantissa = text.data() + p;
+    if (p == n || !(IsDigit(*mantissa) || *mantissa == '.')) return read;
     double magnitude = 0;
-    fast_float::from_chars(mantissa, ExponentEnd(mantissaEnd, taken, 'e'), magnitude);
+    taken = fast_float::from_chars(mantissa, end, magnitude).ptr;
+    if (taken == mantissa) return read;  // a point without digits
+    if (taken < end && Lower(*taken) == 'e' && !EndsWithExponent(mantissa, taken)) {
+      taken = ExponentLetterEnd(taken, end);
+    }
     read.value = Signed(negative, magnitude);
   }
   read.read = true;
