@@ -46,11 +46,23 @@ char* PutDigits(char* out, std::uint64_t value, int width) {
   return out + width;
 }
 
-// The digits of value without leading zeros (one 0 for 0).
+// 10^k for every k whose power fits 64 bits.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The digits of value without leading zeros (one 0 for 0), without a loop whose end the
+// processor would mispredict: 1233 / 4096 is just above log10(2), so `guess` is the number of
+// digits or one more.
 int DigitCount(std::uint64_t value) {
-  int count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
+  const auto guess = static_cast<std::size_t>((std::bit_width(value | 1) * 1233) >> 12);
+  return static_cast<int>(guess) + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,

@@ -35,10 +35,13 @@ char* PutResult(char* out, ResultIndex index, const CExtReal& value, double deci
 char* PutResults(char* out, char separator, const CExtReal& value, double decimal, int wordOrder) {
   static_assert(kResultDecimal == 0 && kResultHfpShort + 1 == kResultForms.size());
   out = Put(out, kResultDecimal, value, decimal, wordOrder);
-  for (const ResultIndex index :
-       {kResultX86Double, kResultX86Single, kResultHfpLong, kResultHfpShort}) {
-    *out++ = separator;
-    out = Put(out, index, value, decimal, wordOrder);
-  }
+  *out++ = separator;
+  out = Put(out, kResultX86Double, value, decimal, wordOrder);
+  *out++ = separator;
+  out = Put(out, kResultX86Single, value, decimal, wordOrder);
+  *out++ = separator;
+  out = Put(out, kResultHfpLong, value, decimal, wordOrder);
+  *out++ = separator;
+  out = Put(out, kResultHfpShort, value, decimal, wordOrder);
   return out;
 }
