@@ -58,8 +58,8 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
 }();
 
 // The digits of value without leading zeros (one 0 for 0), without a loop whose end the
-// processor would mispredict: 1233 / 4096 is just above log10(2), so `guess` is the number of
-// digits or one more.
+// processor would mispredict: 1233 / 4096 is just below log10(2), so `guess` is the number of
+// digits or one less.
 int DigitCount(std::uint64_t value) {
   const auto guess = static_cast<std::size_t>((std::bit_width(value | 1) * 1233) >> 12);
   return static_cast<int>(guess) + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);
