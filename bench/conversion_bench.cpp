@@ -21,12 +21,16 @@ struct Case {
   const char* name;
   int inputType;
   int inputBits;
+  bool random = false;  // uniformly random binary64 patterns in place of everyday values
 };
 
 constexpr Case kCases[] = {
-    {"decimal", kInputDecimal, kBits64},      {"intel64", kInputIntel, kBits64},
-    {"intel32", kInputIntel, kBits32},        {"non-intel64", kInputNonIntel, kBits64},
+    {"decimal", kInputDecimal, kBits64},
+    {"intel64", kInputIntel, kBits64},
+    {"intel32", kInputIntel, kBits32},
+    {"non-intel64", kInputNonIntel, kBits64},
     {"non-intel32", kInputNonIntel, kBits32},
+    {"intel64-random", kInputIntel, kBits64, true},  // "%lf" of every magnitude up to 309 digits
 };
 
 // Values of everyday size: log-uniform magnitudes from 1e-9 to 1e15 of both signs.
@@ -61,11 +65,12 @@ std::string InputText(const Case& c, double value) {
 
 std::vector<FormState> Forms(const Case& c) {
   std::vector<FormState> forms;
+  std::mt19937_64 rng(8);
   for (const double value : Values()) {
     FormState form;
     form.m_nInputType = c.inputType;
     form.m_nInputBits = c.inputBits;
-    form.m_strInput = InputText(c, value);
+    form.m_strInput = c.random ? FormatWords64(rng(), kOrderRegister) : InputText(c, value);
     forms.push_back(form);
   }
   return forms;

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the batch-mode input files: the same mixed values as decimal, intel and non-intel text.
+"""Writes the batch-mode input files: the same mixed values as decimal, intel and non-intel text,
+and uniformly random binary64 patterns as intel text.
 
 Usage: make_inputs.py DIR [LINES]. Values are drawn with a fixed seed: numbers with a few
 decimals, integers, log-uniform magnitudes from 1e-9 to 1e15 of both signs, and some zeros.
+The random patterns (intel64-random.txt, its own seed) are values of every magnitude: about half
+of them are 2^64 or more, whose "%lf" text has 20 to 309 integer digits.
 """
 import os
 import random
@@ -42,6 +45,10 @@ def main():
         files["non-intel32"].write(baseline.words_text(hfp >> 32, 2, False) + "\n")
     for f in files.values():
         f.close()
+    rng = random.Random(20261221)
+    with open(os.path.join(out_dir, "intel64-random.txt"), "w") as f:
+        for _ in range(count):
+            f.write(baseline.words_text(rng.getrandbits(64), 4, False) + "\n")
 
 
 if __name__ == "__main__":

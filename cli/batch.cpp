@@ -89,9 +89,8 @@ int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out) {
   std::string output;
   int status = 0;
   try {
-    std::string line;
     unsigned long number = 0;
-    for (LineReader::Line got; (got = reader->Next(line)) != LineReader::Line::kEnd;) {
+    for (LineReader::Line got; (got = reader->Next(form.m_strInput)) != LineReader::Line::kEnd;) {
       ++number;
       if (got == LineReader::Line::kTooLong) {
         const std::string problem = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
@@ -99,7 +98,6 @@ int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out) {
         if (request.json) AppendErrorRecord(output, "line " + problem, number, 0);
         status = 1;
       } else {
-        form.m_strInput = line;
         const ConvertedInput converted = ConvertInput(request, form, style, output);
         if (converted.outcome == InputOutcome::kRejected) {
           Complain(LineMessage(number, "column " + std::to_string(converted.check.column) + ": " +

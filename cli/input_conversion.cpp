@@ -2,8 +2,6 @@
 // batch mode take it.
 #include "input_conversion.h"
 
-#include <optional>
-
 #include "conversion.h"
 #include "explain.h"
 
@@ -20,10 +18,17 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
       return converted;
     }
   }
-  WriteResults(form, value, reading.decimal);
-  std::optional<Explanation> explanation;
-  if (request.explain) explanation = Explain(form, reading, value);
-  AppendRecord(out, style, form, explanation ? &*explanation : nullptr);
   converted.outcome = InputOutcome::kConverted;
+  if (style == ResultStyle::kTabbed && !request.explain) {
+    AppendTabbedResults(out, value, reading.decimal, form.m_nWordOrder);
+    return converted;
+  }
+  WriteResults(form, value, reading.decimal);
+  if (request.explain) {
+    const Explanation explanation = Explain(form, reading, value);
+    AppendRecord(out, style, form, &explanation);
+  } else {
+    AppendRecord(out, style, form, nullptr);
+  }
   return converted;
 }

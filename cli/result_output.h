@@ -6,6 +6,7 @@
 #include <string>
 
 #include "explanation.h"
+#include "ext_real.h"
 #include "form_state.h"
 
 enum class ResultStyle {
@@ -17,6 +18,10 @@ enum class ResultStyle {
 // Appends the record without the line end of its last line; `explanation` may be null.
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
                   const Explanation* explanation);
+
+// The tabbed record without an explanation, written straight from the loaded working value and
+// the decimal value rather than from a form's result texts: the same text, for the batch mode.
+void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder);
 
 // JSON in place of the record of an empty text: an empty object.
 void AppendEmptyRecord(std::string& out);

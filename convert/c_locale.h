@@ -2,6 +2,7 @@
 // locale says: no ideographic space is white space and no full-width digit a digit.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -22,11 +23,23 @@ constexpr bool IsHexDigit(char c) {
 constexpr bool IsLetterOrDigit(char c) {
   return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z');
 }
+// The value of each byte as a hexadecimal digit, or -1: looked up, because digits and letters
+// come mixed in a pattern's text and a branch between them would be mispredicted.
+inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
+  std::array<signed char, 256> values{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    values[static_cast<std::size_t>(i)] =
+        static_cast<signed char>(IsDigit(c)                           ? c - '0'
+                                 : Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10
+                                                                      : -1);
+  }
+  return values;
+}();
+
 // The value of a hexadecimal digit, or -1.
 constexpr int HexDigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (Lower(c) >= 'a' && Lower(c) <= 'f') return Lower(c) - 'a' + 10;
-  return -1;
+  return kHexDigitValues[static_cast<unsigned char>(c)];
 }
 
 // Whether the lower-case `word` stands at `at` in `text`, in any case.

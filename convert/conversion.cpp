@@ -3,6 +3,8 @@
 
 #include <bit>
 
+#include "result_forms.h"
+
 int InputWordCount(const FormState& form) {
   return form.m_nInputBits == kBits32 ? kWords32 : kWords64;
 }
@@ -46,16 +48,12 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
 }
 
 void WriteResults(FormState& form, const CExtReal& value, double decimal) {
-  // The word order applies to the intel results only; System/360 text is in register order.
   // Each text is assigned in place, so a form that runs again reuses its strings' storage.
-  char text[kWordText64];
-  FormatDecimalInto(form.m_strDecimal, decimal);
-  form.m_strX86Double.assign(
-      text, PutWords64(text, std::bit_cast<std::uint64_t>(value.GetDouble()), form.m_nWordOrder));
-  form.m_strX86Single.assign(
-      text, PutWords32(text, std::bit_cast<std::uint32_t>(value.GetSingle()), form.m_nWordOrder));
-  form.m_strHfpLong.assign(text, PutWords64(text, value.GetHfp64(), kOrderRegister));
-  form.m_strHfpShort.assign(text, PutWords32(text, value.GetHfp32(), kOrderRegister));
+  char text[kWidestResult];
+  for (const ResultForm& result : kResultForms) {
+    const auto index = static_cast<ResultIndex>(&result - kResultForms.data());
+    (form.*result.text).assign(text, PutResult(text, index, value, decimal, form.m_nWordOrder));
+  }
 }
 
 bool RunConversion(FormState& form) {

@@ -48,6 +48,22 @@ const char* ExponentEnd(const char* p, const char* end, char letter) {
   return digits == q ? p : digits;
 }
 
+// Past an exponent letter at `p`, its sign and its digits.
+const char* ExponentLetterEnd(const char* p, const char* end) {
+  const char* q = p + 1;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  return SkipDigits(q, end, false);
+}
+
+// Whether a decimal number [begin, end) that fast_float took ends with an exponent: digits after
+// the letter and a sign (the mantissa has no sign).
+bool EndsWithExponent(const char* begin, const char* end) {
+  const char* p = end;
+  while (p > begin && IsDigit(p[-1])) --p;
+  if (p > begin && (p[-1] == '+' || p[-1] == '-')) --p;
+  return p > begin && Lower(p[-1]) == 'e';
+}
+
 // The binary exponent written after a hexadecimal mantissa's 'p' ([mantissaEnd, end) is the
 // letter, a sign and digits, or empty), clamped far beyond every format and far from overflow.
 long long WrittenExponent(const char* mantissaEnd, const char* end) {
@@ -109,53 +125,32 @@ DecimalRead ReadDecimal(const std::string& text) {
     return read;
   }
 
-  bool hex = false;
-  bool gotDigit = false;
-  bool gotDot = false;
-  bool gotExponent = false;
-  char letter = 'e';
-  if (p < n && text[p] == '0') {
-    ++p;
-    if (p < n && Lower(text[p]) == 'x') {
-      hex = true;
-      letter = 'p';
-      ++p;
-    } else {
-      gotDigit = true;
-    }
-  }
-  for (; p < n; ++p) {
-    const char c = text[p];
-    if (IsDigit(c) || (hex && !gotExponent && IsHexDigit(c))) {
-      gotDigit = true;
-    } else if (gotExponent && Lower(text[p - 1]) == letter && (c == '+' || c == '-')) {
-      // the exponent's sign
-    } else if (gotDigit && !gotExponent && Lower(c) == letter) {
-      gotExponent = gotDot = true;
-    } else if (!gotDot && c == '.') {
-      gotDot = true;
-    } else {
-      break;
-    }
-  }
-  const std::size_t taken = p - start;
-  const std::size_t prefix = (sign ? 1u : 0u) + (hex ? 2u : 0u);
-  if (taken == (sign ? 1u : 0u) || (hex && taken == prefix)) return read;
-
-  const char* mantissa = text.data() + start + prefix;
-  const char* end = text.data() + p;
-  if (hex) {
-    read.value = HexValue(mantissa, end, negative);
-  } else {
+  const char* const end = text.data() + n;
+  const char* taken = nullptr;
+  if (n - p >= 2 && text[p] == '0' && Lower(text[p + 1]) == 'x') {
+    // The mantissa, then the letter, a sign and digits of an exponent: the letter and its sign
+    // are taken even without digits after them, though they add nothing to the number.
+    const char* const mantissa = text.data() + p + 2;
     bool digits = false;
-    const char* numberEnd = ExponentEnd(MantissaEnd(mantissa, end, false, digits), end, 'e');
-    if (!digits) return read;
+    taken = MantissaEnd(mantissa, end, true, digits);
+    if (digits && taken < end && Lower(*taken) == 'p') taken = ExponentLetterEnd(taken, end);
+    if (taken == mantissa) return read;  // "0x" alone
+    read.value = HexValue(mantissa, taken, negative);
+  } else {
+    // fast_float takes the same characters, but for the letter and sign of an exponent without
+    // digits after a mantissa; a second sign it would take as its own.
+    const char* const mantissa = text.data() + p;
+    if (p == n || !(IsDigit(*mantissa) || *mantissa == '.')) return read;
     double magnitude = 0;
-    fast_float::from_chars(mantissa, numberEnd, magnitude);
+    taken = fast_float::from_chars(mantissa, end, magnitude).ptr;
+    if (taken == mantissa) return read;  // a point without digits
+    if (taken < end && Lower(*taken) == 'e' && !EndsWithExponent(mantissa, taken)) {
+      taken = ExponentLetterEnd(taken, end);
+    }
     read.value = Signed(negative, magnitude);
   }
   read.read = true;
-  read.span = {start, p};
+  read.span = {start, static_cast<std::size_t>(taken - text.data())};
   return read;
 }
 

@@ -25,3 +25,8 @@ std::string FormatDecimal(double value);
 
 // The same text, assigned to an existing string (whose storage is reused).
 void FormatDecimalInto(std::string& text, double value);
+
+// The same text, written at out without a terminator; returns the end of the text. The longest
+// is that of the largest binary64: a sign, 309 integer digits, the point and six decimals.
+constexpr int kDecimalText = 1 + 309 + 1 + 6;
+char* PutDecimal(char* out, double value);

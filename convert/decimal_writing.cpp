@@ -2,8 +2,10 @@
 #include "decimal_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "binary_formats.h"
@@ -16,16 +18,52 @@ __extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kDecimals = 6;
 constexpr std::uint64_t kScale = 1'000'000;  // 10^kDecimals
-// The longest text: a sign, the 309 integer digits of the largest binary64, the point and the
-// decimals.
-constexpr std::size_t kWidestFixed =
-    1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + kDecimals;
+constexpr int kMostIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
+static_assert(kDecimalText == 1 + kMostIntegerDigits + 1 + kDecimals);
 
 // The largest q for which m x 2^q, m a significand, fits 64 bits.
 constexpr int kLargestShift =
     std::numeric_limits<std::uint64_t>::digits - Binary64::kSignificandBits;
 // A significand times kScale is below 2^kScaledBits.
 constexpr int kScaledBits = Binary64::kSignificandBits + std::bit_width(kScale);
+
+// "00" to "99", so that digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// value, below 10^width, in exactly `width` digits.
+char* PutDigits(char* out, std::uint64_t value, int width) {
+  for (int at = width; at >= 2; at -= 2, value /= 100) {
+    std::memcpy(out + at - 2, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  if (width % 2 != 0) out[0] = static_cast<char>('0' + value);
+  return out + width;
+}
+
+// 10^k for every k whose power fits 64 bits.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The digits of value without leading zeros (one 0 for 0), without a loop whose end the
+// processor would mispredict: 1233 / 4096 is just below log10(2), so `guess` is the number of
+// digits or one less.
+int DigitCount(std::uint64_t value) {
+  const auto guess = static_cast<std::size_t>((std::bit_width(value | 1) * 1233) >> 12);
+  return static_cast<int>(guess) + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);
+}
 
 // Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,
 // and the decimals are m x 2^q x 10^6 rounded to the nearest integer, ties to even, which is how
@@ -69,54 +107,95 @@ char* PutFixed(char* out, double value) {
   }
 
   if (Binary64::Sign(bits)) *out++ = '-';
-  char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  } while (integer != 0);
-  while (count > 0) *out++ = digits[--count];
+  out = PutDigits(out, integer, DigitCount(integer));
   *out++ = '.';
-  for (int i = kDecimals - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
-  }
-  return out + kDecimals;
+  return PutDigits(out, decimals, kDecimals);
 }
 
-// The integer m x 2^q in decimal, for q > kLargestShift: every binary64 value from 2^64 up is
-// an integer. Limbs of nine decimal digits, least significant first, are doubled up to 32 times a
-// pass (a limb below 2^30 shifted by 32 and a carry below 2^33 fit 64 bits).
-char* PutWholeNumber(char* out, std::uint64_t m, int q) {
-  constexpr std::uint32_t kLimb = 1'000'000'000;
-  constexpr int kLimbDigits = 9;
-  std::uint32_t limbs[(std::numeric_limits<double>::max_exponent10 + 1) / kLimbDigits + 1];
-  int count = 0;
-  for (; m != 0; m /= kLimb) limbs[count++] = static_cast<std::uint32_t>(m % kLimb);
-  for (; q > 0; q -= 32) {
-    const int step = std::min(q, 32);
+// Limbs of nine decimal digits, least significant first, for the integers from 2^64 up.
+constexpr std::uint32_t kLimb = 1'000'000'000;
+constexpr int kLimbDigits = 9;
+constexpr int kMostLimbs = kMostIntegerDigits / kLimbDigits + 1;
+
+// The table holds 2^(kStepBits k) for every k up to the largest exponent of a finite binary64.
+constexpr int kStepBits = 32;
+constexpr int kLargestQ = static_cast<int>(Binary64::kExponentMax) - 1 - Binary64::kExponentOffset;
+constexpr int kPowers = kLargestQ / kStepBits + 1;
+
+// Calls visit(limbs, count) with 2^(kStepBits k) for k from 0 to kPowers - 1, each found from
+// the one before by a pass that shifts every limb by 32 (a limb below 2^30 shifted by 32 and a
+// carry below 2^33 fit 64 bits).
+template <typename Visit>
+constexpr void EachPowerOfTwo(Visit visit) {
+  std::uint32_t limbs[kMostLimbs] = {1};
+  int count = 1;
+  for (int k = 0; k < kPowers; ++k) {
+    visit(limbs, count);
     std::uint64_t carry = 0;
     for (int i = 0; i < count; ++i) {
-      const std::uint64_t doubled = (std::uint64_t{limbs[i]} << step) + carry;
-      limbs[i] = static_cast<std::uint32_t>(doubled % kLimb);
-      carry = doubled / kLimb;
+      const std::uint64_t shifted = (std::uint64_t{limbs[i]} << kStepBits) + carry;
+      limbs[i] = static_cast<std::uint32_t>(shifted % kLimb);
+      carry = shifted / kLimb;
     }
     for (; carry != 0; carry /= kLimb) limbs[count++] = static_cast<std::uint32_t>(carry % kLimb);
   }
-  // The leading limb without its leading zeros, every other one with all nine digits.
-  char digits[kLimbDigits];
-  int leading = 0;
-  for (std::uint32_t top = limbs[count - 1]; top != 0; top /= 10) {
-    digits[leading++] = static_cast<char>('0' + top % 10);
+}
+
+constexpr int kTableLimbs = [] {
+  int total = 0;
+  EachPowerOfTwo([&total](const std::uint32_t*, int count) { total += count; });
+  return total;
+}();
+
+// Power k has the limbs [start[k], start[k + 1]) of `limbs`.
+struct PowersOfTwo {
+  std::array<std::uint32_t, kTableLimbs> limbs{};
+  std::array<std::uint16_t, kPowers + 1> start{};
+};
+
+constexpr PowersOfTwo kPowersOfTwo = [] {
+  PowersOfTwo table;
+  int k = 0;
+  std::size_t at = 0;
+  EachPowerOfTwo([&](const std::uint32_t* limbs, int count) {
+    table.start[static_cast<std::size_t>(k++)] = static_cast<std::uint16_t>(at);
+    for (int i = 0; i < count; ++i) table.limbs[at++] = limbs[i];
+  });
+  table.start[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(at);
+  return table;
+}();
+
+// The integer m x 2^q in decimal, for q > kLargestShift: every binary64 value from 2^64 up is
+// an integer. With q = kStepBits k + r, m x 2^r takes three limbs and is multiplied by the
+// table's 2^(kStepBits k).
+char* PutWholeNumber(char* out, std::uint64_t m, int q) {
+  // Step 1: m x 2^r; m's two limbs, each shifted by r < 32, stay below 2^64.
+  const int r = q % kStepBits;
+  const std::uint64_t low = (m % kLimb) << r;
+  const std::uint64_t high = ((m / kLimb) << r) + low / kLimb;
+  const std::uint64_t factor[3] = {low % kLimb, high % kLimb, high / kLimb};
+
+  // Step 2: the product, column by column: three products below 10^18 and a carry fit 64 bits.
+  const auto k = static_cast<std::size_t>(q / kStepBits);
+  const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
+  const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
+  std::uint64_t columns[kMostLimbs + 3] = {};
+  for (int j = 0; j < powerLimbs; ++j) {
+    for (int i = 0; i < 3; ++i) columns[i + j] += factor[i] * power[j];
   }
-  while (leading > 0) *out++ = digits[--leading];
-  for (int i = count - 2; i >= 0; --i) {
-    std::uint32_t limb = limbs[i];
-    for (int d = kLimbDigits - 1; d >= 0; --d, limb /= 10) {
-      out[d] = static_cast<char>('0' + limb % 10);
-    }
-    out += kLimbDigits;
+  std::uint32_t limbs[kMostLimbs + 3];
+  int count = powerLimbs + 3;
+  std::uint64_t carry = 0;
+  for (int j = 0; j < count; ++j) {
+    const std::uint64_t column = columns[j] + carry;
+    limbs[j] = static_cast<std::uint32_t>(column % kLimb);
+    carry = column / kLimb;
   }
+  while (limbs[count - 1] == 0) --count;
+
+  // Step 3: the leading limb without its leading zeros, every other one with all nine digits.
+  out = PutDigits(out, limbs[count - 1], DigitCount(limbs[count - 1]));
+  for (int i = count - 2; i >= 0; --i) out = PutDigits(out, limbs[i], kLimbDigits);
   return out;
 }
 
@@ -139,11 +218,14 @@ char* PutLarge(char* out, double value) {
 
 }  // namespace
 
+char* PutDecimal(char* out, double value) {
+  char* end = PutFixed(out, value);
+  return end ? end : PutLarge(out, value);
+}
+
 void FormatDecimalInto(std::string& text, double value) {
-  char fixed[kWidestFixed];
-  const char* end = PutFixed(fixed, value);
-  if (!end) end = PutLarge(fixed, value);
-  text.assign(fixed, static_cast<std::size_t>(end - fixed));
+  char fixed[kDecimalText];
+  text.assign(fixed, PutDecimal(fixed, value));
 }
 
 std::string FormatDecimal(double value) {

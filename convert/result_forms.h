@@ -1,9 +1,12 @@
-// The five results of a conversion, in the dialog's order: how each is labelled, keyed and held.
+// The five results of a conversion, in the dialog's order: how each is labelled, keyed, held and
+// written.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "decimal_text.h"
+#include "ext_real.h"
 #include "form_state.h"
 #include "word_text.h"
 
@@ -30,3 +33,13 @@ inline constexpr std::array<ResultForm, 5> kResultForms{{
     {"non-intel 64", "hfp_long", &FormState::m_strHfpLong, kWords64},
     {"non-intel 32", "hfp_short", &FormState::m_strHfpShort, kWords32},
 }};
+
+// Room for the text of any result.
+constexpr int kWidestResult = kDecimalText;
+
+// Writes the text of one result of a loaded working value and the decimal value at out, without
+// a terminator; returns its end. The word order applies to the intel results only.
+char* PutResult(char* out, ResultIndex index, const CExtReal& value, double decimal, int wordOrder);
+
+// All five in kResultForms order, `separator` between them.
+char* PutResults(char* out, char separator, const CExtReal& value, double decimal, int wordOrder);

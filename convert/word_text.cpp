@@ -1,6 +1,8 @@
 // Hexadecimal word text: a 64- or 32-bit pattern as 16-bit words of four hexadecimal digits.
 #include "word_text.h"
 
+#include <cstring>
+
 #include "c_locale.h"
 
 namespace {
@@ -36,8 +38,8 @@ bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
     }
   }
   unsigned value = 0;
-  for (; width > 0 && c_locale::HexDigitValue(s[at]) >= 0; ++at, --width) {
-    value = value << 4 | static_cast<unsigned>(c_locale::HexDigitValue(s[at]));
+  for (int d; width > 0 && (d = c_locale::HexDigitValue(s[at])) >= 0; ++at, --width) {
+    value = value << 4 | static_cast<unsigned>(d);
     digit = true;
   }
   if (!digit) return false;
@@ -46,14 +48,21 @@ bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
   return true;
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+// "00" to "FF", so that a byte's two digits are written at once.
+constexpr std::array<char, 512> kHexPairs = [] {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    pairs[2 * i] = kHexDigits[i >> 4];
+    pairs[2 * i + 1] = kHexDigits[i & 0xF];
+  }
+  return pairs;
+}();
 
 // "%04hX" of one word.
 char* PutWord(char* out, std::uint16_t word) {
-  out[0] = kHexDigits[word >> 12];
-  out[1] = kHexDigits[(word >> 8) & 0xF];
-  out[2] = kHexDigits[(word >> 4) & 0xF];
-  out[3] = kHexDigits[word & 0xF];
+  std::memcpy(out, &kHexPairs[2 * (word >> 8)], 2);
+  std::memcpy(out + 2, &kHexPairs[2 * (word & 0xFF)], 2);
   return out + kGroupDigits;
 }
 

@@ -33,6 +33,20 @@ TEST_P(ConversionTable, FiveResults) {
   EXPECT_EQ(form.m_nWordOrder, c.order);
 }
 
+// The batch mode's record: the same five texts written in one go, in the dialog's order.
+TEST_P(ConversionTable, PutResultsJoinsTheFiveResults) {
+  const WorkedConversion& c = GetParam();
+  const FormState form = FormOf(c.inputType, c.bits, c.order, c.input);
+  CExtReal value;
+  const InputReading reading = ReadInput(form, value);
+  char text[5 * (kWidestResult + 1)];
+  char* const end = PutResults(text, '|', value, reading.decimal, form.m_nWordOrder);
+  const FiveResults& r = c.results;
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)),
+            std::string(r.decimal) + "|" + r.x86Double + "|" + r.x86Single + "|" + r.hfpLong + "|" +
+                r.hfpShort);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ConversionTable, testing::ValuesIn(kAllConversions),
                          [](const testing::TestParamInfo<WorkedConversion>& row) {
                            return std::string(row.param.name);

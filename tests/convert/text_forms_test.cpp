@@ -178,6 +178,20 @@ TEST(FixedText, RandomValuesMatchPrintf) {
   }
 }
 
+// Whole numbers from 2^64 up are written from a table of powers of two: every binary exponent
+// there, with the smallest and the largest significand and random ones.
+TEST(FixedText, EveryExponentFrom2To64UpMatchesPrintf) {
+  std::mt19937_64 rng(13);
+  for (std::uint64_t exponent = 1023 + 64; exponent < 0x7FF; ++exponent) {
+    std::vector<std::uint64_t> fractions{0, 0x000FFFFFFFFFFFFF, 1};
+    for (int i = 0; i < 20; ++i) fractions.push_back(rng() & 0x000FFFFFFFFFFFFF);
+    for (const std::uint64_t fraction : fractions) {
+      const double value = double_from_bits(exponent << 52 | fraction);
+      ASSERT_EQ(FormatDecimal(value), LibraryFixed(value)) << "for " << Hex64(bits_of(value));
+    }
+  }
+}
+
 TEST(WordText, WritingMatchesPrintf) {
   std::mt19937_64 rng(12);
   std::vector<std::uint64_t> patterns{0, ~UINT64_C(0), 0x3FF0000000000000, 0x0123456789ABCDEF};
