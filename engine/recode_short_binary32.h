@@ -129,49 +129,66 @@ struct Binary32ToHfpShort {
   using Hfp = formats::HfpShort;
   using Ieee = formats::Binary32;
 
+  // A binary32 value 1.m x 2^L has L = 4k + r (0 <= r <= 3), characteristic k + 65 and the six
+  // digits of 1.m x 2^(r - 3). Its exponent field e = L + 127 plus this bias is 4 (k + 65) + r:
+  // the characteristic from bit 25 up, r in bits 23 and 24, the fraction below.
+  static constexpr std::uint32_t kDigitBias = Hfp::kDigitBits * (Hfp::kBias + 1) - Ieee::kBias;
+  // A subnormal's fraction, converted exactly to binary32 as an integer, is 2^149 times its value.
+  static constexpr std::uint32_t kSubnormalRebias = Ieee::kBias + Ieee::kFractionBits - 1;
+  static constexpr int kCharacteristicShift = Ieee::kFractionBits + Hfp::kDigitShift;
+  static constexpr std::uint32_t kDigitAndFraction = (Hfp::kDigitBits << Ieee::kFractionBits) - 1;
+  // r and the fraction under this exponent field make 1.m x 2^(20 + r): the digits as a number,
+  // whose whole part, truncated or rounded, is the short fraction.
+  static constexpr std::uint32_t kDigitsExponent =
+      Ieee::kBias + Hfp::kFractionBits - Hfp::kDigitBits;
+
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
-    const std::uint32_t e = Ieee::Exponent(p);
-    const std::uint32_t fraction = Ieee::Fraction(p);
-    const std::uint32_t sign = p & Ieee::kSignMask;
-    const bool special = e == Ieee::kExponentMax;
-    const bool nan = special && fraction != 0;
-    const bool infinity = special && fraction == 0;
-    const bool zero = e == 0 && fraction == 0;
+    const std::uint32_t magnitude = p & ~Ieee::kSignMask;
+    const std::int32_t m = Signed32(magnitude);
+    const std::uint32_t special = Mask32(m >= Signed32(Ieee::kExponentMask));
+    const std::uint32_t nan = Mask32(m > Signed32(Ieee::kExponentMask));
+    const std::uint32_t zero = Mask32(m == 0);
 
-    // The significand with its leading 1 in bit 23, and L, the binary exponent of that 1. A
-    // subnormal's leading 1 is found by its exact conversion to binary32 as an integer.
-    const bool subnormal = e == 0;
-    const auto converted =
-        std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<std::int32_t>(fraction)));
-    const std::int32_t top = Signed32(Ieee::Exponent(converted)) - Ieee::kBias;  // bit of the 1
-    const std::uint32_t normalized =
-        fraction << (static_cast<std::uint32_t>(Ieee::kFractionBits - top) & 31);
-    const std::uint32_t significand =
-        (normalized & Mask32(subnormal)) | ((fraction | Ieee::kHiddenBit) & Mask32(!subnormal));
-    const std::int32_t leading =
-        subnormal ? top - (Ieee::kBias - 1 + Ieee::kFractionBits) : Signed32(e) - Ieee::kBias;
+    // The exponent field plus kDigitBias, with the fraction below it; a subnormal (or zero) is
+    // taken as its exact conversion as an integer, 2^149 times too large.
+    const std::uint32_t normal = Mask32(m > Signed32(Ieee::kFractionMask));
+    const auto converted = std::bit_cast<std::uint32_t>(
+        static_cast<float>(static_cast<std::int32_t>(Ieee::Fraction(p))));
+    const std::uint32_t biased =
+        (normal & (magnitude + (kDigitBias << Ieee::kFractionBits))) |
+        (~normal & (converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits)));
+    const std::uint32_t characteristic = biased >> kCharacteristicShift << Hfp::kFractionBits;
+    const float digits = std::bit_cast<float>((biased & kDigitAndFraction) +
+                                              (kDigitsExponent << Ieee::kFractionBits));
 
-    // Digits: L = 4k + r; the characteristic is k + 1 biased by 64, and the six digits are the
-    // significand without its 3 - r lowest bits.
-    const auto cut = static_cast<std::uint32_t>(Hfp::kDigitBits - 1 - (leading & 3));
-    const auto characteristic = static_cast<std::uint32_t>((leading >> 2) + 1 + Hfp::kBias);
-    const std::uint32_t dropped = significand & ((1u << cut) - 1);
-    std::uint32_t pattern = characteristic << Hfp::kFractionBits | significand >> cut;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const std::uint32_t unit = 1u << cut;  // the dropped bits against half a unit, doubled
-      const bool up = (dropped << 1) > unit || ((dropped << 1) == unit && (pattern & 1) != 0);
-      pattern += Mask32(up) & 1;
-      // A carry out of the fraction has moved to the characteristic: 16^c x 1/16.
-      pattern |= Hfp::kFirstDigitOne & Mask32(up && Hfp::Fraction(pattern) == 0);
+    std::uint32_t fraction;
+    std::uint32_t inexact;
+    if constexpr (kRounding == Rounding::kTruncate) {
+      const auto whole = static_cast<std::int32_t>(digits);
+      fraction = static_cast<std::uint32_t>(whole);
+      inexact = Mask32(static_cast<float>(whole) != digits);
+    } else if constexpr (kVector) {
+      // The processor rounds to nearest, ties to even, in one instruction.
+      const float nearest = __builtin_rintf(digits);
+      fraction = static_cast<std::uint32_t>(static_cast<std::int32_t>(nearest));
+      inexact = Mask32(nearest != digits);
+    } else {
+      // In integers: the significand moved up by r, so that three bits drop; ties to even.
+      const std::uint32_t significand = (biased & Ieee::kFractionMask) | Ieee::kHiddenBit;
+      constexpr int kDropped = Hfp::kDigitBits - 1;
+      constexpr std::uint32_t kBelowHalf = (1u << (kDropped - 1)) - 1;
+      const std::uint32_t up = significand << ((biased >> Ieee::kFractionBits) & kDropped);
+      fraction = (up + kBelowHalf + ((up >> kDropped) & 1)) >> kDropped;
+      inexact = Mask32((up & ((1u << kDropped) - 1)) != 0);
+      (void)digits;
     }
 
-    const std::uint32_t largest = (sign & Mask32(!nan)) | Hfp::kLargestMagnitude;
-    const std::uint32_t result =
-        ((sign | pattern) & Mask32(!special && !zero)) | (largest & Mask32(special));
-    flags = Flag(!special && !zero && dropped != 0, kRounded) | Flag(infinity, kOverflowed) |
-            Flag(nan, kNanAsLargest) | Flag(zero && sign != 0, kZeroSignDropped);
-    return result;
+    const std::uint32_t pattern = (p & Ieee::kSignMask) | characteristic | fraction |
+                                  (special & Hfp::kLargestMagnitude);
+    flags = (special & ((nan & kNanAsLargest) | (~nan & kOverflowed))) |
+            (~special & inexact & kRounded) | (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
+    return ((nan & Hfp::kLargestMagnitude) | (~nan & pattern)) & ~zero;
   }
 };
 
