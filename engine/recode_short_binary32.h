@@ -30,61 +30,75 @@ struct HfpShortToBinary32 {
 
   // The exponent of binary32's unit in the last place below its normal range: 2^-149.
   static constexpr std::int32_t kSubnormalUnit = 1 - Ieee::kBias - Ieee::kFractionBits;
-  // The scalings of the fraction, below 2^24, that keep it normal and the units below 2^23; a
-  // scaling beyond them applies where the element is normal, or its result zero all the same.
+  // The value is fraction x 2^t with t = 4 x characteristic - kOffset; 4 x characteristic sits in
+  // an exponent field as the characteristic shifted up by kScaledShift.
+  static constexpr std::uint32_t kOffset = Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits;
+  static constexpr int kScaledShift = Ieee::kFractionBits + Hfp::kDigitShift;
+  static constexpr std::uint32_t kScaledMask = Hfp::kCharacteristicMask << kScaledShift;
+  // The least scaling of the fraction into units of 2^-149 that the subnormal way uses: it keeps
+  // the units normal, and below it every fraction, below 2^24, has fewer than half a unit.
   static constexpr std::int32_t kLeastScale = -(Hfp::kFractionBits + 2);
-  static constexpr std::int32_t kMostScale = Ieee::kFractionBits;
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
 
-  // Conditions are masks of the lanes' width, combined with & and |: the compiler does not
-  // vectorize && of comparisons here.
+  // Conditions are masks of the lanes' width, combined with & and |, or selections between two
+  // values: the compiler does not vectorize && of comparisons here.
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
-    const std::uint32_t characteristic = Hfp::Characteristic(p);
     const std::uint32_t fraction = Hfp::Fraction(p);
-    const std::uint32_t number = Mask32(characteristic != 0) & Mask32(fraction != 0);
+    const std::uint32_t scaled = (p << 1) & kScaledMask;  // 4 x characteristic, as a field
+    const std::uint32_t fractionZero = Mask32(fraction == 0);
+    const std::uint32_t characteristicZero = Mask32(scaled == 0);
+    // Characteristic 64 or more: a value of 1/16 or more, which overflows if out of range.
+    const std::uint32_t large = Mask32(Signed32(p << 1) < 0);
 
-    // Scale: the value is fraction x 2^t with t = 4 x (characteristic - 64) - 24.
-    const std::int32_t t = Signed32(Hfp::kDigitBits * characteristic) -
-                           (Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits);
-
-    // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field.
+    // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field. The
+    // sum's field, from -149 to 378 for a fraction and a characteristic that are not 0, is
+    // within 1 to 254 exactly when the sum, taken modulo 2^32 less the field 1, is below 254.
     const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
-    const auto converted = std::bit_cast<std::uint32_t>(exact);
-    const std::int32_t field = Signed32(Ieee::Exponent(converted)) + t;
-    const std::uint32_t normal = converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits);
+    const std::uint32_t normal =
+        std::bit_cast<std::uint32_t>(exact) + scaled - (kOffset << Ieee::kFractionBits);
+    const std::uint32_t inRange =
+        Mask32(normal - Ieee::kHiddenBit < ((Ieee::kExponentMax - 1) << Ieee::kFractionBits));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
     // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
     // normal number, which the processor handles at full speed. A result of 2^23 units is the
-    // smallest normal number, encoded alike.
-    const std::int32_t scale = Clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
-    const float units = exact * std::bit_cast<float>(static_cast<std::uint32_t>(scale + Ieee::kBias)
-                                                     << Ieee::kFractionBits);
+    // smallest normal number, encoded alike. The scaling 2^(4 x characteristic - 131) is at
+    // least 2^kLeastScale; for characteristic 0 its field wraps round to a large negative
+    // number, in a lane whose result is zero.
+    const std::uint32_t scaling =
+        scaled - (static_cast<std::uint32_t>(static_cast<std::int32_t>(kOffset) + kSubnormalUnit -
+                                              Ieee::kBias)
+                  << Ieee::kFractionBits);
+    constexpr auto kLeastScaling = static_cast<std::uint32_t>(kLeastScale + Ieee::kBias)
+                                   << Ieee::kFractionBits;
+    const float units =
+        exact * std::bit_cast<float>(scaling > kLeastScaling ? scaling : kLeastScaling);
     const float whole = units + std::bit_cast<float>(kRoundingBits);
     const std::uint32_t subnormal = std::bit_cast<std::uint32_t>(whole) - kRoundingBits;
-    // The rounding cut something if the units have bits below their unit's place; below 1,
-    // every bit is cut.
-    const std::uint32_t unitsBits = std::bit_cast<std::uint32_t>(units);
-    const auto below = static_cast<std::uint32_t>(
-        Clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
-              Ieee::kFractionBits + 1));
-    const std::uint32_t cut =
-        Mask32(below > Ieee::kFractionBits) | Mask32((unitsBits & ((1u << below) - 1)) != 0);
+    // The rounding cut something if the units were not whole.
+    const std::uint32_t cut = Mask32(whole - std::bit_cast<float>(kRoundingBits) != units);
 
-    const std::uint32_t overflow = Mask32(field >= Signed32(Ieee::kExponentMax));
-    const std::uint32_t tiny = Mask32(field <= 0);
     const std::uint32_t magnitude =
-        (Ieee::kExponentMask & overflow) | (subnormal & tiny) | (normal & ~overflow & ~tiny);
-    const std::uint32_t result = ((p & Hfp::kSignMask) | magnitude) & number;
+        (inRange & normal) |
+        (~inRange & ((large & Ieee::kExponentMask) | (~large & subnormal)));
+    const std::uint32_t result =
+        ((p & Hfp::kSignMask) | magnitude) & ~(fractionZero | characteristicZero);
 
-    const std::uint32_t small = number & tiny;
-    const std::uint32_t lost = small & cut & Mask32(subnormal != 0);
-    flags = HfpReadFlags(p) | (number & overflow & kOverflowed) |
-            (small & Mask32(subnormal == 0) & kUnderflowedToZero) | (lost & kRounded) |
-            (lost & Mask32(subnormal < Ieee::kHiddenBit) & kUnderflowedToSubnormal);
+    const std::uint32_t zeroUnits = Mask32(subnormal == 0);
+    const std::uint32_t subnormalUnits = Mask32(Signed32(subnormal) < Signed32(Ieee::kHiddenBit));
+    const std::uint32_t tinyFlags =
+        (zeroUnits & kUnderflowedToZero) |
+        (~zeroUnits & cut & (kRounded | (subnormalUnits & kUnderflowedToSubnormal)));
+    const std::uint32_t valueFlags =
+        ~inRange & ((large & kOverflowed) | (~large & tinyFlags));
+    const std::uint32_t numberFlags =
+        (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnnormalized) |
+        (characteristicZero & kCharacteristicZeroRead) | (~characteristicZero & valueFlags);
+    flags = (fractionZero & Mask32(Signed32(p) < 0) & kZeroSignDropped) |
+            (~fractionZero & numberFlags);
     return result;
   }
 
