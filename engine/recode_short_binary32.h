@@ -17,6 +17,12 @@ namespace recode {
   return static_cast<std::int32_t>(value);
 }
 
+// ifSet where the mask is all ones, ifClear where it is 0: one blend of a vector.
+[[gnu::always_inline]] inline std::uint32_t Select32(std::uint32_t mask, std::uint32_t ifSet,
+                                                     std::uint32_t ifClear) {
+  return (mask & ifSet) | (~mask & ifClear);
+}
+
 // System/360 short to binary32, the same bits in both roundings: binary32 holds a short fraction
 // exactly within its normal range, and below it rounds to nearest, ties to even, with gradual
 // underflow, as GetSingle's conversion of the exact binary64 value does; 2^128 or more is an
@@ -35,12 +41,15 @@ struct HfpShortToBinary32 {
   static constexpr std::uint32_t kOffset = Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits;
   static constexpr int kScaledShift = Ieee::kFractionBits + Hfp::kDigitShift;
   static constexpr std::uint32_t kScaledMask = Hfp::kCharacteristicMask << kScaledShift;
-  // The least scaling of the fraction into units of 2^-149 that the subnormal way uses: it keeps
-  // the units normal, and below it every fraction, below 2^24, has fewer than half a unit.
-  static constexpr std::int32_t kLeastScale = -(Hfp::kFractionBits + 2);
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
+  // The kinds a read finds sit two bits above those of the value written, one for one: a shift
+  // places the three at once.
+  static constexpr int kReadKindsShift = 2;
+  static_assert(kZeroSignDropped == kRounded << kReadKindsShift &&
+                kCharacteristicZeroRead == kOverflowed << kReadKindsShift &&
+                kUnnormalized == kUnderflowedToZero << kReadKindsShift);
 
   // Conditions are masks of the lanes' width, combined with & and |, or selections between two
   // values: the compiler does not vectorize && of comparisons here.
@@ -50,55 +59,56 @@ struct HfpShortToBinary32 {
     const std::uint32_t scaled = (p << 1) & kScaledMask;  // 4 x characteristic, as a field
     const std::uint32_t fractionZero = Mask32(fraction == 0);
     const std::uint32_t characteristicZero = Mask32(scaled == 0);
+    const std::uint32_t notNumber = fractionZero | characteristicZero;
     // Characteristic 64 or more: a value of 1/16 or more, which overflows if out of range.
     const std::uint32_t large = Mask32(Signed32(p << 1) < 0);
 
     // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field. The
     // sum's field, from -149 to 378 for a fraction and a characteristic that are not 0, is
-    // within 1 to 254 exactly when the sum, taken modulo 2^32 less the field 1, is below 254.
+    // within 1 to 254 exactly when the sum, taken modulo 2^32 less the field 1, is below 254:
+    // compared as signed numbers, with both sides moved down by 2^31.
     const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
-    const std::uint32_t normal =
-        std::bit_cast<std::uint32_t>(exact) + scaled - (kOffset << Ieee::kFractionBits);
-    const std::uint32_t inRange =
-        Mask32(normal - Ieee::kHiddenBit < ((Ieee::kExponentMax - 1) << Ieee::kFractionBits));
+    constexpr std::uint32_t kBelowRange = Ieee::kHiddenBit - Ieee::kSignMask;
+    const std::uint32_t moved =
+        std::bit_cast<std::uint32_t>(exact) + scaled - (kOffset << Ieee::kFractionBits) -
+        kBelowRange;
+    const std::uint32_t normal = moved + kBelowRange;
+    const std::uint32_t inRange = Mask32(
+        Signed32(moved) <
+        Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
-    // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
-    // normal number, which the processor handles at full speed. A result of 2^23 units is the
-    // smallest normal number, encoded alike. The scaling 2^(4 x characteristic - 131) is at
-    // least 2^kLeastScale; for characteristic 0 its field wraps round to a large negative
-    // number, in a lane whose result is zero.
+    // ties to even, by adding 2^23 to its exact binary32 value. The scaling 2^(t + 149) has the
+    // field 4 x (characteristic - 1); every operand and result is a normal number or 0, which the
+    // processor handles at full speed: the scaling of characteristic 1 is 0, as its units round
+    // to, and that of characteristic 0 wraps round to a large negative number, in a lane whose
+    // result is zero. A result of 2^23 units is the smallest normal number, encoded alike.
     const std::uint32_t scaling =
         scaled - (static_cast<std::uint32_t>(static_cast<std::int32_t>(kOffset) + kSubnormalUnit -
                                               Ieee::kBias)
                   << Ieee::kFractionBits);
-    constexpr auto kLeastScaling = static_cast<std::uint32_t>(kLeastScale + Ieee::kBias)
-                                   << Ieee::kFractionBits;
-    const float units =
-        exact * std::bit_cast<float>(scaling > kLeastScaling ? scaling : kLeastScaling);
-    const float whole = units + std::bit_cast<float>(kRoundingBits);
-    const std::uint32_t subnormal = std::bit_cast<std::uint32_t>(whole) - kRoundingBits;
+    const float units = exact * std::bit_cast<float>(scaling);
+    const std::uint32_t subnormal =
+        std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
     // The rounding cut something if the units were not whole.
-    const std::uint32_t cut = Mask32(whole - std::bit_cast<float>(kRoundingBits) != units);
+    const std::uint32_t cut =
+        Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
 
     const std::uint32_t magnitude =
-        (inRange & normal) |
-        (~inRange & ((large & Ieee::kExponentMask) | (~large & subnormal)));
-    const std::uint32_t result =
-        ((p & Hfp::kSignMask) | magnitude) & ~(fractionZero | characteristicZero);
+        Select32(inRange, normal, Select32(large, Ieee::kExponentMask, subnormal));
+    const std::uint32_t result = ~notNumber & ((p & Hfp::kSignMask) | magnitude);
 
-    const std::uint32_t zeroUnits = Mask32(subnormal == 0);
-    const std::uint32_t subnormalUnits = Mask32(Signed32(subnormal) < Signed32(Ieee::kHiddenBit));
     const std::uint32_t tinyFlags =
-        (zeroUnits & kUnderflowedToZero) |
-        (~zeroUnits & cut & (kRounded | (subnormalUnits & kUnderflowedToSubnormal)));
+        Select32(Mask32(subnormal == 0), kUnderflowedToZero,
+                 cut & Select32(Mask32(subnormal >> Ieee::kFractionBits == 0),
+                                kRounded | kUnderflowedToSubnormal, kRounded));
     const std::uint32_t valueFlags =
-        ~inRange & ((large & kOverflowed) | (~large & tinyFlags));
-    const std::uint32_t numberFlags =
-        (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnnormalized) |
-        (characteristicZero & kCharacteristicZeroRead) | (~characteristicZero & valueFlags);
-    flags = (fractionZero & Mask32(Signed32(p) < 0) & kZeroSignDropped) |
-            (~fractionZero & numberFlags);
+        ~(inRange | notNumber) & Select32(large, kOverflowed, tinyFlags);
+    const std::uint32_t readKinds =
+        Select32(fractionZero, Mask32(Signed32(p) < 0) & kRounded,
+                 (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnderflowedToZero) |
+                     (characteristicZero & kOverflowed));
+    flags = valueFlags | readKinds << kReadKindsShift;
     return result;
   }
 
