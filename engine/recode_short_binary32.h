@@ -78,7 +78,8 @@ struct HfpShortToBinary32 {
         Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
-    // ties to even, by adding 2^23 to its exact binary32 value. The scaling 2^(t + 149) has the
+    // ties to even, by the processor's rounding or by adding 2^23 to its exact binary32 value,
+    // below 2^23 where the result is below the normal range. The scaling 2^(t + 149) has the
     // field 4 x (characteristic - 1); every operand and result is a normal number or 0, which the
     // processor handles at full speed: the scaling of characteristic 1 is 0, as its units round
     // to, and that of characteristic 0 wraps round to a large negative number, in a lane whose
@@ -88,11 +89,18 @@ struct HfpShortToBinary32 {
                                               Ieee::kBias)
                   << Ieee::kFractionBits);
     const float units = exact * std::bit_cast<float>(scaling);
-    const std::uint32_t subnormal =
-        std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
-    // The rounding cut something if the units were not whole.
-    const std::uint32_t cut =
-        Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
+    std::uint32_t subnormal;
+    std::uint32_t cut;  // the rounding cut something: the units were not whole
+    if constexpr (kVector) {
+      // The processor rounds to nearest, ties to even, in one instruction.
+      const float rounded = __builtin_rintf(units);
+      subnormal = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+      cut = Mask32(rounded != units);
+    } else {
+      subnormal = std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) -
+                  kRoundingBits;
+      cut = Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
+    }
 
     const std::uint32_t magnitude =
         Select32(inRange, normal, Select32(large, Ieee::kExponentMask, subnormal));
@@ -179,9 +187,11 @@ struct Binary32ToHfpShort {
     const std::uint32_t normal = Mask32(m > Signed32(Ieee::kFractionMask));
     const auto converted = std::bit_cast<std::uint32_t>(
         static_cast<float>(static_cast<std::int32_t>(Ieee::Fraction(p))));
+    // Infinities and NaNs take all ones, which make the largest magnitude, exactly.
     const std::uint32_t biased =
-        (normal & (magnitude + (kDigitBias << Ieee::kFractionBits))) |
-        (~normal & (converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits)));
+        special |
+        Select32(normal, magnitude + (kDigitBias << Ieee::kFractionBits),
+                 converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits));
     const std::uint32_t characteristic = biased >> kCharacteristicShift << Hfp::kFractionBits;
     const float digits = std::bit_cast<float>((biased & kDigitAndFraction) +
                                               (kDigitsExponent << Ieee::kFractionBits));
@@ -208,11 +218,10 @@ struct Binary32ToHfpShort {
       (void)digits;
     }
 
-    const std::uint32_t pattern = (p & Ieee::kSignMask) | characteristic | fraction |
-                                  (special & Hfp::kLargestMagnitude);
-    flags = (special & ((nan & kNanAsLargest) | (~nan & kOverflowed))) |
-            (~special & inexact & kRounded) | (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
-    return ((nan & Hfp::kLargestMagnitude) | (~nan & pattern)) & ~zero;
+    flags = (special & Select32(nan, kNanAsLargest, kOverflowed)) | (inexact & kRounded) |
+            (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
+    // A NaN's sign is dropped, and so is a zero's with the rest.
+    return ~zero & ((~nan & p & Ieee::kSignMask) | characteristic | fraction);
   }
 };
 
