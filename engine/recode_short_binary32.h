@@ -26,8 +26,8 @@ namespace recode {
 // System/360 short to binary32, the same bits in both roundings: binary32 holds a short fraction
 // exactly within its normal range, and below it rounds to nearest, ties to even, with gradual
 // underflow, as GetSingle's conversion of the exact binary64 value does; 2^128 or more is an
-// infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. Integer work
-// only below the normal range: floating-point operations with subnormal results are slow.
+// infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. No
+// floating-point operation has a subnormal operand or result: those are slow.
 struct HfpShortToBinary32 {
   using Source = std::uint32_t;
   using Target = std::uint32_t;
@@ -69,13 +69,12 @@ struct HfpShortToBinary32 {
     // compared as signed numbers, with both sides moved down by 2^31.
     const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
     constexpr std::uint32_t kBelowRange = Ieee::kHiddenBit - Ieee::kSignMask;
-    const std::uint32_t moved =
-        std::bit_cast<std::uint32_t>(exact) + scaled - (kOffset << Ieee::kFractionBits) -
-        kBelowRange;
+    const std::uint32_t moved = std::bit_cast<std::uint32_t>(exact) + scaled -
+                                (kOffset << Ieee::kFractionBits) - kBelowRange;
     const std::uint32_t normal = moved + kBelowRange;
-    const std::uint32_t inRange = Mask32(
-        Signed32(moved) <
-        Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
+    const std::uint32_t inRange =
+        Mask32(Signed32(moved) <
+               Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
     // ties to even, by the processor's rounding or by adding 2^23 to its exact binary32 value,
@@ -86,7 +85,7 @@ struct HfpShortToBinary32 {
     // result is zero. A result of 2^23 units is the smallest normal number, encoded alike.
     const std::uint32_t scaling =
         scaled - (static_cast<std::uint32_t>(static_cast<std::int32_t>(kOffset) + kSubnormalUnit -
-                                              Ieee::kBias)
+                                             Ieee::kBias)
                   << Ieee::kFractionBits);
     const float units = exact * std::bit_cast<float>(scaling);
     std::uint32_t subnormal;
@@ -97,8 +96,8 @@ struct HfpShortToBinary32 {
       subnormal = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
       cut = Mask32(rounded != units);
     } else {
-      subnormal = std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) -
-                  kRoundingBits;
+      subnormal =
+          std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
       cut = Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
     }
 
@@ -112,6 +111,7 @@ struct HfpShortToBinary32 {
                                 kRounded | kUnderflowedToSubnormal, kRounded));
     const std::uint32_t valueFlags =
         ~(inRange | notNumber) & Select32(large, kOverflowed, tinyFlags);
+    // Those of the read (kZeroSignDropped, kUnnormalized, kCharacteristicZeroRead), two bits down.
     const std::uint32_t readKinds =
         Select32(fractionZero, Mask32(Signed32(p) < 0) & kRounded,
                  (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnderflowedToZero) |
@@ -139,15 +139,6 @@ struct HfpShortToBinary32 {
         static_cast<float>(static_cast<std::int32_t>(Hfp::Fraction(p))));
     return (p & Hfp::kSignMask) |
            (converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits));
-  }
-
-  // As HfpReadFlags in recode_reads.h, in 32-bit lanes.
-  [[gnu::always_inline]] static std::uint32_t HfpReadFlags(Source p) {
-    const std::uint32_t characteristic = Hfp::Characteristic(p);
-    const std::uint32_t fraction = Hfp::Fraction(p);
-    return Flag(fraction != 0 && fraction < Hfp::kFirstDigitOne, kUnnormalized) |
-           Flag(characteristic == 0 && fraction != 0, kCharacteristicZeroRead) |
-           Flag(fraction == 0 && (p & Hfp::kSignMask) != 0, kZeroSignDropped);
   }
 };
 
@@ -182,22 +173,45 @@ struct Binary32ToHfpShort {
     const std::uint32_t nan = Mask32(m > Signed32(Ieee::kExponentMask));
     const std::uint32_t zero = Mask32(m == 0);
 
-    // The exponent field plus kDigitBias, with the fraction below it; a subnormal (or zero) is
-    // taken as its exact conversion as an integer, 2^149 times too large.
+    // A subnormal (or zero) is taken as its exact conversion as an integer, 2^149 times too
+    // large; infinities and NaNs as all ones, which make the largest magnitude, exactly.
     const std::uint32_t normal = Mask32(m > Signed32(Ieee::kFractionMask));
     const auto converted = std::bit_cast<std::uint32_t>(
         static_cast<float>(static_cast<std::int32_t>(Ieee::Fraction(p))));
-    // Infinities and NaNs take all ones, which make the largest magnitude, exactly.
     const std::uint32_t biased =
-        special |
-        Select32(normal, magnitude + (kDigitBias << Ieee::kFractionBits),
-                 converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits));
+        special | Select32(normal, magnitude + (kDigitBias << Ieee::kFractionBits),
+                           converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits));
+    std::uint32_t inexact;
+    const std::uint32_t digits = Digits<kVector>(biased, inexact);
+
+    flags = (special & Select32(nan, kNanAsLargest, kOverflowed)) | (inexact & kRounded) |
+            (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
+    // A NaN's sign is dropped, and so is a zero's with the rest.
+    return ~zero & ((~nan & p & Ieee::kSignMask) | digits);
+  }
+
+  // Everyday elements: normal numbers, neither zeros, subnormals, infinities nor NaNs, whose only
+  // outcome is `rounded` (all ones) when the digits drop bits. Exponent fields 0 and 255 are
+  // those whose successor, modulo 256, is below 2.
+  [[gnu::always_inline]] static std::uint32_t NotEveryday(Source p) {
+    return Mask32(((p + Ieee::kHiddenBit) & (Ieee::kExponentMask - Ieee::kHiddenBit)) == 0);
+  }
+
+  template <bool kVector>
+  [[gnu::always_inline]] static Target ConvertEveryday(Source p, std::uint32_t& rounded) {
+    const std::uint32_t biased = (p & ~Ieee::kSignMask) + (kDigitBias << Ieee::kFractionBits);
+    return (p & Ieee::kSignMask) | Digits<kVector>(biased, rounded);
+  }
+
+ private:
+  // The characteristic and fraction of a magnitude given as its exponent field plus kDigitBias
+  // with the fraction below it; `inexact` all ones where the fraction dropped bits.
+  template <bool kVector>
+  [[gnu::always_inline]] static std::uint32_t Digits(std::uint32_t biased, std::uint32_t& inexact) {
     const std::uint32_t characteristic = biased >> kCharacteristicShift << Hfp::kFractionBits;
     const float digits = std::bit_cast<float>((biased & kDigitAndFraction) +
                                               (kDigitsExponent << Ieee::kFractionBits));
-
     std::uint32_t fraction;
-    std::uint32_t inexact;
     if constexpr (kRounding == Rounding::kTruncate) {
       const auto whole = static_cast<std::int32_t>(digits);
       fraction = static_cast<std::uint32_t>(whole);
@@ -217,11 +231,7 @@ struct Binary32ToHfpShort {
       inexact = Mask32((up & ((1u << kDropped) - 1)) != 0);
       (void)digits;
     }
-
-    flags = (special & Select32(nan, kNanAsLargest, kOverflowed)) | (inexact & kRounded) |
-            (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
-    // A NaN's sign is dropped, and so is a zero's with the rest.
-    return ~zero & ((~nan & p & Ieee::kSignMask) | characteristic | fraction);
+    return characteristic | fraction;
   }
 };
 
