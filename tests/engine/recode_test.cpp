@@ -244,8 +244,47 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
-// Runs of everyday short elements (normalized, within binary32's normal range), which take a
-// shorter way, alone and with one other element at the ends of a run of 248 and within.
+// Runs of everyday elements, which may take a shorter way, alone and with one other element at
+// the ends of a run of 248 and within, against the model and the working value, both loops.
+void ExpectEverydayRuns(ArrayFormat from, ByteOrder fromOrder, ArrayFormat to, ByteOrder toOrder,
+                        const std::vector<std::uint64_t>& everyday,
+                        std::initializer_list<std::uint64_t> others) {
+  for (const std::size_t at : {everyday.size(), std::size_t{0}, std::size_t{247}, std::size_t{248},
+                               std::size_t{600}, everyday.size() - 1}) {
+    for (const std::uint64_t other : others) {
+      std::vector<std::uint64_t> patterns = everyday;
+      if (at < patterns.size()) patterns[at] = other;
+      for (const Rounding rounding : kRoundings) {
+        const RecodeSpec recoding{from, fromOrder, to, toOrder, rounding};
+        RecodeCounts want;
+        std::vector<std::uint64_t> wantPatterns;
+        for (const std::uint64_t p : patterns) {
+          const reference::Recoded r = reference::RecodeElement(from, to, rounding, p);
+          reference::AddTo(r.kinds, want);
+          wantPatterns.push_back(r.pattern);
+        }
+        for (const NamedRecoder& r : kRecoders) {
+          const Output o = RecodeAll(r.recode, recoding, patterns);
+          ASSERT_EQ(CountsText(o.counts), CountsText(want))
+              << r.name << ", " << Describe(recoding) << ", other at " << at;
+          for (std::size_t i = 0; i < patterns.size(); ++i) {
+            ASSERT_EQ(ElementHex(to, o.patterns[i]), ElementHex(to, wantPatterns[i]))
+                << r.name << ", " << Describe(recoding) << ", from "
+                << ElementHex(from, patterns[i]);
+            if (rounding == Rounding::kTruncate) {
+              ASSERT_EQ(ElementHex(to, o.patterns[i]),
+                        ElementHex(to, WorkingValueRecode(from, to, patterns[i])))
+                  << r.name << ", from " << ElementHex(from, patterns[i]);
+            }
+          }
+        }
+      }
+      if (at == everyday.size()) break;
+    }
+  }
+}
+
+// Everyday short elements: normalized, within binary32's normal range.
 TEST(Recode, EverydayShortRuns) {
   std::mt19937 rng(34);
   std::vector<std::uint64_t> everyday(1000);
@@ -254,35 +293,25 @@ TEST(Recode, EverydayShortRuns) {
     p = (bits & 0x80000000) | (0x22 + bits % (0x60 - 0x22 + 1)) << 24 | 0x00100000 |
         (bits >> 8 & 0x000FFFFF);
   }
-  const std::uint64_t others[] = {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000};
-  for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
-                               std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
-    for (const std::uint64_t other : others) {
-      std::vector<std::uint64_t> patterns = everyday;
-      if (at < patterns.size()) patterns[at] = other;
-      for (const Rounding rounding : kRoundings) {
-        const RecodeSpec recoding{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
-                                  ByteOrder::kLittle, rounding};
-        RecodeCounts want;
-        for (const std::uint64_t p : patterns) {
-          reference::AddTo(reference::RecodeElement(recoding.from, recoding.to, rounding, p).kinds,
-                           want);
-        }
-        for (const NamedRecoder& r : kRecoders) {
-          const Output o = RecodeAll(r.recode, recoding, patterns);
-          ASSERT_EQ(CountsText(o.counts), CountsText(want)) << r.name << ", other at " << at;
-          for (std::size_t i = 0; i < patterns.size(); ++i) {
-            ASSERT_EQ(ElementHex(recoding.to, o.patterns[i]),
-                      ElementHex(recoding.to,
-                                 WorkingValueRecode(recoding.from, recoding.to, patterns[i])))
-                << r.name << ", from " << ElementHex(recoding.from, patterns[i]);
-          }
-        }
-        if (at == patterns.size()) break;  // all everyday: one rounding is enough
-      }
-      if (at == everyday.size()) break;
-    }
+  ExpectEverydayRuns(ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                     ByteOrder::kLittle, everyday,
+                     {0x21FFFFFF, 0x61100000, 0x41000000, 0x800FFFFF, 0x22080000});
+}
+
+// Everyday binary32 elements: normal numbers, most of them rounded to short, some ties; the
+// others are zeros, subnormals, an infinity and a NaN.
+TEST(Recode, EverydaySingleRuns) {
+  std::mt19937 rng(35);
+  std::vector<std::uint64_t> everyday(1000);
+  for (auto& p : everyday) {
+    const auto bits = static_cast<std::uint32_t>(rng());
+    const std::uint32_t exponent = 1 + bits % 254;
+    const std::uint32_t fraction = bits % 4 == 0 ? (rng() & 0x7FFFF8) | 4 : rng() & 0x7FFFFF;
+    p = (bits & 0x80000000) | exponent << 23 | fraction;
   }
+  ExpectEverydayRuns(ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kHfpShort,
+                     ByteOrder::kBig, everyday,
+                     {0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0xFF800000, 0x7FC00001});
 }
 
 // A larger output than the elements need: the elements go to its start, the rest stays.
