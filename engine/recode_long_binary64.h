@@ -21,6 +21,7 @@ struct HfpLongToBinary64 : Composed<FromHfpLong<kCut>, ToBinary64> {
            Mask64(Signed(HfpLong::Fraction(p)) < Signed(HfpLong::kFirstDigitOne));
   }
 
+  template <bool kVector>
   [[gnu::always_inline]] static std::uint64_t ConvertEveryday(std::uint64_t p,
                                                               std::uint64_t& rounded) {
     const Loaded x = FromHfpLong<kCut>::Read(p);

@@ -91,7 +91,8 @@ struct Unchanged {
 // A kernel may have a shorter way for everyday elements, which are exact or only rounded:
 //   static Mask NotEveryday(Source word);  // all ones for an element that is not
 //   static Target ConvertEveryday(Source word);  // exact elements
-//   static Target ConvertEveryday(Source word, Flags& rounded);  // all ones where rounded
+//   template <bool kVector>  // where rounded is all ones for a rounded element
+//   static Target ConvertEveryday(Source word, Flags& rounded);
 template <class Kernel>
 concept HasEveryday = requires(typename Kernel::Source word) {
   Kernel::NotEveryday(word);
@@ -101,18 +102,23 @@ template <class Kernel>
 concept HasRoundedEveryday = requires(typename Kernel::Source word,
                                       typename FlagsOf<Kernel>::Type& rounded) {
   Kernel::NotEveryday(word);
-  Kernel::ConvertEveryday(word, rounded);
+  Kernel::template ConvertEveryday<true>(word, rounded);
 };
 
-// Whether a run holds everyday elements only.
 template <class Kernel, bool kSwapIn>
-[[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
+[[gnu::always_inline]] inline auto Unusual(const std::byte* in, std::size_t elements) {
   using Source = typename Kernel::Source;
   decltype(Kernel::NotEveryday(Source{})) unusual = 0;
   for (std::size_t i = 0; i < elements; ++i) {
     unusual |= Kernel::NotEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)));
   }
-  return unusual == 0;
+  return unusual;
+}
+
+// Whether a run holds everyday elements only.
+template <class Kernel, bool kSwapIn>
+[[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
+  return Unusual<Kernel, kSwapIn>(in, elements) == 0;
 }
 
 // One element after another with no branch on the data, so that the compiler vectorizes it;
@@ -137,9 +143,9 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
       typename FlagsOf<Kernel>::Type rounded = 0;
       for (std::size_t i = 0; i < elements; ++i) {
         typename FlagsOf<Kernel>::Type each;
-        StoreWord<kSwapOut>(
-            out + i * sizeof(Target),
-            Kernel::ConvertEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
+        StoreWord<kSwapOut>(out + i * sizeof(Target),
+                            Kernel::template ConvertEveryday<kVector>(
+                                LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
         rounded += each & 1;
       }
       tally.AddEach(kRounded, rounded);

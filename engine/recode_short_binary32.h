@@ -17,11 +17,17 @@ namespace recode {
   return static_cast<std::int32_t>(value);
 }
 
+// ifSet where the mask is all ones, ifClear where it is 0: one blend of a vector.
+[[gnu::always_inline]] inline std::uint32_t Select32(std::uint32_t mask, std::uint32_t ifSet,
+                                                     std::uint32_t ifClear) {
+  return (mask & ifSet) | (~mask & ifClear);
+}
+
 // System/360 short to binary32, the same bits in both roundings: binary32 holds a short fraction
 // exactly within its normal range, and below it rounds to nearest, ties to even, with gradual
 // underflow, as GetSingle's conversion of the exact binary64 value does; 2^128 or more is an
-// infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. Integer work
-// only below the normal range: floating-point operations with subnormal results are slow.
+// infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. No
+// floating-point operation has a subnormal operand or result: those are slow.
 struct HfpShortToBinary32 {
   using Source = std::uint32_t;
   using Target = std::uint32_t;
@@ -30,61 +36,87 @@ struct HfpShortToBinary32 {
 
   // The exponent of binary32's unit in the last place below its normal range: 2^-149.
   static constexpr std::int32_t kSubnormalUnit = 1 - Ieee::kBias - Ieee::kFractionBits;
-  // The scalings of the fraction, below 2^24, that keep it normal and the units below 2^23; a
-  // scaling beyond them applies where the element is normal, or its result zero all the same.
-  static constexpr std::int32_t kLeastScale = -(Hfp::kFractionBits + 2);
-  static constexpr std::int32_t kMostScale = Ieee::kFractionBits;
+  // The value is fraction x 2^t with t = 4 x characteristic - kOffset; 4 x characteristic sits in
+  // an exponent field as the characteristic shifted up by kScaledShift.
+  static constexpr std::uint32_t kOffset = Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits;
+  static constexpr int kScaledShift = Ieee::kFractionBits + Hfp::kDigitShift;
+  static constexpr std::uint32_t kScaledMask = Hfp::kCharacteristicMask << kScaledShift;
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
+  // The kinds a read finds sit two bits above those of the value written, one for one: a shift
+  // places the three at once.
+  static constexpr int kReadKindsShift = 2;
+  static_assert(kZeroSignDropped == kRounded << kReadKindsShift &&
+                kCharacteristicZeroRead == kOverflowed << kReadKindsShift &&
+                kUnnormalized == kUnderflowedToZero << kReadKindsShift);
 
-  // Conditions are masks of the lanes' width, combined with & and |: the compiler does not
-  // vectorize && of comparisons here.
+  // Conditions are masks of the lanes' width, combined with & and |, or selections between two
+  // values: the compiler does not vectorize && of comparisons here.
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
-    const std::uint32_t characteristic = Hfp::Characteristic(p);
     const std::uint32_t fraction = Hfp::Fraction(p);
-    const std::uint32_t number = Mask32(characteristic != 0) & Mask32(fraction != 0);
+    const std::uint32_t scaled = (p << 1) & kScaledMask;  // 4 x characteristic, as a field
+    const std::uint32_t fractionZero = Mask32(fraction == 0);
+    const std::uint32_t characteristicZero = Mask32(scaled == 0);
+    const std::uint32_t notNumber = fractionZero | characteristicZero;
+    // Characteristic 64 or more: a value of 1/16 or more, which overflows if out of range.
+    const std::uint32_t large = Mask32(Signed32(p << 1) < 0);
 
-    // Scale: the value is fraction x 2^t with t = 4 x (characteristic - 64) - 24.
-    const std::int32_t t = Signed32(Hfp::kDigitBits * characteristic) -
-                           (Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits);
-
-    // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field.
+    // Normal: the fraction converts to binary32 exactly, and t adds to its exponent field. The
+    // sum's field, from -149 to 378 for a fraction and a characteristic that are not 0, is
+    // within 1 to 254 exactly when the sum, taken modulo 2^32 less the field 1, is below 254:
+    // compared as signed numbers, with both sides moved down by 2^31.
     const float exact = static_cast<float>(static_cast<std::int32_t>(fraction));
-    const auto converted = std::bit_cast<std::uint32_t>(exact);
-    const std::int32_t field = Signed32(Ieee::Exponent(converted)) + t;
-    const std::uint32_t normal = converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits);
+    constexpr std::uint32_t kBelowRange = Ieee::kHiddenBit - Ieee::kSignMask;
+    const std::uint32_t moved = std::bit_cast<std::uint32_t>(exact) + scaled -
+                                (kOffset << Ieee::kFractionBits) - kBelowRange;
+    const std::uint32_t normal = moved + kBelowRange;
+    const std::uint32_t inRange =
+        Mask32(Signed32(moved) <
+               Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
-    // ties to even, by adding 2^23 to its exact binary32 value; every operand and result is a
-    // normal number, which the processor handles at full speed. A result of 2^23 units is the
-    // smallest normal number, encoded alike.
-    const std::int32_t scale = Clamp(t - kSubnormalUnit, kLeastScale, kMostScale);
-    const float units = exact * std::bit_cast<float>(static_cast<std::uint32_t>(scale + Ieee::kBias)
-                                                     << Ieee::kFractionBits);
-    const float whole = units + std::bit_cast<float>(kRoundingBits);
-    const std::uint32_t subnormal = std::bit_cast<std::uint32_t>(whole) - kRoundingBits;
-    // The rounding cut something if the units have bits below their unit's place; below 1,
-    // every bit is cut.
-    const std::uint32_t unitsBits = std::bit_cast<std::uint32_t>(units);
-    const auto below = static_cast<std::uint32_t>(
-        Clamp(Ieee::kBias + Ieee::kFractionBits - Signed32(Ieee::Exponent(unitsBits)), 0,
-              Ieee::kFractionBits + 1));
-    const std::uint32_t cut =
-        Mask32(below > Ieee::kFractionBits) | Mask32((unitsBits & ((1u << below) - 1)) != 0);
+    // ties to even, by the processor's rounding or by adding 2^23 to its exact binary32 value,
+    // below 2^23 where the result is below the normal range. The scaling 2^(t + 149) has the
+    // field 4 x (characteristic - 1); every operand and result is a normal number or 0, which the
+    // processor handles at full speed: the scaling of characteristic 1 is 0, as its units round
+    // to, and that of characteristic 0 wraps round to a large negative number, in a lane whose
+    // result is zero. A result of 2^23 units is the smallest normal number, encoded alike.
+    const std::uint32_t scaling =
+        scaled - (static_cast<std::uint32_t>(static_cast<std::int32_t>(kOffset) + kSubnormalUnit -
+                                             Ieee::kBias)
+                  << Ieee::kFractionBits);
+    const float units = exact * std::bit_cast<float>(scaling);
+    std::uint32_t subnormal;
+    std::uint32_t cut;  // the rounding cut something: the units were not whole
+    if constexpr (kVector) {
+      // The processor rounds to nearest, ties to even, in one instruction.
+      const float rounded = __builtin_rintf(units);
+      subnormal = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+      cut = Mask32(rounded != units);
+    } else {
+      subnormal =
+          std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
+      cut = Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
+    }
 
-    const std::uint32_t overflow = Mask32(field >= Signed32(Ieee::kExponentMax));
-    const std::uint32_t tiny = Mask32(field <= 0);
     const std::uint32_t magnitude =
-        (Ieee::kExponentMask & overflow) | (subnormal & tiny) | (normal & ~overflow & ~tiny);
-    const std::uint32_t result = ((p & Hfp::kSignMask) | magnitude) & number;
+        Select32(inRange, normal, Select32(large, Ieee::kExponentMask, subnormal));
+    const std::uint32_t result = ~notNumber & ((p & Hfp::kSignMask) | magnitude);
 
-    const std::uint32_t small = number & tiny;
-    const std::uint32_t lost = small & cut & Mask32(subnormal != 0);
-    flags = HfpReadFlags(p) | (number & overflow & kOverflowed) |
-            (small & Mask32(subnormal == 0) & kUnderflowedToZero) | (lost & kRounded) |
-            (lost & Mask32(subnormal < Ieee::kHiddenBit) & kUnderflowedToSubnormal);
+    const std::uint32_t tinyFlags =
+        Select32(Mask32(subnormal == 0), kUnderflowedToZero,
+                 cut & Select32(Mask32(subnormal >> Ieee::kFractionBits == 0),
+                                kRounded | kUnderflowedToSubnormal, kRounded));
+    const std::uint32_t valueFlags =
+        ~(inRange | notNumber) & Select32(large, kOverflowed, tinyFlags);
+    // Those of the read (kZeroSignDropped, kUnnormalized, kCharacteristicZeroRead), two bits down.
+    const std::uint32_t readKinds =
+        Select32(fractionZero, Mask32(Signed32(p) < 0) & kRounded,
+                 (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnderflowedToZero) |
+                     (characteristicZero & kOverflowed));
+    flags = valueFlags | readKinds << kReadKindsShift;
     return result;
   }
 
@@ -108,15 +140,6 @@ struct HfpShortToBinary32 {
     return (p & Hfp::kSignMask) |
            (converted + (static_cast<std::uint32_t>(t) << Ieee::kFractionBits));
   }
-
-  // As HfpReadFlags in recode_reads.h, in 32-bit lanes.
-  [[gnu::always_inline]] static std::uint32_t HfpReadFlags(Source p) {
-    const std::uint32_t characteristic = Hfp::Characteristic(p);
-    const std::uint32_t fraction = Hfp::Fraction(p);
-    return Flag(fraction != 0 && fraction < Hfp::kFirstDigitOne, kUnnormalized) |
-           Flag(characteristic == 0 && fraction != 0, kCharacteristicZeroRead) |
-           Flag(fraction == 0 && (p & Hfp::kSignMask) != 0, kZeroSignDropped);
-  }
 };
 
 // binary32 to System/360 short, truncated or rounded to nearest with ties to even: every binary32
@@ -129,49 +152,86 @@ struct Binary32ToHfpShort {
   using Hfp = formats::HfpShort;
   using Ieee = formats::Binary32;
 
+  // A binary32 value 1.m x 2^L has L = 4k + r (0 <= r <= 3), characteristic k + 65 and the six
+  // digits of 1.m x 2^(r - 3). Its exponent field e = L + 127 plus this bias is 4 (k + 65) + r:
+  // the characteristic from bit 25 up, r in bits 23 and 24, the fraction below.
+  static constexpr std::uint32_t kDigitBias = Hfp::kDigitBits * (Hfp::kBias + 1) - Ieee::kBias;
+  // A subnormal's fraction, converted exactly to binary32 as an integer, is 2^149 times its value.
+  static constexpr std::uint32_t kSubnormalRebias = Ieee::kBias + Ieee::kFractionBits - 1;
+  static constexpr int kCharacteristicShift = Ieee::kFractionBits + Hfp::kDigitShift;
+  static constexpr std::uint32_t kDigitAndFraction = (Hfp::kDigitBits << Ieee::kFractionBits) - 1;
+  // r and the fraction under this exponent field make 1.m x 2^(20 + r): the digits as a number,
+  // whose whole part, truncated or rounded, is the short fraction.
+  static constexpr std::uint32_t kDigitsExponent =
+      Ieee::kBias + Hfp::kFractionBits - Hfp::kDigitBits;
+
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
-    const std::uint32_t e = Ieee::Exponent(p);
-    const std::uint32_t fraction = Ieee::Fraction(p);
-    const std::uint32_t sign = p & Ieee::kSignMask;
-    const bool special = e == Ieee::kExponentMax;
-    const bool nan = special && fraction != 0;
-    const bool infinity = special && fraction == 0;
-    const bool zero = e == 0 && fraction == 0;
+    const std::uint32_t magnitude = p & ~Ieee::kSignMask;
+    const std::int32_t m = Signed32(magnitude);
+    const std::uint32_t special = Mask32(m >= Signed32(Ieee::kExponentMask));
+    const std::uint32_t nan = Mask32(m > Signed32(Ieee::kExponentMask));
+    const std::uint32_t zero = Mask32(m == 0);
 
-    // The significand with its leading 1 in bit 23, and L, the binary exponent of that 1. A
-    // subnormal's leading 1 is found by its exact conversion to binary32 as an integer.
-    const bool subnormal = e == 0;
-    const auto converted =
-        std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<std::int32_t>(fraction)));
-    const std::int32_t top = Signed32(Ieee::Exponent(converted)) - Ieee::kBias;  // bit of the 1
-    const std::uint32_t normalized =
-        fraction << (static_cast<std::uint32_t>(Ieee::kFractionBits - top) & 31);
-    const std::uint32_t significand =
-        (normalized & Mask32(subnormal)) | ((fraction | Ieee::kHiddenBit) & Mask32(!subnormal));
-    const std::int32_t leading =
-        subnormal ? top - (Ieee::kBias - 1 + Ieee::kFractionBits) : Signed32(e) - Ieee::kBias;
+    // A subnormal (or zero) is taken as its exact conversion as an integer, 2^149 times too
+    // large; infinities and NaNs as all ones, which make the largest magnitude, exactly.
+    const std::uint32_t normal = Mask32(m > Signed32(Ieee::kFractionMask));
+    const auto converted = std::bit_cast<std::uint32_t>(
+        static_cast<float>(static_cast<std::int32_t>(Ieee::Fraction(p))));
+    const std::uint32_t biased =
+        special | Select32(normal, magnitude + (kDigitBias << Ieee::kFractionBits),
+                           converted - ((kSubnormalRebias - kDigitBias) << Ieee::kFractionBits));
+    std::uint32_t inexact;
+    const std::uint32_t digits = Digits<kVector>(biased, inexact);
 
-    // Digits: L = 4k + r; the characteristic is k + 1 biased by 64, and the six digits are the
-    // significand without its 3 - r lowest bits.
-    const auto cut = static_cast<std::uint32_t>(Hfp::kDigitBits - 1 - (leading & 3));
-    const auto characteristic = static_cast<std::uint32_t>((leading >> 2) + 1 + Hfp::kBias);
-    const std::uint32_t dropped = significand & ((1u << cut) - 1);
-    std::uint32_t pattern = characteristic << Hfp::kFractionBits | significand >> cut;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const std::uint32_t unit = 1u << cut;  // the dropped bits against half a unit, doubled
-      const bool up = (dropped << 1) > unit || ((dropped << 1) == unit && (pattern & 1) != 0);
-      pattern += Mask32(up) & 1;
-      // A carry out of the fraction has moved to the characteristic: 16^c x 1/16.
-      pattern |= Hfp::kFirstDigitOne & Mask32(up && Hfp::Fraction(pattern) == 0);
+    flags = (special & Select32(nan, kNanAsLargest, kOverflowed)) | (inexact & kRounded) |
+            (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
+    // A NaN's sign is dropped, and so is a zero's with the rest.
+    return ~zero & ((~nan & p & Ieee::kSignMask) | digits);
+  }
+
+  // Everyday elements: normal numbers, neither zeros, subnormals, infinities nor NaNs, whose only
+  // outcome is `rounded` (all ones) when the digits drop bits. Exponent fields 0 and 255 are
+  // those whose successor, modulo 256, is below 2.
+  [[gnu::always_inline]] static std::uint32_t NotEveryday(Source p) {
+    return Mask32(((p + Ieee::kHiddenBit) & (Ieee::kExponentMask - Ieee::kHiddenBit)) == 0);
+  }
+
+  template <bool kVector>
+  [[gnu::always_inline]] static Target ConvertEveryday(Source p, std::uint32_t& rounded) {
+    const std::uint32_t biased = (p & ~Ieee::kSignMask) + (kDigitBias << Ieee::kFractionBits);
+    return (p & Ieee::kSignMask) | Digits<kVector>(biased, rounded);
+  }
+
+ private:
+  // The characteristic and fraction of a magnitude given as its exponent field plus kDigitBias
+  // with the fraction below it; `inexact` all ones where the fraction dropped bits.
+  template <bool kVector>
+  [[gnu::always_inline]] static std::uint32_t Digits(std::uint32_t biased, std::uint32_t& inexact) {
+    const std::uint32_t characteristic = biased >> kCharacteristicShift << Hfp::kFractionBits;
+    const float digits = std::bit_cast<float>((biased & kDigitAndFraction) +
+                                              (kDigitsExponent << Ieee::kFractionBits));
+    std::uint32_t fraction;
+    if constexpr (kRounding == Rounding::kTruncate) {
+      const auto whole = static_cast<std::int32_t>(digits);
+      fraction = static_cast<std::uint32_t>(whole);
+      inexact = Mask32(static_cast<float>(whole) != digits);
+    } else if constexpr (kVector) {
+      // The processor rounds to nearest, ties to even, in one instruction.
+      const float nearest = __builtin_rintf(digits);
+      fraction = static_cast<std::uint32_t>(static_cast<std::int32_t>(nearest));
+      inexact = Mask32(nearest != digits);
+    } else {
+      // In integers: the significand moved up by r, so that three bits drop; ties to even.
+      const std::uint32_t significand = (biased & Ieee::kFractionMask) | Ieee::kHiddenBit;
+      constexpr int kDropped = Hfp::kDigitBits - 1;
+      constexpr std::uint32_t kBelowHalf = (1u << (kDropped - 1)) - 1;
+      const std::uint32_t up = significand << ((biased >> Ieee::kFractionBits) & kDropped);
+      fraction = (up + kBelowHalf + ((up >> kDropped) & 1)) >> kDropped;
+      inexact = Mask32((up & ((1u << kDropped) - 1)) != 0);
+      (void)digits;
     }
-
-    const std::uint32_t largest = (sign & Mask32(!nan)) | Hfp::kLargestMagnitude;
-    const std::uint32_t result =
-        ((sign | pattern) & Mask32(!special && !zero)) | (largest & Mask32(special));
-    flags = Flag(!special && !zero && dropped != 0, kRounded) | Flag(infinity, kOverflowed) |
-            Flag(nan, kNanAsLargest) | Flag(zero && sign != 0, kZeroSignDropped);
-    return result;
+    return characteristic | fraction;
   }
 };
 

@@ -288,12 +288,25 @@ const EverydayRecoding kEverydayRecodings[] = {
      {UINT64_C(0x2FEFFFFFFFFFFFFF), UINT64_C(0x2FBFFFFFFFFFFFFF), UINT64_C(0x4FB0000000000000),
       UINT64_C(0x8000000000000000), UINT64_C(0x0000000000000001), UINT64_C(0x7FF0000000000000),
       UINT64_C(0xFFF8000000000001)}},
+    {"Binary32ToShort",
+     ArrayFormat::kBinary32,
+     ArrayFormat::kHfpShort,
+     [](std::mt19937_64& rng) -> std::uint64_t {
+       // normal numbers, most of them rounded to short, some ties
+       const auto bits = static_cast<std::uint32_t>(rng());
+       const std::uint32_t exponent = 1 + bits % 254;
+       const auto more = static_cast<std::uint32_t>(rng());
+       const std::uint32_t fraction = bits % 4 == 0 ? (more & 0x7FFFF8) | 4 : more & 0x7FFFFF;
+       return (bits & 0x80000000) | exponent << 23 | fraction;
+     },
+     {0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0xFF800000, 0x7FC00001}},
 };
 
 class RecodeEverydayRuns : public testing::TestWithParam<EverydayRecoding> {};
 
 // Runs of everyday elements alone, and with one other element at the ends of a run of 248 and
-// within, against the model element by element and in their counts.
+// within, against the model element by element and in their counts, and truncated against the
+// working value.
 TEST_P(RecodeEverydayRuns, AsTheModel) {
   const EverydayRecoding& e = GetParam();
   std::mt19937_64 rng(34);
@@ -321,6 +334,11 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
             ASSERT_EQ(ElementHex(e.to, o.patterns[i]), ElementHex(e.to, wanted[i]))
                 << r.name << ", " << Describe(recoding) << ", from "
                 << ElementHex(e.from, patterns[i]);
+            if (rounding == Rounding::kTruncate) {
+              ASSERT_EQ(ElementHex(e.to, o.patterns[i]),
+                        ElementHex(e.to, WorkingValueRecode(e.from, e.to, patterns[i])))
+                  << r.name << ", from " << ElementHex(e.from, patterns[i]);
+            }
           }
         }
       }
