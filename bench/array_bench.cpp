@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,16 +34,24 @@ std::string SizeName(std::size_t bytes) {
   return std::to_string(bytes / kKiB) + "KiB";
 }
 
-// Bytes that have been written once, so that no page fault falls into a timed region.
+// Bytes that have been written once, so that no page fault falls into a timed region, aligned
+// to a page: glibc's memcpy (rep movsb) runs 30 times slower here when the target lies 16 bytes
+// past the source modulo 4096, as two blocks from malloc may.
 struct Buffer {
-  std::unique_ptr<std::byte[]> bytes;
+  struct Free {
+    void operator()(std::byte* at) const { std::free(at); }
+  };
+  static constexpr std::size_t kPage = 4096;
+  std::unique_ptr<std::byte[], Free> bytes;
   std::size_t size = 0;
 
   std::byte* Get(std::size_t want) {
     if (want > size) {
       bytes.reset();
-      bytes.reset(new std::byte[want]);
-      std::memset(bytes.get(), 0, want);
+      const std::size_t whole = (want + kPage - 1) / kPage * kPage;
+      bytes.reset(static_cast<std::byte*>(std::aligned_alloc(kPage, whole)));
+      if (!bytes) std::abort();
+      std::memset(bytes.get(), 0, whole);
       size = want;
     }
     return bytes.get();

@@ -383,7 +383,8 @@ def vector_section(results, lines):
         return
     per = {}
     for b in aggregate_runs(path):
-        per[b["run_name"]] = 1e9 / b["items_per_second"]
+        if "items_per_second" in b:
+            per[b["run_name"]] = 1e9 / b["items_per_second"]
     for name, ns in per.items():
         parts = name.split("/")
         if parts[0] != "Recode" or parts[3] != "truncate":
