@@ -167,12 +167,13 @@ def array_section(arrays, lines):
     lines += [
         "## 1. Array conversion beyond the caches",
         "",
-        "`Recode` (`engine/recode.h`) on source arrays of %s into a separate array, beside" %
-        size_text(ARRAY_SIZE),
-        "`memcpy` of the same source bytes (%.2f ms, %.2f GB/s), `bench/array_bench.cpp`, Google"
-        % (memcpy / 1e6, ARRAY_SIZE / memcpy),
-        "Benchmark, median of the repetitions. " + ARRAY_VALUES_TEXT + " Each side in the usual",
-        "byte order of its format (System/360 big-endian, IEEE little-endian).",
+    ] + wrap(
+        "`Recode` (`engine/recode.h`) on source arrays of %s into a separate array, beside "
+        "`memcpy` of the same source bytes (%.2f ms, %.2f GB/s), `bench/array_bench.cpp`, Google "
+        "Benchmark, median of the repetitions; buffers aligned to a page. %s Each side in the "
+        "usual byte order of its format (System/360 big-endian, IEEE little-endian)." % (
+            size_text(ARRAY_SIZE), memcpy / 1e6, ARRAY_SIZE / memcpy, ARRAY_VALUES_TEXT),
+        96).split("\n") + [
         "",
         "| Source → target | rounding | values | ms | GB/s of source | M elements/s | × memcpy | target |",
         "|---|---|---|---:|---:|---:|---:|---|",
@@ -209,7 +210,8 @@ def peer_section(arrays, lines):
         "big-endian → binary32) and `segy_from_native` (back). segyio converts in place, so it is",
         "timed in place on a fresh copy of the source made outside the timed region, and Kelvarin",
         "(`Recode`, truncate) the same way; Kelvarin into a separate array beside. The target",
-        "compares the two in place, the same work. \"Differing\" counts the elements whose 4 bytes",
+        "compares the two in place, the same work (the fresh copy leaves part of the array in the",
+        "last-level cache, for both alike). \"Differing\" counts the elements whose 4 bytes",
         "differ between segyio's result and Kelvarin's (`segyio_differences` sorts every pattern's",
         "difference into classes).",
         "",
@@ -293,10 +295,12 @@ def sizes_section(arrays, lines, plot_name):
     lines += [
         "## 3. Array throughput by size",
         "",
-        "The same benchmark at every size from 4 KiB to 1 GiB of source (powers of 4), truncate;",
-        "the caches of one core here: %s. Source and target together occupy twice the" % levels,
-        "source size (the in-place rows once). Arrays of 256 MiB and 1 GiB run 3 repetitions",
-        "(an iteration there takes up to seconds), the smaller ones as many as the others.",
+    ] + wrap(
+        "The same benchmark at every size from 4 KiB to 1 GiB of source (powers of 4), truncate; "
+        "the caches of one core here: %s. Source and target together occupy twice the source "
+        "size (the in-place rows once). Arrays of 256 MiB and 1 GiB run 3 repetitions of at least "
+        "0.2 s (an iteration there takes up to seconds), the smaller ones as many as the other "
+        "benchmarks, of at least 0.1 s." % levels, 96).split("\n") + [
         "",
         "![GB/s of source against array size](%s)" % plot_name,
         "",
@@ -481,10 +485,11 @@ def batch_section(results, lines):
         "`kelvarin-cli OPTIONS - < FILE > /dev/null` on files of 1,000,000 lines (the values of",
         "`bench/make_inputs.py`: everyday values, as decimal and hexadecimal text, and",
         "`intel64-random`, uniformly random 64-bit patterns, half of whose \"%lf\" texts have 20 to",
-        "309 integer digits), one process on one core, beside `bench/baseline.py` (Python 3,",
-        "`struct` and integer arithmetic) and `cat < FILE` as the I/O floor, all three timed by",
-        "hyperfine in the same run; the median of the runs, start-up included. \"Same output\"",
-        "compares the whole output of kelvarin-cli and of the Python script byte for byte.",
+        "309 integer digits), one process on one core, beside `cat < FILE` as the I/O floor,",
+        "both timed by hyperfine in the same run, and `bench/baseline.py` (Python 3, `struct`",
+        "and integer arithmetic) timed right after (BENCH_PYTHON_RUNS runs, 1 unless told: one",
+        "takes 10-40 s); the median of the runs, start-up included. \"Same output\" compares the",
+        "whole output of kelvarin-cli and of the Python script byte for byte.",
         "\"Before\" is the previous report's figure (a run on another day: compare with care).",
         "",
         "| File | kelvarin-cli lines/s | before | × Python | Python lines/s | cat lines/s | "
@@ -497,6 +502,9 @@ def batch_section(results, lines):
         if not os.path.exists(path):
             continue
         data = load(path)["results"]
+        python_path = os.path.join(results, "batch-%s-python.json" % case)
+        if os.path.exists(python_path):  # timed apart, fewer times: it takes many seconds a run
+            data += load(python_path)["results"]
         times = {r["command"]: r["median"] for r in data}
         cli, py, cat = times["kelvarin-cli"], times["python"], times["cat"]
         summary[case] = (LINES / cli, py / cli)

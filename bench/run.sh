@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark side by side with its floor or baseline and writes docs/performance.md,
 # docs/array-throughput.png and the README's headline figures.
-# Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command;
-# BENCH_JOBS, when set, the parallel jobs of the build.
+# Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command
+# (5), BENCH_PYTHON_RUNS those of the Python baseline of batch mode (1), BENCH_JOBS, when set,
+# the parallel jobs of the build. About 20 minutes on a machine of 15 cores shared with builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -85,19 +86,21 @@ while read -r name _; do
   [ -f "$inputs/$name.txt" ] || { python3 bench/make_inputs.py "$inputs"; break; }
 done <<<"$list"
 : >"$results/batch-identical.tsv"
+# The Python baseline takes 10-40 s a run: it runs BENCH_PYTHON_RUNS times (default 1) in a
+# hyperfine run of its own right after, and its output is the one compared.
+python_runs="${BENCH_PYTHON_RUNS:-1}"
 while read -r name options; do
   file="$inputs/$name.txt"
   # shellcheck disable=SC2086
   "$linux/kelvarin-cli" $options - <"$file" >"$out/$name.cli"
-  # shellcheck disable=SC2086
-  python3 bench/baseline.py $options <"$file" >"$out/$name.py"
+  hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
+    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" \
+    -n cat "cat < $file" >&2
+  hyperfine --style basic --runs "$python_runs" --export-json "$results/batch-$name-python.json" \
+    -n python "python3 bench/baseline.py $options < $file > $out/$name.py" >&2
   if cmp -s "$out/$name.cli" "$out/$name.py"; then same=yes; else same=no; fi
   printf '%s\t%s\n' "$name" "$same" >>"$results/batch-identical.tsv"
   rm -f "$out/$name.cli" "$out/$name.py"
-  hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
-    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" \
-    -n python "python3 bench/baseline.py $options < $file" \
-    -n cat "cat < $file" >&2
 done <<<"$list"
 
 echo "=== start-up under Wine" >&2
