@@ -467,14 +467,21 @@ def conversion_section(results, lines):
 
 
 # The previous report's figures (docs/performance.md of 2026-12-20 06:18 UTC, lines/s as it
-# rounded them), the "before" of this round; intel64-random was not in it, its figure is the one
-# measured when this round began.
+# rounded them, on an Intel Xeon), the "before" of this round unless bench/run.sh timed a
+# kelvarin-cli of before beside (BENCH_BEFORE_CLI); intel64-random was not in that report, its
+# figure is the one measured when this round began.
 BATCH_BEFORE = {"decimal": 3.7e6, "intel64": 5.38e6, "intel32": 7.1e6, "non-intel64": 5e6,
                 "non-intel32": 6.93e6, "intel64-random": 0.18e6}
 BATCH_CASES = CASES + ["intel64-random"]
 HEX_EVERYDAY = ["intel64", "intel32", "non-intel64", "non-intel32"]
 RANDOM_TARGET = 2e6
 DECIMAL_TARGET = 6e6
+
+
+def before_in_run(results):
+    path = os.path.join(results, "batch-intel64.json")
+    return os.path.exists(path) and any(r["command"] == "before"
+                                        for r in load(path)["results"])
 
 
 def batch_section(results, lines):
@@ -490,7 +497,14 @@ def batch_section(results, lines):
         "and integer arithmetic) timed right after (BENCH_PYTHON_RUNS runs, 1 unless told: one",
         "takes 10-40 s); the median of the runs, start-up included. \"Same output\" compares the",
         "whole output of kelvarin-cli and of the Python script byte for byte.",
-        "\"Before\" is the previous report's figure (a run on another day: compare with care).",
+    ] + wrap(
+        "\"Before\": %s." % (
+            "a kelvarin-cli built before this round's changes (BENCH_BEFORE_CLI), timed beside in "
+            "the same hyperfine runs" if before_in_run(results) else
+            "the previous report's figure, measured on another day and on another processor "
+            "(Intel Xeon; intel64-random: the figure measured when this round began); compare "
+            "with care, or run bench/run.sh with BENCH_BEFORE_CLI set to a kelvarin-cli built "
+            "from the commit before the changes"), 96).split("\n") + [
         "",
         "| File | kelvarin-cli lines/s | before | × Python | Python lines/s | cat lines/s | "
         "× cat time | same output | target |",
@@ -508,7 +522,7 @@ def batch_section(results, lines):
         times = {r["command"]: r["median"] for r in data}
         cli, py, cat = times["kelvarin-cli"], times["python"], times["cat"]
         summary[case] = (LINES / cli, py / cli)
-        before = BATCH_BEFORE.get(case)
+        before = LINES / times["before"] if "before" in times else BATCH_BEFORE.get(case)
         if case == "intel64-random":
             target = "≥ %s: %s" % (rate(RANDOM_TARGET), verdict(LINES / cli >= RANDOM_TARGET))
         elif case == "decimal":
@@ -528,7 +542,12 @@ def batch_section(results, lines):
             rate(slowest), verdict(slowest >= 1e6), least, verdict(least >= 20)),
         "",
     ]
-    lowest_ratio = min(summary[c][0] / BATCH_BEFORE[c] for c in hex_cases)
+    befores = {}
+    for case in hex_cases:
+        times = {r["command"]: r["median"]
+                 for r in load(os.path.join(results, "batch-%s.json" % case))["results"]}
+        befores[case] = LINES / times["before"] if "before" in times else BATCH_BEFORE[case]
+    lowest_ratio = min(summary[c][0] / befores[c] for c in hex_cases)
     return {"slowest": slowest, "least": least, "summary": summary, "identical": identical,
             "hex_vs_before": lowest_ratio}
 

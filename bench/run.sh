@@ -2,8 +2,8 @@
 # Runs every benchmark side by side with its floor or baseline and writes docs/performance.md,
 # docs/array-throughput.png and the README's headline figures.
 # Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command
-# (5), BENCH_PYTHON_RUNS those of the Python baseline of batch mode (1), BENCH_JOBS, when set,
-# the parallel jobs of the build. About 20 minutes on a machine of 15 cores shared with builds.
+# (5), BENCH_PYTHON_RUNS those of the Python baseline of batch mode (1), BENCH_BEFORE_CLI a
+# kelvarin-cli to time beside batch mode's as "before", BENCH_JOBS the parallel jobs of the build. About 20 minutes on a machine of 15 cores shared with builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -88,13 +88,17 @@ done <<<"$list"
 : >"$results/batch-identical.tsv"
 # The Python baseline takes 10-40 s a run: it runs BENCH_PYTHON_RUNS times (default 1) in a
 # hyperfine run of its own right after, and its output is the one compared.
+# BENCH_BEFORE_CLI, when set, is a kelvarin-cli built from the commit before a change, timed
+# beside the new one as its "before".
 python_runs="${BENCH_PYTHON_RUNS:-1}"
 while read -r name options; do
   file="$inputs/$name.txt"
   # shellcheck disable=SC2086
   "$linux/kelvarin-cli" $options - <"$file" >"$out/$name.cli"
+  before=()
+  [ -z "${BENCH_BEFORE_CLI:-}" ] || before=(-n before "$BENCH_BEFORE_CLI $options - < $file")
   hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
-    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" \
+    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" "${before[@]}" \
     -n cat "cat < $file" >&2
   hyperfine --style basic --runs "$python_runs" --export-json "$results/batch-$name-python.json" \
     -n python "python3 bench/baseline.py $options < $file > $out/$name.py" >&2
