@@ -7,6 +7,7 @@ non-intel 64, non-intel 32. Options as kelvarin-cli's: --input decimal|intel|non
 hexadecimal digits, or a decimal number); it does not imitate sscanf's leniency.
 """
 import argparse
+import math
 import struct
 import sys
 
@@ -23,8 +24,19 @@ def bits_double(bits):
 
 
 def single_bits_of(value):
-    # struct rounds to nearest, ties to even, as the processor does.
-    return struct.unpack("<I", struct.pack("<f", value))[0]
+    # struct rounds to nearest, ties to even, as the processor does, but refuses a value that
+    # rounds to infinity, which the processor gives.
+    try:
+        return struct.unpack("<I", struct.pack("<f", value))[0]
+    except OverflowError:
+        return (0x80000000 if value < 0 else 0) | 0x7F800000
+
+
+def lf_text(value):
+    # Python's "%f" is exact at every magnitude, as glibc's; glibc writes a NaN's sign.
+    if math.isnan(value):
+        return "-nan" if math.copysign(1.0, value) < 0 else "nan"
+    return "%f" % value
 
 
 def words_text(pattern, count, memory):
@@ -107,7 +119,7 @@ def convert(line, kind, bits32, memory):
     x86_double = to_double(value)
     hfp_long = to_hfp64(value)
     return "\t".join((
-        "%f" % decimal,
+        lf_text(decimal),
         words_text(x86_double, 4, memory),
         words_text(single_bits_of(bits_double(x86_double)), 2, memory),
         words_text(hfp_long, 4, False),

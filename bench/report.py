@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""Writes docs/performance.md from the results that bench/run.sh gathered.
+"""Writes docs/performance.md, the plot of array throughput and the README's headline figures
+from the results that bench/run.sh gathered.
 
-Usage: report.py RESULTS_DIR RUNS
+Usage: report.py RESULTS_DIR RUNS PERFORMANCE_MD PLOT_PNG [README_MD]
 """
 import csv
 import json
 import os
 import platform
+import re
 import statistics
 import subprocess
 import sys
 import time
 
+import png_plot
+
 LINES = 1_000_000
+GIB = 1 << 30
+ARRAY_SIZE = 64 << 20  # the array targets' size, beyond the caches
 
 
 def load(path):
@@ -31,6 +37,16 @@ def medians(path):
     return out
 
 
+def aggregate_runs(path):
+    """Google Benchmark results: the medians of the repetitions, or the single runs without."""
+    runs = load(path)["benchmarks"]
+    medians_only = [b for b in runs if b.get("aggregate_name") == "median"]
+    return medians_only or [b for b in runs if b.get("run_type", "iteration") == "iteration"]
+
+
+UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
 def rate(value):
     for unit, scale in (("G", 1e9), ("M", 1e6), ("k", 1e3)):
         if value >= scale:
@@ -40,6 +56,47 @@ def rate(value):
 
 def verdict(ok):
     return "met" if ok else "**missed**"
+
+
+def caches():
+    """The caches of the first processor: [(name, bytes)], as Linux lists them."""
+    found = []
+    base = "/sys/devices/system/cpu/cpu0/cache"
+    try:
+        for entry in sorted(os.listdir(base)):
+            path = os.path.join(base, entry)
+            if not entry.startswith("index"):
+                continue
+            kind = open(os.path.join(path, "type")).read().strip()
+            if kind == "Instruction":
+                continue
+            level = open(os.path.join(path, "level")).read().strip()
+            size = open(os.path.join(path, "size")).read().strip()
+            scale = {"K": 1 << 10, "M": 1 << 20, "G": 1 << 30}.get(size[-1], 1)
+            found.append(("L" + level, int(size.rstrip("KMG")) * scale))
+    except OSError:
+        pass
+    return found
+
+
+def vector_features():
+    flags = set()
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("flags"):
+                flags = set(line.split(":", 1)[1].split())
+                break
+    except OSError:
+        pass
+    return [f for f in ("sse4_2", "avx", "avx2", "bmi2", "avx512f", "avx512bw", "avx512vl")
+            if f in flags]
+
+
+def size_text(size):
+    for unit, scale in (("GiB", 1 << 30), ("MiB", 1 << 20), ("KiB", 1 << 10)):
+        if size >= scale:
+            return "%d %s" % (size // scale, unit)
+    return "%d B" % size
 
 
 def machine():
@@ -52,16 +109,303 @@ def machine():
     except OSError:
         pass
     wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
-    return "%s, %d logical processors, %s %s, %s; %s" % (
-        model, os.cpu_count(), platform.system(), platform.release(),
+    levels = ", ".join("%s %s" % (name, size_text(size)) for name, size in caches())
+    return "%s, %d logical processors (caches of one: %s; %s), %s %s, %s; %s" % (
+        model, os.cpu_count(), levels or "unknown", " ".join(vector_features()),
+        platform.system(), platform.release(),
         platform.python_implementation() + " " + platform.python_version(), wine)
+
+
+SIZE_RE = re.compile(r"^(\d+)(KiB|MiB|GiB)$")
+
+
+def parse_size(text):
+    number, unit = SIZE_RE.match(text).groups()
+    return int(number) << {"KiB": 10, "MiB": 20, "GiB": 30}[unit]
+
+
+def array_results(results):
+    """array_bench: {(kind, case..., values, size): ns per array}, counters beside."""
+    path = os.path.join(results, "array_bench.json")
+    if not os.path.exists(path):
+        return None
+    times, counters = {}, {}
+    for b in aggregate_runs(path):
+        # Google Benchmark appends settings (min_time:…, repeats:…, manual_time) to the name.
+        parts = [p for p in b["run_name"].split("/") if ":" not in p and p != "manual_time"]
+        key = tuple(parts[:-1]) + (parse_size(parts[-1]),)
+        times[key] = b["real_time"] * UNIT_NS[b["time_unit"]]
+        counters[key] = b
+    return times, counters
+
+
+DIRECTIONS = [("hfp-short-big", "binary32-little", "hfp-short → binary32"),
+              ("binary32-little", "hfp-short-big", "binary32 → hfp-short"),
+              ("hfp-long-big", "binary64-little", "hfp-long → binary64"),
+              ("binary64-little", "hfp-long-big", "binary64 → hfp-long")]
+BYTE_ORDER = [("binary32-little", "binary32-big", "binary32, byte order only (4 bytes)"),
+              ("binary64-little", "binary64-big", "binary64, byte order only (8 bytes)")]
+VALUES = ["everyday", "random"]
+ROUNDING_LIMIT = {"truncate": 1.5, "nearest": 2.0}
+BYTE_ORDER_LIMIT = 1.2
+PEER_LIMIT = 3.0
+ELEMENT = {"hfp-short": 4, "binary32": 4, "hfp-long": 8, "binary64": 8}
+
+ARRAY_VALUES_TEXT = (
+    "Everyday values are normalized numbers of magnitudes from 2^-64 to 2^64, both signs, every "
+    "leading digit (`bench/array_data.h`); random patterns are uniformly random bits (zeros, "
+    "subnormals, unnormalized and out-of-range patterns, infinities and NaNs among them).")
+
+
+def elements(source, size):
+    return size // ELEMENT[source.split("-big")[0].split("-little")[0]]
+
+
+def array_section(arrays, lines):
+    times, _ = arrays
+    memcpy = times[("Memcpy", ARRAY_SIZE)]
+    lines += [
+        "## 1. Array conversion beyond the caches",
+        "",
+    ] + wrap(
+        "`Recode` (`engine/recode.h`) on source arrays of %s into a separate array, beside "
+        "`memcpy` of the same source bytes (%.2f ms, %.2f GB/s), `bench/array_bench.cpp`, Google "
+        "Benchmark, median of the repetitions; buffers aligned to a page. %s Each side in the "
+        "usual byte order of its format (System/360 big-endian, IEEE little-endian)." % (
+            size_text(ARRAY_SIZE), memcpy / 1e6, ARRAY_SIZE / memcpy, ARRAY_VALUES_TEXT),
+        96).split("\n") + [
+        "",
+        "| Source → target | rounding | values | ms | GB/s of source | M elements/s | × memcpy | target |",
+        "|---|---|---|---:|---:|---:|---:|---|",
+    ]
+    worst = {}
+
+    def row(label, source, target, rounding, values, limit, group):
+        ns = times[("Recode", source, target, rounding, values, ARRAY_SIZE)]
+        ratio = ns / memcpy
+        worst[group] = max(worst.get(group, 0), ratio)
+        lines.append("| %s | %s | %s | %.2f | %.2f | %.0f | %.2f | ≤ %.1f×: %s |" % (
+            label, rounding, values, ns / 1e6, ARRAY_SIZE / ns,
+            elements(source, ARRAY_SIZE) / ns * 1e3, ratio, limit, verdict(ratio <= limit)))
+
+    for source, target, label in DIRECTIONS:
+        for rounding in ("truncate", "nearest"):
+            for values in VALUES:
+                row(label, source, target, rounding, values, ROUNDING_LIMIT[rounding], rounding)
+    for source, target, label in BYTE_ORDER:
+        for values in VALUES:
+            row(label, source, target, "truncate", values, BYTE_ORDER_LIMIT, "byte order")
+    lines.append("")
+    return worst
+
+
+def peer_section(arrays, lines):
+    times, counters = arrays
+    lines += [
+        "## 2. Beside segyio",
+        "",
+        "Debian's segyio (`libsegyio-dev`), the library seismic users convert System/360 short",
+        "with, on the same %s arrays: `segy_to_native(SEGY_IBM_FLOAT_4_BYTE, …)` (hfp-short" %
+        size_text(ARRAY_SIZE),
+        "big-endian → binary32) and `segy_from_native` (back). segyio converts in place, so it is",
+        "timed in place on a fresh copy of the source made outside the timed region, and Kelvarin",
+        "(`Recode`, truncate) the same way; Kelvarin into a separate array beside. The target",
+        "compares the two in place, the same work (the fresh copy leaves part of the array in the",
+        "last-level cache, for both alike). \"Differing\" counts the elements whose 4 bytes",
+        "differ between segyio's result and Kelvarin's (`segyio_differences` sorts every pattern's",
+        "difference into classes).",
+        "",
+        "| Conversion | values | Kelvarin M/s | Kelvarin in place M/s | segyio in place M/s | "
+        "in place ÷ segyio | separate ÷ segyio | differing elements | target |",
+        "|---|---|---:|---:|---:|---:|---:|---:|---|",
+    ]
+    least = None
+    count = ARRAY_SIZE // 4
+    for peer, source, target, label in (
+            ("to-native", "hfp-short-big", "binary32-little", "`segy_to_native`: hfp-short → binary32"),
+            ("from-native", "binary32-little", "hfp-short-big",
+             "`segy_from_native`: binary32 → hfp-short")):
+        for values in VALUES:
+            separate = times[("Recode", source, target, "truncate", values, ARRAY_SIZE)]
+            in_place = times[("RecodeInPlace", source, target, "truncate", values, ARRAY_SIZE)]
+            key = ("Segyio", peer, values, ARRAY_SIZE)
+            segyio = times[key]
+            ratio = segyio / in_place
+            target_text = ""
+            if peer == "to-native":
+                least = ratio if least is None else min(least, ratio)
+                target_text = "≥ %.0f×: %s" % (PEER_LIMIT, verdict(ratio >= PEER_LIMIT))
+            lines.append("| %s | %s | %.0f | %.0f | %.0f | %.1f× | %.1f× | %s of %s | %s |" % (
+                label, values, count / separate * 1e3, count / in_place * 1e3,
+                count / segyio * 1e3, ratio, segyio / separate,
+                format(int(counters[key].get("differences", 0)), ","), format(count, ","),
+                target_text))
+    lines.append("")
+    return least
+
+
+PLOT_SERIES = [
+    ("memcpy of the source", (0, 0, 0), "square", 0, None),
+    ("hfp-short big -> binary32 little", (31, 119, 180), "disc", 0,
+     ("Recode", "hfp-short-big", "binary32-little", "truncate")),
+    ("binary32 little -> hfp-short big", (255, 127, 14), "disc", 0,
+     ("Recode", "binary32-little", "hfp-short-big", "truncate")),
+    ("hfp-long big -> binary64 little", (44, 160, 44), "disc", 0,
+     ("Recode", "hfp-long-big", "binary64-little", "truncate")),
+    ("binary64 little -> hfp-long big", (214, 39, 40), "disc", 0,
+     ("Recode", "binary64-little", "hfp-long-big", "truncate")),
+    ("hfp-short -> binary32, in place", (31, 119, 180), "diamond", 7,
+     ("RecodeInPlace", "hfp-short-big", "binary32-little", "truncate")),
+    ("segyio segy_to_native, in place", (148, 103, 189), "diamond", 7,
+     ("Segyio", "to-native")),
+]
+
+
+def sizes_of(times):
+    return sorted({key[-1] for key in times if key[0] == "Memcpy"})
+
+
+def gbps(times, key):
+    ns = times.get(key)
+    return key[-1] / ns if ns else 0
+
+
+def plot(arrays, path):
+    times, _ = arrays
+    sizes = sizes_of(times)
+    panels = []
+    for values in VALUES:
+        series = []
+        for label, color, shape, dash, case in PLOT_SERIES:
+            keys = [("Memcpy", size) if case is None else case + (values, size) for size in sizes]
+            series.append(dict(label=label, color=color, shape=shape, dash=dash,
+                               points=[(size, gbps(times, key)) for size, key in zip(sizes, keys)]))
+        panels.append(("everyday values" if values == "everyday" else "uniformly random patterns",
+                       series))
+    ticks = [(size, size_text(size).replace(" ", "").replace("iB", "")) for size in sizes]
+    marks = [(size, "%s %s" % (name, size_text(size).replace(" ", "").replace("iB", "")))
+             for name, size in caches()]
+    png_plot.log_chart(path, "Array conversion by array size (truncate)", panels, ticks,
+                       "source array size (bytes)", "GB/s of source (log)", marks)
+
+
+def sizes_section(arrays, lines, plot_name):
+    times, _ = arrays
+    levels = ", ".join("%s %s" % (name, size_text(size)) for name, size in caches())
+    lines += [
+        "## 3. Array throughput by size",
+        "",
+    ] + wrap(
+        "The same benchmark at every size from 4 KiB to 1 GiB of source (powers of 4), truncate; "
+        "the caches of one core here: %s. Source and target together occupy twice the source "
+        "size (the in-place rows once). Arrays of 256 MiB and 1 GiB run 3 repetitions of at least "
+        "0.2 s (an iteration there takes up to seconds), the smaller ones as many as the other "
+        "benchmarks, of at least 0.1 s." % levels, 96).split("\n") + [
+        "",
+        "![GB/s of source against array size](%s)" % plot_name,
+        "",
+        "GB/s of source, everyday values / random patterns:",
+        "",
+        "| Size | memcpy | " + " | ".join(label for _, _, label in DIRECTIONS) +
+        " | hfp-short → binary32 in place | segyio in place |",
+        "|---|---:|" + "---:|" * (len(DIRECTIONS) + 2),
+    ]
+    for size in sizes_of(times):
+        cells = ["%.1f" % gbps(times, ("Memcpy", size))]
+        cases = [("Recode", s, t, "truncate") for s, t, _ in DIRECTIONS]
+        cases += [("RecodeInPlace", "hfp-short-big", "binary32-little", "truncate"),
+                  ("Segyio", "to-native")]
+        for case in cases:
+            cells.append(" / ".join("%.1f" % gbps(times, case + (v, size)) for v in VALUES))
+        lines.append("| %s | %s |" % (size_text(size), " | ".join(cells)))
+    lines.append("")
+
+
+FILE_LIMITS = {"tmpfs": 1.3, "pipe": 1.3, "summary": 1.1}
+
+
+def files_section(results, lines):
+    def medians_of(name):
+        path = os.path.join(results, "file-%s.json" % name)
+        if not os.path.exists(path):
+            return None
+        return {r["command"]: r["median"] for r in load(path)["results"]}
+
+    tmpfs, pipe = medians_of("tmpfs"), medians_of("pipe")
+    if tmpfs is None or pipe is None:
+        return None
+    ratios = {"tmpfs": tmpfs["recode"] / tmpfs["cat"], "pipe": pipe["recode"] / pipe["cat"],
+              "summary": tmpfs["recode-summary"] / tmpfs["recode"]}
+    lines += [
+        "## 4. Files",
+        "",
+        "`kelvarin-cli recode --from hfp-short --to binary32 --no-progress` on a file of %s of" %
+        size_text(GIB),
+        "System/360 short everyday values, big-endian (`make-array-file`: the everyday values of",
+        "section 1), read once before so that it is in the page cache; the result goes to a file on",
+        "tmpfs (`/dev/shm`, removed before each run), or from pipe to pipe. hyperfine, median of",
+        "the runs, each command beside its floor in the same hyperfine run.",
+        "",
+        "| Command | median s | GB/s | ratio | target |",
+        "|---|---:|---:|---:|---|",
+    ]
+    rows = [("`cat IN > OUT` (floor)", tmpfs["cat"], "", ""),
+            ("`recode IN OUT`", tmpfs["recode"], "%.2f× cat" % ratios["tmpfs"],
+             "≤ %.1f×: %s" % (FILE_LIMITS["tmpfs"], verdict(ratios["tmpfs"] <= FILE_LIMITS["tmpfs"]))),
+            ("`recode --summary IN OUT`", tmpfs["recode-summary"],
+             "%.2f× without" % ratios["summary"],
+             "≤ %.1f×: %s" % (FILE_LIMITS["summary"],
+                              verdict(ratios["summary"] <= FILE_LIMITS["summary"]))),
+            ("`cat IN | cat | cat > /dev/null` (floor)", pipe["cat"], "", ""),
+            ("`cat IN | recode - - | cat > /dev/null`", pipe["recode"],
+             "%.2f× cat" % ratios["pipe"],
+             "≤ %.1f×: %s" % (FILE_LIMITS["pipe"], verdict(ratios["pipe"] <= FILE_LIMITS["pipe"])))]
+    for label, seconds, ratio, target in rows:
+        lines.append("| %s | %.3f | %.2f | %s | %s |" % (label, seconds, GIB / seconds / 1e9,
+                                                         ratio, target))
+    lines.append("")
+    return ratios
+
+
+def vector_section(results, lines):
+    path = os.path.join(results, "recode_bench.json")
+    features = vector_features()
+    lines += [
+        "## 5. Vector loops chosen at run time",
+        "",
+        "This processor has: %s. `Recode` chooses its loops at run time; `RecodePortable` runs" %
+        (", ".join(features) or "none of the vector extensions looked for"),
+        "the loops for any processor, the floor. That every loop gives the same bits is checked",
+        "by the tests and `verify`, not here. `recode_bench`, 1 MiB chunks of mixed patterns",
+        "(`bench/bench_data.h`), truncate, median of the repetitions, ns an element:",
+        "",
+        "| Source → target | chosen loop | portable loop | portable ÷ chosen |",
+        "|---|---:|---:|---:|",
+    ]
+    if not os.path.exists(path):
+        lines += ["(no results of recode_bench)", ""]
+        return
+    per = {}
+    for b in aggregate_runs(path):
+        if "items_per_second" in b:
+            per[b["run_name"]] = 1e9 / b["items_per_second"]
+    for name, ns in per.items():
+        parts = name.split("/")
+        if parts[0] != "Recode" or parts[3] != "truncate":
+            continue
+        portable = per.get("RecodePortable/" + "/".join(parts[1:]))
+        if portable is None:
+            continue
+        lines.append("| %s → %s | %.2f | %.2f | %.1f× |" % (
+            parts[1], parts[2], ns, portable, portable / ns))
+    lines.append("")
 
 
 def engine_section(results, lines):
     m = medians(os.path.join(results, "engine_bench.json"))
     floor = m["BM_BulkMemcpy"][0]
     lines += [
-        "## 1. Engine operations and bulk paths",
+        "## 7. Engine operations and bulk paths",
         "",
         "Google Benchmark, median of the repetitions. Single operations cycle through 4,096 mixed",
         "patterns (values within the long format's range, zeros, subnormals, out-of-range values,",
@@ -101,7 +445,7 @@ CASES = ["decimal", "intel64", "intel32", "non-intel64", "non-intel32"]
 def conversion_section(results, lines):
     m = medians(os.path.join(results, "conversion_bench.json"))
     lines += [
-        "## 2. Conversion command",
+        "## 8. Conversion command",
         "",
         "`RunConversion` on a form state, 4,096 inputs of everyday size (log-uniform magnitudes",
         "from 1e-9 to 1e15, both signs) cycled, beside the floor: the C library calls that the",
@@ -122,40 +466,90 @@ def conversion_section(results, lines):
     return worst
 
 
+# The previous report's figures (docs/performance.md of 2026-12-20 06:18 UTC, lines/s as it
+# rounded them, on an Intel Xeon), the "before" of this round unless bench/run.sh timed a
+# kelvarin-cli of before beside (BENCH_BEFORE_CLI); intel64-random was not in that report, its
+# figure is the one measured when this round began.
+BATCH_BEFORE = {"decimal": 3.7e6, "intel64": 5.38e6, "intel32": 7.1e6, "non-intel64": 5e6,
+                "non-intel32": 6.93e6, "intel64-random": 0.18e6}
+BATCH_CASES = CASES + ["intel64-random"]
+HEX_EVERYDAY = ["intel64", "intel32", "non-intel64", "non-intel32"]
+RANDOM_TARGET = 2e6
+DECIMAL_TARGET = 6e6
+
+
+def before_in_run(results):
+    path = os.path.join(results, "batch-intel64.json")
+    return os.path.exists(path) and any(r["command"] == "before"
+                                        for r in load(path)["results"])
+
+
 def batch_section(results, lines):
     identical = dict(csv.reader(open(os.path.join(results, "batch-identical.tsv")), delimiter="\t"))
     lines += [
-        "## 3. Batch mode",
+        "## 6. Batch text",
         "",
         "`kelvarin-cli OPTIONS - < FILE > /dev/null` on files of 1,000,000 lines (the values of",
-        "`bench/make_inputs.py`), one process on one core, beside `bench/baseline.py` (Python 3,",
-        "`struct` and integer arithmetic) and `cat < FILE` as the I/O floor, all three timed by",
-        "hyperfine in the same run; the median of the runs, start-up included. \"Same output\"",
-        "compares the whole output of kelvarin-cli and of the Python script byte for byte.",
+        "`bench/make_inputs.py`: everyday values, as decimal and hexadecimal text, and",
+        "`intel64-random`, uniformly random 64-bit patterns, half of whose \"%lf\" texts have 20 to",
+        "309 integer digits), one process on one core, beside `cat < FILE` as the I/O floor,",
+        "both timed by hyperfine in the same run, and `bench/baseline.py` (Python 3, `struct`",
+        "and integer arithmetic) timed right after (BENCH_PYTHON_RUNS runs, 1 unless told: one",
+        "takes 10-40 s); the median of the runs, start-up included. \"Same output\" compares the",
+        "whole output of kelvarin-cli and of the Python script byte for byte.",
+    ] + wrap(
+        "\"Before\": %s." % (
+            "a kelvarin-cli built before this round's changes (BENCH_BEFORE_CLI), timed beside in "
+            "the same hyperfine runs" if before_in_run(results) else
+            "the previous report's figure, measured on another day and on another processor "
+            "(Intel Xeon; intel64-random: the figure measured when this round began); compare "
+            "with care, or run bench/run.sh with BENCH_BEFORE_CLI set to a kelvarin-cli built "
+            "from the commit before the changes"), 96).split("\n") + [
         "",
-        "| File | kelvarin-cli lines/s | Python lines/s | × Python | cat lines/s | × cat time | same output |",
-        "|---|---:|---:|---:|---:|---:|---|",
+        "| File | kelvarin-cli lines/s | before | × Python | Python lines/s | cat lines/s | "
+        "× cat time | same output | target |",
+        "|---|---:|---:|---:|---:|---:|---:|---|---|",
     ]
     summary = {}
-    for case in CASES:
-        data = load(os.path.join(results, "batch-%s.json" % case))["results"]
+    for case in BATCH_CASES:
+        path = os.path.join(results, "batch-%s.json" % case)
+        if not os.path.exists(path):
+            continue
+        data = load(path)["results"]
+        python_path = os.path.join(results, "batch-%s-python.json" % case)
+        if os.path.exists(python_path):  # timed apart, fewer times: it takes many seconds a run
+            data += load(python_path)["results"]
         times = {r["command"]: r["median"] for r in data}
         cli, py, cat = times["kelvarin-cli"], times["python"], times["cat"]
         summary[case] = (LINES / cli, py / cli)
-        lines.append("| %s | %s | %s | %.0f | %s | %.1f | %s |" % (
-            case, rate(LINES / cli), rate(LINES / py), py / cli, rate(LINES / cat), cli / cat,
-            identical.get(case, "?")))
-    hex_cases = [c for c in CASES if c != "decimal"]
+        before = LINES / times["before"] if "before" in times else BATCH_BEFORE.get(case)
+        if case == "intel64-random":
+            target = "≥ %s: %s" % (rate(RANDOM_TARGET), verdict(LINES / cli >= RANDOM_TARGET))
+        elif case == "decimal":
+            target = "≥ %s: %s" % (rate(DECIMAL_TARGET), verdict(LINES / cli >= DECIMAL_TARGET))
+        else:
+            target = "≥ before: %s" % verdict(LINES / cli >= before)
+        lines.append("| %s | %s | %s | %.0f | %s | %s | %.1f | %s | %s |" % (
+            case, rate(LINES / cli), rate(before) if before else "", py / cli, rate(LINES / py),
+            rate(LINES / cat), cli / cat, identical.get(case, "?"), target))
+    hex_cases = [c for c in HEX_EVERYDAY if c in summary]
     slowest = min(summary[c][0] for c in hex_cases)
     least = min(summary[c][1] for c in hex_cases)
     lines += [
         "",
-        "Targets for hexadecimal input: at least 1,000,000 lines/s (slowest file: %s, %s) and at"
-        % (rate(slowest), verdict(slowest >= 1e6)),
-        "least 20× the Python baseline (least: %.0f×, %s)." % (least, verdict(least >= 20)),
+        "Standing targets for hexadecimal input of everyday values: at least 1,000,000 lines/s",
+        "(slowest file: %s, %s) and at least 20× the Python baseline (least: %.0f×, %s)." % (
+            rate(slowest), verdict(slowest >= 1e6), least, verdict(least >= 20)),
         "",
     ]
-    return slowest, least
+    befores = {}
+    for case in hex_cases:
+        times = {r["command"]: r["median"]
+                 for r in load(os.path.join(results, "batch-%s.json" % case))["results"]}
+        befores[case] = LINES / times["before"] if "before" in times else BATCH_BEFORE[case]
+    lowest_ratio = min(summary[c][0] / befores[c] for c in hex_cases)
+    return {"slowest": slowest, "least": least, "summary": summary, "identical": identical,
+            "hex_vs_before": lowest_ratio}
 
 
 def startup_section(results, lines):
@@ -167,7 +561,7 @@ def startup_section(results, lines):
     kelvarin = times["Kelvarin.exe"]
     ratio = statistics.median(kelvarin) / statistics.median(minimal)
     lines += [
-        "## 4. Start-up under Wine",
+        "## 9. Start-up under Wine",
         "",
         "Milliseconds from `CreateProcess` until the dialog \"実数値　１６進変換\" is visible",
         "(`bench/startup_probe.cpp` polls the process's top-level windows), under Xvfb with",
@@ -194,7 +588,7 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "comctl3
 
 def size_section(results, lines):
     lines += [
-        "## 5. Size",
+        "## 10. Size",
         "",
         "Size as built and stripped (`strip`), and the libraries each program imports",
         "(`objdump -p`: the import table of a PE file, the NEEDED entries of an ELF file).",
@@ -222,40 +616,169 @@ def size_section(results, lines):
     return kelvarin
 
 
+README_BEGIN = "<!-- performance figures: written by bench/run.sh (bench/report.py) -->"
+README_END = "<!-- end of performance figures -->"
+
+
+def headline(figures):
+    """The README's figures: a few sentences from the report."""
+    text = ["Measured side by side with a floor or a peer in the same run by `bench/run.sh`",
+            "([docs/performance.md](docs/performance.md), with a plot of throughput against array",
+            "size):"]
+    parts = []
+    if figures.get("array"):
+        worst = figures["array"]
+        parts.append("arrays of 64 MiB beyond the caches converted at %.2f× (truncate) and %.2f×"
+                     " (nearest) the time of `memcpy` at most, byte order alone at %.2f×" % (
+                         worst["truncate"], worst["nearest"], worst["byte order"]))
+    if figures.get("peer"):
+        parts.append("System/360 short → binary32 at %.1f× the throughput of Debian's segyio at"
+                     " least" % figures["peer"])
+    if figures.get("files"):
+        f = figures["files"]
+        parts.append("`kelvarin-cli recode` of a 1 GiB file at %.2f× `cat` to tmpfs and %.2f× pipe"
+                     " to pipe" % (f["tmpfs"], f["pipe"]))
+    batch = figures["batch"]["summary"]
+    text_parts = []
+    if "intel64-random" in batch:
+        text_parts.append("%s random 64-bit patterns" % rate(batch["intel64-random"][0]))
+    if "decimal" in batch:
+        text_parts.append("%s decimal" % rate(batch["decimal"][0]))
+    text_parts.append("%s–%s everyday hexadecimal" % (
+        rate(min(batch[c][0] for c in HEX_EVERYDAY if c in batch)),
+        rate(max(batch[c][0] for c in HEX_EVERYDAY if c in batch))))
+    parts.append("batch text at " + ", ".join(text_parts) + " lines a second")
+    parts.append("start-up under Wine %.2f× a bare `DialogBoxParam` program" % figures["startup"])
+    parts.append("`Kelvarin.exe` %.1f KiB, Windows DLLs only" % (figures["size"][0] / 1024))
+    return " ".join(text) + " " + "; ".join(parts) + "."
+
+
+def wrap(text, width=100):
+    out, line = [], ""
+    for word in text.split():
+        if line and len(line) + 1 + len(word) > width:
+            out.append(line)
+            line = word
+        else:
+            line = word if not line else line + " " + word
+    if line:
+        out.append(line)
+    return "\n".join(out)
+
+
+def update_readme(path, figures):
+    with open(path) as f:
+        text = f.read()
+    if README_BEGIN not in text or README_END not in text:
+        print("report.py: %s has no place for the figures; left as it was" % path,
+              file=sys.stderr)
+        return
+    before, rest = text.split(README_BEGIN, 1)
+    _, after = rest.split(README_END, 1)
+    with open(path, "w") as f:
+        f.write(before + README_BEGIN + "\n" + wrap(headline(figures)) + "\n" + README_END + after)
+
+
+def summary_rows(f):
+    rows = []
+    if f.get("array"):
+        w = f["array"]
+        rows += [
+            ("arrays of 64 MiB, truncate (4 directions, both value sets)",
+             "at most %.2f× memcpy" % w["truncate"], "≤ 1.5×", verdict(w["truncate"] <= 1.5)),
+            ("arrays of 64 MiB, nearest", "at most %.2f× memcpy" % w["nearest"], "≤ 2×",
+             verdict(w["nearest"] <= 2.0)),
+            ("arrays of 64 MiB, byte order only", "at most %.2f× memcpy" % w["byte order"],
+             "≤ 1.2×", verdict(w["byte order"] <= BYTE_ORDER_LIMIT)),
+            ("hfp-short → binary32 beside segyio, 64 MiB", "at least %.1f× its throughput" %
+             f["peer"], "≥ 3×", verdict(f["peer"] >= PEER_LIMIT)),
+        ]
+    else:
+        rows.append(("arrays", "not measured (array_bench missing)", "", "**missed**"))
+    if f.get("files"):
+        r = f["files"]
+        rows += [
+            ("recode of 1 GiB to tmpfs", "%.2f× `cat IN > OUT`" % r["tmpfs"], "≤ 1.3×",
+             verdict(r["tmpfs"] <= FILE_LIMITS["tmpfs"])),
+            ("recode pipe to pipe", "%.2f× `cat` in its place" % r["pipe"], "≤ 1.3×",
+             verdict(r["pipe"] <= FILE_LIMITS["pipe"])),
+            ("recode --summary", "%.2f× without" % r["summary"], "≤ 1.1×",
+             verdict(r["summary"] <= FILE_LIMITS["summary"])),
+        ]
+    else:
+        rows.append(("files", "not measured", "", "**missed**"))
+    rows.append(("vector loops chosen at run time", ", ".join(vector_features()) or "none",
+                 "same bits as the portable loop", "by the tests and verify"))
+    b = f["batch"]
+    summary = b["summary"]
+    if "intel64-random" in summary:
+        rows.append(("batch, random 64-bit patterns", rate(summary["intel64-random"][0]),
+                     "≥ 2 M/s", verdict(summary["intel64-random"][0] >= RANDOM_TARGET)))
+    rows.append(("batch, decimal", rate(summary["decimal"][0]), "≥ 6 M/s",
+                 verdict(summary["decimal"][0] >= DECIMAL_TARGET)))
+    rows.append(("batch, everyday hexadecimal beside before", "at least %.2f× before" %
+                 b["hex_vs_before"], "≥ 1×", verdict(b["hex_vs_before"] >= 1)))
+    same = all(v == "yes" for v in b["identical"].values())
+    rows.append(("batch output beside the Python baseline", "identical" if same else
+                 "**differs**", "byte-identical", verdict(same)))
+    bulk = f["bulk"]
+    rows += [
+        ("bulk long → binary64, binary64 → long", "%.1f×, %.1f× memcpy" % (
+            bulk["BM_BulkHfp64ToDouble"], bulk["BM_BulkDoubleToHfp64"]), "≤ 4×",
+         verdict(max(bulk["BM_BulkHfp64ToDouble"], bulk["BM_BulkDoubleToHfp64"]) <= 4)),
+        ("conversion command", "at most %.2f× the C library calls" % f["command"], "≤ 1.2×",
+         verdict(f["command"] <= 1.2)),
+        ("batch, everyday hexadecimal", "≥ %s, ≥ %.0f× Python" % (rate(b["slowest"]), b["least"]),
+         "≥ 1 M/s, ≥ 20×", verdict(b["slowest"] >= 1e6 and b["least"] >= 20)),
+        ("start-up under Wine", "%.2f× the minimal Win32 program" % f["startup"], "≤ 1.1×",
+         verdict(f["startup"] <= 1.1)),
+        ("Kelvarin.exe", "%.1f KiB stripped, %s" % (
+            f["size"][0] / 1024, "system DLLs only" if f["size"][1] else "**other DLLs**"),
+         "≤ 256 KiB, system DLLs only", verdict(f["size"][0] <= 256 * 1024 and f["size"][1])),
+    ]
+    return ["| %s | %s | %s | %s |" % row for row in rows]
+
+
 def main():
-    results, runs = sys.argv[1], int(sys.argv[2])
+    if len(sys.argv) not in (5, 6):
+        sys.exit(__doc__)
+    results, runs, report_path, plot_path = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
     body = []
-    bulk = engine_section(results, body)
-    worst = conversion_section(results, body)
-    slowest, least = batch_section(results, body)
-    startup = startup_section(results, body)
-    size = size_section(results, body)
+    figures = {}
+    arrays = array_results(results)
+    if arrays is not None:
+        figures["array"] = array_section(arrays, body)
+        figures["peer"] = peer_section(arrays, body)
+        plot(arrays, plot_path)
+        sizes_section(arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)))
+    figures["files"] = files_section(results, body)
+    vector_section(results, body)
+    figures["batch"] = batch_section(results, body)
+    figures["bulk"] = engine_section(results, body)
+    figures["command"] = conversion_section(results, body)
+    figures["startup"] = startup_section(results, body)
+    figures["size"] = size_section(results, body)
     head = [
         "# Performance",
         "",
         "Written by `bench/run.sh` on %s (%d runs of each timed command)." % (
             time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), runs),
         "Machine: %s." % machine(),
-        "Every figure stands beside its floor or baseline, measured in the same run, since",
-        "absolute times on a shared machine drift from one run to the next.",
+        "Every figure stands beside its floor or peer, measured in the same run, since absolute",
+        "times on a shared machine drift from one run to the next; other work on the machine",
+        "during a run makes them noisy still.",
         "",
-        "| Measure | result | target |",
-        "|---|---|---|",
-        "| bulk long → binary64, binary64 → long | %.1f×, %.1f× memcpy | ≤ 4× |" % (
-            bulk["BM_BulkHfp64ToDouble"], bulk["BM_BulkDoubleToHfp64"]),
-        "| conversion command | at most %.2f× the C library calls | ≤ 1.2× |" % worst,
-        "| batch mode, hexadecimal | ≥ %s, ≥ %.0f× Python | ≥ 1 M/s, ≥ 20× |" % (
-            rate(slowest), least),
-        "| start-up under Wine | %.2f× the minimal Win32 program | ≤ 1.1× |" % startup,
-        "| Kelvarin.exe | %.1f KiB stripped, %s | ≤ 256 KiB, system DLLs only |" % (
-            size[0] / 1024, "system DLLs only" if size[1] else "**other DLLs**"),
-        "",
-    ]
+        "| Measure | result | target | verdict |",
+        "|---|---|---|---|",
+    ] + summary_rows(figures) + [""]
     notes_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notes.md")
     tail = []
     if os.path.exists(notes_path):
         tail = ["", open(notes_path).read().rstrip(), ""]
-    print("\n".join(head + body + tail).rstrip())
+    with open(report_path, "w") as f:
+        f.write("\n".join(head + body + tail).rstrip() + "\n")
+    if len(sys.argv) == 6:
+        update_readme(sys.argv[5], figures)
 
 
 if __name__ == "__main__":

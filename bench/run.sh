@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs every benchmark side by side with its floor or baseline and writes docs/performance.md.
-# Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command.
+# Runs every benchmark side by side with its floor or baseline and writes docs/performance.md,
+# docs/array-throughput.png and the README's headline figures.
+# Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command
+# (5), BENCH_PYTHON_RUNS those of the Python baseline of batch mode (1), BENCH_BEFORE_CLI a
+# kelvarin-cli to time beside batch mode's as "before", BENCH_JOBS the parallel jobs of the build. About 20 minutes on a machine of 15 cores shared with builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,59 +14,104 @@ mkdir -p "$results"
 
 tools/ensure-packages build windows dialog bench
 
+xvfb_pid=""
+wine=""
+shm=""
+cleanup() {
+  [ -z "$shm" ] || rm -rf "$shm"
+  rm -f "$out/array-1GiB.ibm"
+  [ -z "$wine" ] || wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
 echo "=== building" >&2
 for preset in linux windows; do
   [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" ${BENCH_JOBS:+-j "$BENCH_JOBS"} >/dev/null
 done
 linux="$root/build/linux/bin"
 windows="$root/build/windows/bin"
 
-echo "=== engine and conversion command (Google Benchmark)" >&2
-# recode_bench and segyio_bench (built where Debian's segyio is installed) keep their results for
-# the report too.
-for program in engine_bench conversion_bench recode_bench segyio_bench; do
-  [ -x "$linux/$program" ] || continue
-  "$linux/$program" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-    --benchmark_min_time=0.3 --benchmark_format=console \
-    --benchmark_out_format=json --benchmark_out="$results/$program.json" >&2
+echo "=== engine, conversion command and arrays (Google Benchmark)" >&2
+# array_bench (built where Debian's segyio is installed) and recode_bench keep their results for
+# the report too. array_bench's arrays of 256 MiB and 1 GiB run 3 times each, whatever
+# BENCH_RUNS says: one iteration there takes up to a second.
+google_benchmark() {  # program min-time
+  "$linux/$1" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_min_time="$2" --benchmark_format=console \
+    --benchmark_out_format=json --benchmark_out="$results/$1.json" >&2
+}
+for program in engine_bench conversion_bench recode_bench; do
+  google_benchmark "$program" 0.3
 done
+if [ -x "$linux/array_bench" ]; then
+  google_benchmark array_bench 0.1
+else
+  echo "array_bench is missing (Debian's segyio not found): no array figures" >&2
+  rm -f "$results/array_bench.json"
+fi
+
+echo "=== files (kelvarin-cli recode)" >&2
+# A 1 GiB file of System/360 short everyday values, big-endian, read once so that it is in the
+# page cache; the results go to tmpfs, removed before each run.
+big="$out/array-1GiB.ibm"
+shm="$(mktemp -d /dev/shm/kelvarin-bench.XXXXXX)"
+"$linux/make-array-file" "$big" $((1 << 30))
+cat "$big" >/dev/null
+recode="$linux/kelvarin-cli recode --from hfp-short --to binary32 --no-progress"
+hyperfine --style basic --runs "$runs" --warmup 1 --prepare "rm -f $shm/out" \
+  --export-json "$results/file-tmpfs.json" \
+  -n cat "cat $big > $shm/out" \
+  -n recode "$recode $big $shm/out" \
+  -n recode-summary "$recode --summary $big $shm/out" >&2
+hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/file-pipe.json" \
+  -n cat "cat $big | cat | cat > /dev/null" \
+  -n recode "cat $big | $recode - - | cat > /dev/null" >&2
+rm -rf "$shm" "$big"
+shm=""
 
 echo "=== batch mode" >&2
 inputs="$out/inputs"
-[ -f "$inputs/decimal.txt" ] || python3 bench/make_inputs.py "$inputs"
-: >"$results/batch-identical.tsv"
-while read -r name options; do
-  file="$inputs/$name.txt"
-  # shellcheck disable=SC2086
-  "$linux/kelvarin-cli" $options - <"$file" >"$out/$name.cli"
-  # shellcheck disable=SC2086
-  python3 bench/baseline.py $options <"$file" >"$out/$name.py"
-  if cmp -s "$out/$name.cli" "$out/$name.py"; then same=yes; else same=no; fi
-  printf '%s\t%s\n' "$name" "$same" >>"$results/batch-identical.tsv"
-  rm -f "$out/$name.cli" "$out/$name.py"
-  hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
-    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" \
-    -n python "python3 bench/baseline.py $options < $file" \
-    -n cat "cat < $file" >&2
-done <<'LIST'
+list="$(cat <<'LIST'
 intel64 --input intel --bits 64
 intel32 --input intel --bits 32
 non-intel64 --input non-intel --bits 64
 non-intel32 --input non-intel --bits 32
 decimal --input decimal
+intel64-random --input intel --bits 64
 LIST
+)"
+while read -r name _; do
+  [ -f "$inputs/$name.txt" ] || { python3 bench/make_inputs.py "$inputs"; break; }
+done <<<"$list"
+: >"$results/batch-identical.tsv"
+# The Python baseline takes 10-40 s a run: it runs BENCH_PYTHON_RUNS times (default 1) in a
+# hyperfine run of its own right after, and its output is the one compared.
+# BENCH_BEFORE_CLI, when set, is a kelvarin-cli built from the commit before a change, timed
+# beside the new one as its "before".
+python_runs="${BENCH_PYTHON_RUNS:-1}"
+while read -r name options; do
+  file="$inputs/$name.txt"
+  # shellcheck disable=SC2086
+  "$linux/kelvarin-cli" $options - <"$file" >"$out/$name.cli"
+  before=()
+  [ -z "${BENCH_BEFORE_CLI:-}" ] || before=(-n before "$BENCH_BEFORE_CLI $options - < $file")
+  hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/batch-$name.json" \
+    -n kelvarin-cli "$linux/kelvarin-cli $options - < $file" "${before[@]}" \
+    -n cat "cat < $file" >&2
+  hyperfine --style basic --runs "$python_runs" --export-json "$results/batch-$name-python.json" \
+    -n python "python3 bench/baseline.py $options < $file > $out/$name.py" >&2
+  if cmp -s "$out/$name.cli" "$out/$name.py"; then same=yes; else same=no; fi
+  printf '%s\t%s\n' "$name" "$same" >>"$results/batch-identical.tsv"
+  rm -f "$out/$name.cli" "$out/$name.py"
+done <<<"$list"
 
 echo "=== start-up under Wine" >&2
 # A prefix and a wineserver of the benchmark's own, so that no test run shares them.
 export KELVARIN_WINEPREFIX="${KELVARIN_BENCH_WINEPREFIX:-$out/wine}"
 export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all DISPLAY=:92 LANG=ja_JP.UTF-8
-xvfb_pid=""
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+wine=yes
 if [ ! -S /tmp/.X11-unix/X92 ]; then
   Xvfb :92 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
@@ -96,5 +144,5 @@ size_row "kelvarin-cli.exe (Windows)" "$windows/kelvarin-cli.exe" x86_64-w64-min
 size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linux/kelvarin-cli")
 
 mkdir -p docs
-python3 bench/report.py "$results" "$runs" >docs/performance.md
-echo "=== wrote docs/performance.md" >&2
+python3 bench/report.py "$results" "$runs" docs/performance.md docs/array-throughput.png README.md
+echo "=== wrote docs/performance.md, docs/array-throughput.png and the README's figures" >&2

@@ -1,0 +1,83 @@
+// Whole arrays of one format's patterns, in the format's usual byte order, drawn fast enough for
+// arrays of 1 GiB (splitmix64, one draw an element): everyday values or uniformly random bits.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "recode.h"
+
+namespace bench {
+
+enum class Values {
+  // Normalized numbers of magnitudes from 2^-64 to 2^64, both signs, every leading digit: what
+  // a seismic trace or a table of measurements holds.
+  kEveryday,
+  kRandom,  // any bit pattern: zeros, subnormals, unnormalized, out of range, infinities, NaNs
+};
+
+constexpr const char* ValuesName(Values values) {
+  return values == Values::kEveryday ? "everyday" : "random";
+}
+
+class SplitMix64 {
+ public:
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t operator()() {
+    std::uint64_t z = state_ += UINT64_C(0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+    z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
+    return z ^ (z >> 31);
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// An everyday pattern of a format from 64 random bits: the sign from bit 63, the exponent from
+// bits 40-55, the fraction from the low bits.
+inline std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits) {
+  const std::uint64_t sign = bits >> 63;
+  const std::uint64_t pick = bits >> 40 & 0xFFFF;
+  switch (format) {
+    case ArrayFormat::kBinary64:  // exponent field 1023 - 64 ... 1023 + 64
+      return sign << 63 | (1023 - 64 + pick % 129) << 52 | (bits & UINT64_C(0x000FFFFFFFFFFFFF));
+    case ArrayFormat::kBinary32:  // exponent field 127 - 64 ... 127 + 64
+      return sign << 31 | (127 - 64 + pick % 129) << 23 | (bits & 0x007FFFFF);
+    case ArrayFormat::kHfpLong:  // characteristic 64 - 16 ... 64 + 16, leading digit 1 ... F
+      return sign << 63 | (64 - 16 + pick % 33) << 56 | (1 + pick / 33 % 15) << 52 |
+             (bits & UINT64_C(0x000FFFFFFFFFFFFF));
+    case ArrayFormat::kHfpShort:
+      return sign << 31 | (64 - 16 + pick % 33) << 24 | (1 + pick / 33 % 15) << 20 |
+             (bits & 0x000FFFFF);
+  }
+  return 0;
+}
+
+// Fills `bytes` (a whole number of elements) with patterns of `format` in its usual byte order.
+inline void FillArray(std::byte* bytes, std::size_t size, ArrayFormat format, Values values,
+                      std::uint64_t seed) {
+  SplitMix64 next(seed);
+  const bool swap =
+      (UsualOrder(format) == ByteOrder::kBig) != (std::endian::native == std::endian::big);
+  if (ElementSize(format) == 8) {
+    for (std::size_t at = 0; at + 8 <= size; at += 8) {
+      const std::uint64_t bits = next();
+      std::uint64_t p = values == Values::kRandom ? bits : EverydayPattern(format, bits);
+      if (swap) p = __builtin_bswap64(p);
+      std::memcpy(bytes + at, &p, 8);
+    }
+  } else {
+    for (std::size_t at = 0; at + 4 <= size; at += 4) {
+      const std::uint64_t bits = next();
+      auto p = static_cast<std::uint32_t>(
+          values == Values::kRandom ? bits : EverydayPattern(format, bits));
+      if (swap) p = __builtin_bswap32(p);
+      std::memcpy(bytes + at, &p, 4);
+    }
+  }
+}
+
+}  // namespace bench
