@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "binary_formats.h"
@@ -41,6 +42,8 @@ struct HfpShortToBinary32 {
   static constexpr std::uint32_t kOffset = Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits;
   static constexpr int kScaledShift = Ieee::kFractionBits + Hfp::kDigitShift;
   static constexpr std::uint32_t kScaledMask = Hfp::kCharacteristicMask << kScaledShift;
+  // 2^24: units from it up are beyond the range below normal numbers.
+  static constexpr float kUnitsLimit = 16777216.0f;
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
@@ -91,10 +94,14 @@ struct HfpShortToBinary32 {
     std::uint32_t subnormal;
     std::uint32_t cut;  // the rounding cut something: the units were not whole
     if constexpr (kVector) {
-      // The processor rounds to nearest, ties to even, in one instruction.
-      const float rounded = __builtin_rintf(units);
+      // The processor rounds to nearest, ties to even, in one instruction. Lanes whose units
+      // are 2^24 or more, infinite or not a number do not use them and take 0, since their
+      // conversion to an integer would be undefined.
+      const float bounded = std::bit_cast<float>(std::bit_cast<std::uint32_t>(units) &
+                                                 Mask32(std::fabs(units) < kUnitsLimit));
+      const float rounded = __builtin_rintf(bounded);
       subnormal = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
-      cut = Mask32(rounded != units);
+      cut = Mask32(rounded != bounded);
     } else {
       subnormal =
           std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
