@@ -169,13 +169,13 @@ constexpr PowersOfTwo kPowersOfTwo = [] {
 // an integer. With q = kStepBits k + r, m x 2^r takes three limbs and is multiplied by the
 // table's 2^(kStepBits k).
 char* PutWholeNumber(char* out, std::uint64_t m, int q) {
-  // Step 1: m x 2^r; m's two limbs, each shifted by r < 32, stay below 2^64.
+  // The low part, m x 2^r: m's two limbs, each shifted by r < 32, stay below 2^64.
   const int r = q % kStepBits;
   const std::uint64_t low = (m % kLimb) << r;
   const std::uint64_t high = ((m / kLimb) << r) + low / kLimb;
   const std::uint64_t factor[3] = {low % kLimb, high % kLimb, high / kLimb};
 
-  // Step 2: the product, column by column: three products below 10^18 and a carry fit 64 bits.
+  // Times the power of 2^32, column by column: three products below 10^18 and a carry fit 64 bits.
   const auto k = static_cast<std::size_t>(q / kStepBits);
   const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
   const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
@@ -193,7 +193,7 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
   }
   while (limbs[count - 1] == 0) --count;
 
-  // Step 3: the leading limb without its leading zeros, every other one with all nine digits.
+  // The digits: the leading limb without its leading zeros, every other one with all nine digits.
   out = PutDigits(out, limbs[count - 1], DigitCount(limbs[count - 1]));
   for (int i = count - 2; i >= 0; --i) out = PutDigits(out, limbs[i], kLimbDigits);
   return out;
