@@ -105,20 +105,15 @@ concept HasRoundedEveryday = requires(typename Kernel::Source word,
   Kernel::template ConvertEveryday<true>(word, rounded);
 };
 
+// Whether a run holds everyday elements only.
 template <class Kernel, bool kSwapIn>
-[[gnu::always_inline]] inline auto Unusual(const std::byte* in, std::size_t elements) {
+[[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
   using Source = typename Kernel::Source;
   decltype(Kernel::NotEveryday(Source{})) unusual = 0;
   for (std::size_t i = 0; i < elements; ++i) {
     unusual |= Kernel::NotEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)));
   }
-  return unusual;
-}
-
-// Whether a run holds everyday elements only.
-template <class Kernel, bool kSwapIn>
-[[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
-  return Unusual<Kernel, kSwapIn>(in, elements) == 0;
+  return unusual == 0;
 }
 
 // One element after another with no branch on the data, so that the compiler vectorizes it;
@@ -194,8 +189,8 @@ template <class Kernel, bool kSwapIn, bool kSwapOut>
   RunBlocks<Kernel, kSwapIn, kSwapOut, true>(in, out, elements, counts);
 }
 
-// And for AVX-512 in vectors of 256 bits, as the compiler prefers them: twice the registers,
-// mask registers for the conditions, and 64-bit integer conversions.
+// And for AVX-512, in vectors of the widths the compiler chooses: twice the registers, mask
+// registers for the conditions, and 64-bit integer conversions.
 template <class Kernel, bool kSwapIn, bool kSwapOut>
 [[gnu::target("avx512f,avx512vl,avx512bw,avx512dq,avx512cd")]] static void Avx512Loop(
     const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
