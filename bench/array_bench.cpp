@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 
+#include <kelvarin/recode.h>
 #include "array_data.h"
-#include "recode.h"
+
+using namespace kelvarin;
 
 namespace {
 

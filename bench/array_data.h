@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 namespace bench {
 
@@ -81,3 +83,5 @@ inline void FillArray(std::byte* bytes, std::size_t size, ArrayFormat format, Va
 }
 
 }  // namespace bench
+
+}  // namespace kelvarin

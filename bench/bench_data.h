@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvarin {
+
 namespace bench {
 
 // binary64 patterns: mostly values within the long format's range, some zeros, subnormals,
@@ -97,3 +99,5 @@ inline std::vector<double> AsDoubles(const std::vector<std::uint64_t>& patterns)
 }
 
 }  // namespace bench
+
+}  // namespace kelvarin

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
-#include "ext_real.h"
-#include "form_state.h"
-#include "word_text.h"
+#include <kelvarin/conversion.h>
+#include <kelvarin/ext_real.h>
+#include <kelvarin/form_state.h>
+#include <kelvarin/word_text.h>
+
+using namespace kelvarin;
 
 namespace {
 

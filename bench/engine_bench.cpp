@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include <kelvarin/bulk.h>
+#include <kelvarin/ext_real.h>
 #include "bench_data.h"
-#include "bulk.h"
-#include "ext_real.h"
+
+using namespace kelvarin;
 
 namespace {
 

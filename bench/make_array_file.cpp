@@ -6,6 +6,8 @@
 
 #include "array_data.h"
 
+using namespace kelvarin;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs("usage: make-array-file OUT BYTES\n", stderr);

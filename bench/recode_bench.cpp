@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <kelvarin/recode.h>
 #include "bench_data.h"
-#include "recode.h"
+
+using namespace kelvarin;
 
 namespace {
 

@@ -168,7 +168,7 @@ def array_section(arrays, lines):
         "## 1. Array conversion beyond the caches",
         "",
     ] + wrap(
-        "`Recode` (`engine/recode.h`) on source arrays of %s into a separate array, beside "
+        "`Recode` (`include/kelvarin/recode.h`) on source arrays of %s into a separate array, beside "
         "`memcpy` of the same source bytes (%.2f ms, %.2f GB/s), `bench/array_bench.cpp`, Google "
         "Benchmark, median of the repetitions; buffers aligned to a page. %s Each side in the "
         "usual byte order of its format (System/360 big-endian, IEEE little-endian)." % (

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 #include "reference_recode.h"
+
+using namespace kelvarin;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kelvarin::cli {
+
 namespace {
 
 bool IsIn(const std::vector<std::string>& words, const std::string& word) {
@@ -54,3 +56,5 @@ std::vector<std::string> ForCli11(const std::vector<std::string>& options,
   args.insert(args.end(), operands.begin(), operands.end());
   return {args.rbegin(), args.rend()};
 }
+
+}  // namespace kelvarin::cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvarin::cli {
+
 struct OptionNames {
   std::vector<std::string> flags;         // take no value: "--json"
   std::vector<std::string> valueOptions;  // take one, after "=" or as the next argument
@@ -21,3 +23,5 @@ std::string SortArguments(int argc, const char* const* argv, const OptionNames& 
 // The options, then "--" and the operands, last first, as CLI11's parse takes them.
 std::vector<std::string> ForCli11(const std::vector<std::string>& options,
                                   const std::vector<std::string>& operands);
+
+}  // namespace kelvarin::cli

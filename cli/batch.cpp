@@ -9,6 +9,8 @@
 #include "input_conversion.h"
 #include "messages.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
@@ -128,3 +130,5 @@ int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out) {
   }
   return status;
 }
+
+}  // namespace kelvarin::cli

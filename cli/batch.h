@@ -4,6 +4,10 @@
 #include "byte_stream.h"
 #include "command_line.h"
 
+namespace kelvarin::cli {
+
 // Returns the exit status: 1 when any line was rejected or too long, or reading or writing
 // failed (the caller reports a failed write), otherwise 0.
 int RunBatch(const CliRequest& request, ByteReader& in, ByteWriter& out);
+
+}  // namespace kelvarin::cli

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace kelvarin::cli {
+
 namespace {
 
 // One call of the system's read or write, at most `size` bytes; -1 with errno on failure.
@@ -136,3 +138,5 @@ bool ByteWriter::Close() {
   if (CloseDescriptor(m_fd) != 0 && m_wrote && !Failed()) Fail("cannot write", errno);
   return !Failed();
 }
+
+}  // namespace kelvarin::cli

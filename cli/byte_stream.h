@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kelvarin::cli {
+
 // Standard input, output and error carry bytes as they are, on every build: no translation of
 // line ends and no end of input at a Ctrl-Z byte on Windows.
 void UseBinaryStandardStreams();
@@ -61,3 +63,5 @@ class ByteWriter {
   bool m_wrote = false;
   bool m_closed = false;
 };
+
+}  // namespace kelvarin::cli

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <kelvarin/decimal_text.h>
 #include "argument_sort.h"
-#include "decimal_text.h"
 #include "kelvarin_version.h"
+
+namespace kelvarin::cli {
 
 namespace {
 
@@ -103,3 +105,5 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   request.fromStdin = form.m_strInput == "-";
   return parse;
 }
+
+}  // namespace kelvarin::cli

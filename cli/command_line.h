@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin::cli {
 
 struct CliRequest {
   FormState form;  // options set; m_strInput holds TEXT
@@ -26,3 +28,5 @@ struct CliParse {
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 CliParse ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace kelvarin::cli

@@ -2,8 +2,10 @@
 // batch mode take it.
 #include "input_conversion.h"
 
-#include "conversion.h"
+#include <kelvarin/conversion.h>
 #include "explain.h"
+
+namespace kelvarin::cli {
 
 ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,
                             std::string& out) {
@@ -32,3 +34,5 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
   }
   return converted;
 }
+
+}  // namespace kelvarin::cli

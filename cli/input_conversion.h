@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include <kelvarin/strict_reading.h>
 #include "command_line.h"
 #include "result_output.h"
-#include "strict_reading.h"
+
+namespace kelvarin::cli {
 
 enum class InputOutcome {
   kEmpty,     // nothing to convert: the results are as they were
@@ -23,3 +25,5 @@ struct ConvertedInput {
 // explanation when asked) is appended to `out` in `style`, without its line end.
 ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,
                             std::string& out);
+
+}  // namespace kelvarin::cli

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "recode_command.h"
 
+namespace kelvarin::cli {
 namespace {
 
 constexpr int kStandardInput = 0;
@@ -57,8 +58,10 @@ int Run(int argc, char** argv, ByteWriter& out) {
 }
 
 }  // namespace
+}  // namespace kelvarin::cli
 
 int main(int argc, char** argv) {
+  using namespace kelvarin::cli;
   UseBinaryStandardStreams();
   if (argc > 1 && std::string_view(argv[1]) == "recode")
     return RunRecodeCommand(argc - 1, argv + 1);

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+namespace kelvarin::cli {
+
 namespace {
 
 // The temporary file that an interrupt must remove, or null: read by the signal handler (on
@@ -321,3 +323,5 @@ OutputFile::~OutputFile() {
   g_temporary.store(nullptr);
   Remove(m_temporary);
 }
+
+}  // namespace kelvarin::cli

@@ -7,6 +7,8 @@
 
 #include "byte_stream.h"
 
+namespace kelvarin::cli {
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -32,3 +34,5 @@ class OutputFile {
   std::string m_temporary;  // empty when `path` is written itself
   int m_fd = -1;
 };
+
+}  // namespace kelvarin::cli

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace kelvarin::cli {
+
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
@@ -112,3 +114,5 @@ void Progress::Clear() {
   std::fflush(stderr);
   m_drawn = false;
 }
+
+}  // namespace kelvarin::cli

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kelvarin::cli {
+
 // Whether standard error is a terminal (on Windows a console: the NUL device is not one).
 bool StandardErrorIsTerminal();
 
@@ -35,3 +37,5 @@ class Progress {
   Clock::time_point m_lastDraw;
   std::size_t m_width = 0;  // of the line drawn last, to blank it out
 };
+
+}  // namespace kelvarin::cli

@@ -15,6 +15,8 @@
 #include "recode_run.h"
 #include "recode_summary.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 constexpr int kStandardInput = 0;
@@ -126,3 +128,5 @@ int RunRecodeCommand(int argc, const char* const* argv) {
     return 1;
   }
 }
+
+}  // namespace kelvarin::cli

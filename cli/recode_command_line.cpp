@@ -10,6 +10,8 @@
 #include "argument_sort.h"
 #include "recode_summary.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 constexpr const char* kProgram = "kelvarin-cli recode";
@@ -149,3 +151,5 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
   request.progress = !noProgress;
   return parse;
 }
+
+}  // namespace kelvarin::cli

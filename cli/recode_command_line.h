@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin::cli {
 
 struct RecodeRequest {
   RecodeSpec spec;
@@ -25,3 +27,5 @@ struct RecodeParse {
 
 // argv[0] is the word "recode".
 RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv);
+
+}  // namespace kelvarin::cli

@@ -9,6 +9,8 @@
 
 #include "write_behind.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 // Large enough that a read, a conversion and a write each cost little per byte; a whole number
@@ -81,3 +83,5 @@ RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, 
   end.trailingBytes = held;
   return end;
 }
+
+}  // namespace kelvarin::cli

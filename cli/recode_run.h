@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <kelvarin/recode.h>
 #include "byte_stream.h"
 #include "progress.h"
-#include "recode.h"
+
+namespace kelvarin::cli {
 
 struct RecodeEnd {
   std::uint64_t wholeBytes = 0;   // of the elements converted and written
@@ -20,3 +22,5 @@ struct RecodeEnd {
 // the write's failure is the one to tell. Adds to `counts`; tells `progress` the bytes read.
 RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, Progress& progress,
                        RecodeCounts& counts);
+
+}  // namespace kelvarin::cli

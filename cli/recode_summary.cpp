@@ -9,6 +9,8 @@
 #include "json_writer.h"
 #include "recode_command_line.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 // The two kinds whose words depend on the target and the rounding; the others have theirs in
@@ -141,3 +143,5 @@ std::string SummaryKindsHelp() {
   }
   return text;
 }
+
+}  // namespace kelvarin::cli

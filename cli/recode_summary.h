@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin::cli {
 
 // The elements, then one line for each kind that occurred, worded for the target.
 std::string SummaryText(const RecodeSpec& spec, const RecodeCounts& counts);
@@ -12,3 +14,5 @@ std::string SummaryText(const RecodeSpec& spec, const RecodeCounts& counts);
 std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts);
 // For --help: the words of each kind and what they mean.
 std::string SummaryKindsHelp();
+
+}  // namespace kelvarin::cli

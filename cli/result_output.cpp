@@ -10,6 +10,8 @@
 #include "json_writer.h"
 #include "result_forms.h"
 
+namespace kelvarin::cli {
+
 namespace {
 
 // The labels padded to the widest and two blanks, so that the texts line up.
@@ -91,3 +93,5 @@ void AppendErrorRecord(std::string& out, const std::string& error, unsigned long
   if (line != 0) object.Number("line", static_cast<long long>(line));
   object.NumberOrNull("column", column != 0 ? std::optional<long long>(column) : std::nullopt);
 }
+
+}  // namespace kelvarin::cli

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <string>
 
+#include <kelvarin/ext_real.h>
+#include <kelvarin/form_state.h>
 #include "explanation.h"
-#include "ext_real.h"
-#include "form_state.h"
+
+namespace kelvarin::cli {
 
 enum class ResultStyle {
   kLabelled,  // five lines, a label and the text each
@@ -29,3 +31,5 @@ void AppendEmptyRecord(std::string& out);
 // text was not a line of a batch) and the column (0 when no column is meant).
 void AppendErrorRecord(std::string& out, const std::string& error, unsigned long line,
                        std::size_t column);
+
+}  // namespace kelvarin::cli

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+namespace kelvarin::cli {
+
 namespace {
 
 // Waking the thread for every piece a pipe delivers (64 KiB on Linux) cost more than it saved:
@@ -63,3 +65,5 @@ void WriteBehind::Run() {
     m_changed.notify_all();
   }
 }
+
+}  // namespace kelvarin::cli

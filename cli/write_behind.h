@@ -10,6 +10,8 @@
 
 #include "byte_stream.h"
 
+namespace kelvarin::cli {
+
 class WriteBehind {
  public:
   explicit WriteBehind(ByteWriter& out) : m_out(out) {}
@@ -37,3 +39,5 @@ class WriteBehind {
   bool m_threadless = false;  // no thread could be started
   std::thread m_thread;       // last: started once the members it uses are
 };
+
+}  // namespace kelvarin::cli

@@ -1,29 +1,27 @@
 # The libraries that other projects link: kelvarin_engine and kelvarin_convert, as
 # Kelvarin::engine and Kelvarin::convert both in this tree (add_subdirectory) and installed
 # (find_package(Kelvarin)). Their public headers are included as <kelvarin/NAME.h> by other
-# projects, while this project's own sources keep including them by their bare names. What the
+# projects and by this project's own sources alike. What the
 # libraries link privately (the warnings, fast_float) is linked as $<BUILD_INTERFACE:...>: it is
 # this build's own, and the installed package does not name it.
 include(GNUInstallDirs)
 
-# The folder in the build tree where <kelvarin/NAME.h> finds the public headers of both
-# libraries, as the installed include/kelvarin does.
-set(KELVARIN_BUILD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+# The public headers live in include/kelvarin/ of the source tree, as they are installed.
+set(KELVARIN_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/include)
 
 # kelvarin_public_library(TARGET NAME HEADER...): TARGET, a static library of the current
-# folder, becomes Kelvarin::NAME with the given headers of this folder as its public ones.
+# folder, becomes Kelvarin::NAME with the given headers of include/kelvarin/ as its public ones.
+# Position-independent code lets a shared library or a Python module link it.
 function(kelvarin_public_library target name)
   add_library(Kelvarin::${name} ALIAS ${target})
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} POSITION_INDEPENDENT_CODE ON)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}> $<BUILD_INTERFACE:${KELVARIN_BUILD_INCLUDE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}> $<BUILD_INTERFACE:${KELVARIN_INCLUDE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  file(MAKE_DIRECTORY ${KELVARIN_BUILD_INCLUDE_DIR}/kelvarin)
   foreach(header IN LISTS ARGN)
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header}
-         ${KELVARIN_BUILD_INCLUDE_DIR}/kelvarin/${header} SYMBOLIC COPY_ON_ERROR)
-    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvarin COMPONENT development)
+    install(FILES ${KELVARIN_INCLUDE_DIR}/kelvarin/${header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kelvarin COMPONENT development)
   endforeach()
   install(TARGETS ${target} EXPORT KelvarinTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace c_locale {
+namespace kelvarin::c_locale {
 
 constexpr bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -50,4 +50,4 @@ constexpr bool WordAt(std::string_view text, std::size_t at, const char* word) {
   return true;
 }
 
-}  // namespace c_locale
+}  // namespace kelvarin::c_locale

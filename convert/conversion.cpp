@@ -1,9 +1,11 @@
 // The conversion command: input text and options in, five result texts out.
-#include "conversion.h"
+#include <kelvarin/conversion.h>
 
 #include <bit>
 
 #include "result_forms.h"
+
+namespace kelvarin {
 
 int InputWordCount(const FormState& form) {
   return form.m_nInputBits == kBits32 ? kWords32 : kWords64;
@@ -63,3 +65,5 @@ bool RunConversion(FormState& form) {
   WriteResults(form, value, in.decimal);
   return true;
 }
+
+}  // namespace kelvarin

@@ -4,9 +4,11 @@
 
 #include <limits>
 
+#include <kelvarin/decimal_text.h>
 #include "c_locale.h"
-#include "decimal_text.h"
 #include "hexadecimal_value.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -157,3 +159,5 @@ DecimalRead ReadDecimal(const std::string& text) {
 double ScanDecimal(const std::string& text) {
   return ReadDecimal(text).value;
 }
+
+}  // namespace kelvarin

@@ -1,5 +1,5 @@
 // Decimal text as printf's "%lf" writes it: fixed notation with six decimals.
-#include "decimal_text.h"
+#include <kelvarin/decimal_text.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "binary_formats.h"
+
+namespace kelvarin {
 
 using formats::Binary64;
 
@@ -233,3 +235,5 @@ std::string FormatDecimal(double value) {
   FormatDecimalInto(text, value);
   return text;
 }
+
+}  // namespace kelvarin

@@ -8,6 +8,8 @@
 #include "binary_formats.h"
 #include "c_locale.h"
 
+namespace kelvarin {
+
 using formats::Binary64;
 
 namespace {
@@ -82,3 +84,5 @@ double HexadecimalValue(const char* digits, const char* mantissaEnd, long long w
   if (s.bits == 0) return 0;
   return Rounded(s.bits, s.exponent + written, s.sticky);
 }
+
+}  // namespace kelvarin

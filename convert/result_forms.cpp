@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace kelvarin {
+
 namespace {
 
 // Inlined where the index is known, so that the batch mode's record has no dispatch.
@@ -45,3 +47,5 @@ char* PutResults(char* out, char separator, const CExtReal& value, double decima
   out = Put(out, kResultHfpShort, value, decimal, wordOrder);
   return out;
 }
+
+}  // namespace kelvarin

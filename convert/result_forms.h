@@ -5,10 +5,12 @@
 #include <array>
 #include <string>
 
-#include "decimal_text.h"
-#include "ext_real.h"
-#include "form_state.h"
-#include "word_text.h"
+#include <kelvarin/decimal_text.h>
+#include <kelvarin/ext_real.h>
+#include <kelvarin/form_state.h>
+#include <kelvarin/word_text.h>
+
+namespace kelvarin {
 
 struct ResultForm {
   const char* label;             // for people: "intel 64"
@@ -43,3 +45,5 @@ char* PutResult(char* out, ResultIndex index, const CExtReal& value, double deci
 
 // All five in kResultForms order, `separator` between them.
 char* PutResults(char* out, char separator, const CExtReal& value, double decimal, int wordOrder);
+
+}  // namespace kelvarin

@@ -1,7 +1,9 @@
 // Checks that an input text is one whole number as written, for the command line's --strict.
-#include "strict_reading.h"
+#include <kelvarin/strict_reading.h>
 
 #include "c_locale.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -107,3 +109,5 @@ StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading
   if (form.m_nInputType == kInputDecimal) return CheckDecimal(form.m_strInput);
   return CheckGroups(form.m_strInput, reading.groups, InputWordCount(form));
 }
+
+}  // namespace kelvarin

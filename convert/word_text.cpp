@@ -1,9 +1,11 @@
 // Hexadecimal word text: a 64- or 32-bit pattern as 16-bit words of four hexadecimal digits.
-#include "word_text.h"
+#include <kelvarin/word_text.h>
 
 #include <cstring>
 
 #include "c_locale.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -127,3 +129,5 @@ std::string FormatWords32(std::uint32_t pattern, int wordOrder) {
   char text[kWordText32];
   return std::string(text, PutWords32(text, pattern, wordOrder));
 }
+
+}  // namespace kelvarin

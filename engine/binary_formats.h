@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace formats {
+namespace kelvarin::formats {
 
 // An IEEE 754 binary format in the word Bits: the sign in the top bit, then kExponentBits of
 // exponent biased by 2^(kExponentBits - 1) - 1, then kFractionBits of fraction. A normal value is
@@ -127,4 +127,4 @@ struct Working {
       static_cast<std::uint16_t>(Binary64::kExponentMax + kBinary64Rebias);
 };
 
-}  // namespace formats
+}  // namespace kelvarin::formats

@@ -1,9 +1,11 @@
 // The array conversions of bulk.h: recodings in the processor's own byte order.
-#include "bulk.h"
+#include <kelvarin/bulk.h>
 
 #include <bit>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 namespace {
 
@@ -30,3 +32,5 @@ void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uin
   RecodeCounts counts;
   RecodePortable(kDoubleToLong, std::as_bytes(values), std::as_writable_bytes(patterns), counts);
 }
+
+}  // namespace kelvarin

@@ -1,7 +1,9 @@
 // Life cycle and field access of the working value.
-#include "ext_real.h"
+#include <kelvarin/ext_real.h>
 
 #include "binary_formats.h"
+
+namespace kelvarin {
 
 using formats::Working;
 
@@ -29,3 +31,5 @@ void CExtReal::Assign(std::uint64_t sign, std::uint16_t exponent, std::uint64_t 
   m_signExp = static_cast<std::uint16_t>((sign ? Working::kSignBit : 0) |
                                          (exponent & Working::kExponentMask));
 }
+
+}  // namespace kelvarin

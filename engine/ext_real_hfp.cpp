@@ -1,8 +1,10 @@
 // Conversions between the working value and System/360 hexadecimal floating point.
 #include <bit>
 
+#include <kelvarin/ext_real.h>
 #include "binary_formats.h"
-#include "ext_real.h"
+
+namespace kelvarin {
 
 using formats::HfpLong;
 using formats::HfpShort;
@@ -69,3 +71,5 @@ void CExtReal::SetHfp64(std::uint64_t pattern) {
 void CExtReal::SetHfp32(std::uint32_t pattern) {
   SetHfp64(static_cast<std::uint64_t>(pattern) << HfpShort::kShiftFromLong);
 }
+
+}  // namespace kelvarin

@@ -1,8 +1,10 @@
 // Conversions between the working value and IEEE 754 binary64 and binary32.
 #include <bit>
 
+#include <kelvarin/ext_real.h>
 #include "binary_formats.h"
-#include "ext_real.h"
+
+namespace kelvarin {
 
 using formats::Binary64;
 using formats::Working;
@@ -43,3 +45,5 @@ float CExtReal::GetSingle() const {
   // The processor rounds to nearest, ties to even; overflow gives infinity, NaNs stay quiet.
   return static_cast<float>(GetDouble());
 }
+
+}  // namespace kelvarin

@@ -1,6 +1,6 @@
 // Recode: checks the arrays, moves the bytes of a same-format recoding, and runs the loop of the
 // pair of formats, vectorized where the processor allows.
-#include "recode.h"
+#include <kelvarin/recode.h>
 
 #include <bit>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "recode_loop.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -128,3 +130,5 @@ void RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
                     std::span<std::byte> out, RecodeCounts& counts) {
   RecodeWith(recoding, in, out, counts, RecodeLoops::kPortable);
 }
+
+}  // namespace kelvarin

@@ -10,7 +10,7 @@
 #include "recode_reads.h"
 #include "recode_writes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // Everyday: a characteristic that is not 0 and a first hexadecimal digit that is not 0, which
 // read as a number in binary64's normal range.
@@ -44,4 +44,4 @@ struct Binary64ToHfpLong : Composed<FromBinary64, ToHfpLong> {
   }
 };
 
-}  // namespace recode
+}  // namespace kelvarin::recode

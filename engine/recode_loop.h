@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 #include "recode_outcomes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // Recodes `elements` elements from `in` to `out` and adds their counts.
 using Loop = void (*)(const std::byte* in, std::byte* out, std::size_t elements,
@@ -231,4 +231,4 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
 Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
                          RecodeLoops loops);
 
-}  // namespace recode
+}  // namespace kelvarin::recode

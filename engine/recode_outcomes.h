@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 
-namespace recode {
+namespace kelvarin::recode {
 
 // One bit for each kind of RecodeCounts, and one for any loss (the complement of `exact`), in
 // three groups of four bits that sit a byte apart: the tally adds the four kinds of a group with
@@ -107,4 +107,4 @@ struct Tally {
   }
 };
 
-}  // namespace recode
+}  // namespace kelvarin::recode

@@ -13,7 +13,7 @@
 #include "binary_formats.h"
 #include "recode_outcomes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // A source element as the writes take it.
 struct Loaded {
@@ -157,4 +157,4 @@ struct FromHfpLong {
 // Both formats keep the sign in the top bit.
 static_assert(formats::Binary64::kSignMask == formats::HfpLong::kSignMask);
 
-}  // namespace recode
+}  // namespace kelvarin::recode

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include <kelvarin/recode.h>
 #include "binary_formats.h"
-#include "recode.h"
 #include "recode_outcomes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // Exponents and their differences compare as signed 32-bit numbers, which vectors have.
 [[gnu::always_inline]] inline std::int32_t Signed32(std::uint32_t value) {
@@ -242,4 +242,4 @@ struct Binary32ToHfpShort {
   }
 };
 
-}  // namespace recode
+}  // namespace kelvarin::recode

@@ -5,7 +5,7 @@
 #include "recode_short_binary32.h"
 #include "recode_writes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // Long holds every value of the other three exactly within its range, so both roundings give the
 // same bits; short rounds, and a long source is cut to odd before it.
@@ -44,4 +44,4 @@ Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Or
   return nullptr;
 }
 
-}  // namespace recode
+}  // namespace kelvarin::recode

@@ -5,7 +5,7 @@
 #include "recode_short_binary32.h"
 #include "recode_writes.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 // The System/360 long read for an IEEE target: to nearest, binary64 is the result; binary32 rounds
 // again, so the long fraction is cut to odd first.
@@ -42,4 +42,4 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
   return nullptr;
 }
 
-}  // namespace recode
+}  // namespace kelvarin::recode

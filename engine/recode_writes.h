@@ -13,12 +13,12 @@
 #include <bit>
 #include <cstdint>
 
+#include <kelvarin/recode.h>
 #include "binary_formats.h"
-#include "recode.h"
 #include "recode_outcomes.h"
 #include "recode_reads.h"
 
-namespace recode {
+namespace kelvarin::recode {
 
 using formats::Binary32;
 using formats::Binary64;
@@ -204,4 +204,4 @@ struct ToHfpShort {
   }
 };
 
-}  // namespace recode
+}  // namespace kelvarin::recode

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace kelvarin {
+
 namespace {
 
 using Integer = ExactNumber::Integer;
@@ -129,3 +131,5 @@ std::string ExactNumber::SignedScientific() const {
   std::string text = Sign() > 0 ? "+" : "";
   return text += Scientific();
 }
+
+}  // namespace kelvarin

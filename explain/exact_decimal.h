@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kelvarin {
+
 // Every binary64, binary32, System/360 and working value is n x 2^a, and every decimal text is
 // n x 10^b = n x 2^b x 5^b, so their differences are of the same form and their decimal
 // expansions end. The exponents come from bit patterns or from texts whose size the caller
@@ -47,3 +49,5 @@ class ExactNumber {
   std::int64_t twos_ = 0;
   std::int64_t fives_ = 0;
 };
+
+}  // namespace kelvarin

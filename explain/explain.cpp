@@ -15,6 +15,8 @@
 #include "pattern_fields.h"
 #include "result_forms.h"
 
+namespace kelvarin {
+
 namespace {
 
 using formats::Binary32;
@@ -415,3 +417,5 @@ Explanation Explain(const FormState& form, const InputReading& reading, const CE
   e.results[3].note = HfpNote(hs);
   return e;
 }
+
+}  // namespace kelvarin

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "conversion.h"
+#include <kelvarin/conversion.h>
+#include <kelvarin/form_state.h>
 #include "explanation.h"
-#include "form_state.h"
+
+namespace kelvarin {
 
 // `reading` and `value` are what ReadInput gave for `form`, a text that was not empty.
 Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value);
@@ -15,3 +17,5 @@ Explanation Explain(const FormState& form, const InputReading& reading, const CE
 // (binary32 through binary64 and GetSingle's rounding), in std::to_chars' notation.
 std::string ShortestDecimal(double value);
 std::string ShortestDecimal(float value);
+
+}  // namespace kelvarin

@@ -1,7 +1,9 @@
 // An explanation as members of the JSON object that holds the results.
 #include "explain_json.h"
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 namespace {
 
@@ -93,3 +95,5 @@ void AddExplanationJson(JsonObject& object, const Explanation& e) {
   JsonObject results = object.Object("explain");
   for (const ResultReport& r : e.results) AddResult(results.Object(r.key), r);
 }
+
+}  // namespace kelvarin

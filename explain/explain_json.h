@@ -4,5 +4,9 @@
 #include "explanation.h"
 #include "json_writer.h"
 
+namespace kelvarin {
+
 // Adds "read", "working" and "explain".
 void AddExplanationJson(JsonObject& object, const Explanation& e);
+
+}  // namespace kelvarin

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 namespace {
 
@@ -127,3 +129,5 @@ void AppendExplanationText(std::string& out, const Explanation& e) {
   WorkingLines(out, e.working);
   for (const ResultReport& r : e.results) ResultLines(out, r, e.wordOrder);
 }
+
+}  // namespace kelvarin

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+namespace kelvarin {
+
 namespace {
 
 struct LossWords {
@@ -49,3 +51,5 @@ const char* LossName(Loss loss) {
 const char* LossKey(Loss loss) {
   return WordsOf(loss).key;
 }
+
+}  // namespace kelvarin

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvarin {
+
 // What a conversion step did to a value.
 enum class Loss {
   kExact,
@@ -110,3 +112,5 @@ struct Explanation {
   WorkingReport working;
   std::array<ResultReport, 4> results;  // binary64, binary32, long, short
 };
+
+}  // namespace kelvarin

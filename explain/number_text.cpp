@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kelvarin {
+
 namespace {
 
 using c_locale::IsDigit;
@@ -103,3 +105,5 @@ NumberText ValueOfNumberText(const std::string& number) {
   }
   return value;
 }
+
+}  // namespace kelvarin

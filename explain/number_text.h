@@ -7,6 +7,8 @@
 
 #include "exact_decimal.h"
 
+namespace kelvarin {
+
 // What the characters of a number spell.
 struct NumberText {
   enum class Kind { kFinite, kInfinity, kNan };
@@ -23,3 +25,5 @@ constexpr std::size_t kMaxSignificantDigits = 20000;
 // `number` is what sscanf's "%lf" took: a sign, then decimal or hexadecimal digits with an
 // optional exponent, or an infinity or NaN spelled out.
 NumberText ValueOfNumberText(const std::string& number);
+
+}  // namespace kelvarin

@@ -3,8 +3,10 @@
 
 #include <type_traits>
 
+#include <kelvarin/word_text.h>
 #include "binary_formats.h"
-#include "word_text.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -248,3 +250,5 @@ const char* WorkingClassName(WorkingClass kind) {
   }
   return "";
 }
+
+}  // namespace kelvarin

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <kelvarin/ext_real.h>
 #include "exact_decimal.h"
-#include "ext_real.h"
+
+namespace kelvarin {
 
 enum class PatternFormat { kBinary64, kBinary32, kHfpLong, kHfpShort };
 
@@ -68,3 +70,5 @@ struct WorkingFields {
 // the field 0x43FF carries an IEEE infinity or NaN.
 WorkingFields DecodeWorking(const CExtReal& value);
 const char* WorkingClassName(WorkingClass kind);
+
+}  // namespace kelvarin

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kelvarin {
+
 inline double double_from_bits(std::uint64_t bits) {
   return std::bit_cast<double>(bits);
 }
@@ -35,3 +37,5 @@ inline std::string Hex16(std::uint16_t bits) {
   std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(bits));
   return text;
 }
+
+}  // namespace kelvarin

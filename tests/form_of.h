@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 inline FormState FormOf(int inputType, int bits, int order, const std::string& input) {
   FormState form;
@@ -13,3 +15,5 @@ inline FormState FormOf(int inputType, int bits, int order, const std::string& i
   form.m_strInput = input;
   return form;
 }
+
+}  // namespace kelvarin

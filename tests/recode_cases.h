@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 namespace recode_cases {
 
@@ -253,3 +255,5 @@ inline std::string TestName(const Case& c) {
 }
 
 }  // namespace recode_cases
+
+}  // namespace kelvarin

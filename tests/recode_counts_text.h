@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 // Every kind that is not 0, by name: "elements=3 exact=2 rounded=1".
 inline std::string CountsText(const RecodeCounts& c) {
@@ -25,3 +27,5 @@ inline std::string CountsText(const RecodeCounts& c) {
   kind("unnormalized", c.unnormalized);
   return text;
 }
+
+}  // namespace kelvarin

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ext_real.h"
-#include "recode.h"
+#include <kelvarin/ext_real.h>
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 // Patterns as bytes in a byte order, built and read by shifts so that the host's own order
 // plays no part; a 4-byte format takes the low half of each pattern.
@@ -81,3 +83,5 @@ inline std::uint64_t WorkingValueRecode(ArrayFormat from, ArrayFormat to, std::u
   }
   return value.GetHfp32();
 }
+
+}  // namespace kelvarin

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
                          RecodeCounts&);
@@ -35,3 +37,5 @@ inline std::vector<NamedRecoder> LoopRecoders() {
   }
   return recoders;
 }
+
+}  // namespace kelvarin

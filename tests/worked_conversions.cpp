@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace kelvarin {
+
 namespace {
 
 constexpr FiveResults kOne{"1.000000", "3FF0 0000 0000 0000", "3F80 0000", "4110 0000 0000 0000",
@@ -215,3 +217,5 @@ const WorkedConversion& Worked(std::string_view name) {
   }
   throw std::invalid_argument("no worked conversion is named " + std::string(name));
 }
+
+}  // namespace kelvarin

@@ -6,7 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 // The five result texts, in the dialog's order.
 struct FiveResults {
@@ -39,3 +41,5 @@ extern const std::span<const WorkedConversion> kAllConversions;  // both, worked
 
 // The row of that name; an unknown name throws, which fails the calling test.
 const WorkedConversion& Worked(std::string_view name);
+
+}  // namespace kelvarin

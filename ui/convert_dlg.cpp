@@ -1,8 +1,8 @@
 // The main dialog: data exchange, system-menu About item, icon, and the Convert command.
 #include "convert_dlg.h"
 
+#include <kelvarin/conversion.h>
 #include "about_dlg.h"
-#include "conversion.h"
 #include "icon_placement.h"
 #include "resource.h"
 
@@ -89,5 +89,5 @@ void CConvertDlg::OnConvert() {
   UpdateData(TRUE);
   // An empty input is not read: the results keep what they show, and the controls are left
   // untouched.
-  if (RunConversion(m_form)) UpdateData(FALSE);
+  if (kelvarin::RunConversion(m_form)) UpdateData(FALSE);
 }

@@ -1,7 +1,7 @@
 // CConvertDlg: the main dialog, which shows the conversion form state and runs the conversion.
 #pragma once
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
 #include "framework.h"
 
 class CConvertDlg : public CDialog {
@@ -10,7 +10,7 @@ class CConvertDlg : public CDialog {
   ~CConvertDlg() override;
 
   // The nine form members, exchanged with the controls in their declaration order.
-  FormState m_form;
+  kelvarin::FormState m_form;
 
  protected:
   HICON m_hIcon;  // shared resource icon: never destroyed

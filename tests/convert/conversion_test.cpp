@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include <kelvarin/conversion.h>
+#include <kelvarin/decimal_text.h>
 #include "bit_patterns.h"
-#include "conversion.h"
-#include "decimal_text.h"
 #include "form_of.h"
 #include "result_forms.h"
 #include "worked_conversions.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -122,3 +124,5 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -6,8 +6,10 @@
 #include <random>
 #include <string>
 
+#include <kelvarin/decimal_text.h>
 #include "bit_patterns.h"
-#include "decimal_text.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -211,3 +213,5 @@ TEST(DecimalReading, RandomNumbersReadAsGlibcReadsThem) {
 #endif
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "conversion.h"
-#include "strict_reading.h"
+#include <kelvarin/conversion.h>
+#include <kelvarin/strict_reading.h>
+
+namespace kelvarin {
 
 namespace {
 
@@ -81,3 +83,5 @@ TEST(StrictReading, WholeOrWhereItStoppedAndWhy) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -17,6 +17,8 @@
 #include "wine_host.h"
 #include "worked_conversions.h"
 
+using namespace kelvarin;
+
 namespace dialog_test {
 namespace {
 

@@ -4,9 +4,11 @@
 #include <random>
 #include <vector>
 
+#include <kelvarin/bulk.h>
+#include <kelvarin/ext_real.h>
 #include "bit_patterns.h"
-#include "bulk.h"
-#include "ext_real.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -64,3 +66,5 @@ TEST(Bulk, Hfp64FromDoublesMatchesWorkingValue) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -5,8 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include <kelvarin/ext_real.h>
 #include "bit_patterns.h"
-#include "ext_real.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -264,3 +266,5 @@ TEST(ExtReal, ReadsDoNotChangeTheValue) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

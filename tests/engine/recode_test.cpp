@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 #include "recode_cases.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
 #include "recode_loops.h"
 #include "reference_recode.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -388,3 +390,5 @@ TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

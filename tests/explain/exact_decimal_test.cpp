@@ -6,6 +6,8 @@
 
 #include "exact_decimal.h"
 
+namespace kelvarin {
+
 namespace {
 
 struct ExactRow {
@@ -78,3 +80,5 @@ TEST(ExactNumber, HugePowerOfTenStaysCheap) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -7,12 +7,14 @@
 #include <random>
 #include <string>
 
+#include <kelvarin/conversion.h>
+#include <kelvarin/decimal_text.h>
 #include "bit_patterns.h"
-#include "conversion.h"
-#include "decimal_text.h"
 #include "explain.h"
 #include "form_of.h"
 #include "number_text.h"
+
+namespace kelvarin {
 
 namespace {
 
@@ -241,3 +243,5 @@ TEST(ShortestDecimal, ReadsBackThroughTheDecimalInput) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

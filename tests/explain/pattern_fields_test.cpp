@@ -3,6 +3,8 @@
 
 #include "pattern_fields.h"
 
+namespace kelvarin {
+
 namespace {
 
 TEST(PatternFields, Binary64) {
@@ -57,3 +59,5 @@ TEST(PatternFields, HexDigitsKeepLeadingZeros) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "conversion.h"
-#include "decimal_text.h"
-#include "ext_real.h"
+#include <kelvarin/conversion.h>
+#include <kelvarin/decimal_text.h>
+#include <kelvarin/ext_real.h>
+#include <kelvarin/form_state.h>
 #include "form_of.h"
-#include "form_state.h"
+
+using namespace kelvarin;
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 #include "recode_counts_text.h"
 #include "recode_elements.h"
 #include "recode_loops.h"
 #include "reference_recode.h"
+
+using namespace kelvarin;
 
 namespace {
 

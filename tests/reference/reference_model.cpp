@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdlib>
 
+namespace kelvarin {
+
 namespace reference {
 
 namespace {
@@ -287,3 +289,5 @@ Reads ReadsOf(const Value& loaded) {
 }
 
 }  // namespace reference
+
+}  // namespace kelvarin

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kelvarin {
+
 namespace reference {
 
 __extension__ typedef unsigned __int128 Uint128;  // a GCC and Clang extension
@@ -60,3 +62,5 @@ struct Reads {
 Reads ReadsOf(const Value& loaded);
 
 }  // namespace reference
+
+}  // namespace kelvarin

@@ -5,6 +5,8 @@
 
 #include "reference_model.h"
 
+namespace kelvarin {
+
 namespace reference {
 
 namespace {
@@ -194,3 +196,5 @@ void AddTo(const Kinds& k, RecodeCounts& counts) {
 }
 
 }  // namespace reference
+
+}  // namespace kelvarin

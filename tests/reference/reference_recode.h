@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
+
+namespace kelvarin {
 
 namespace reference {
 
@@ -37,3 +39,5 @@ Recoded RecodeElement(ArrayFormat from, ArrayFormat to, Rounding rounding, std::
 void AddTo(const Kinds& kinds, RecodeCounts& counts);
 
 }  // namespace reference
+
+}  // namespace kelvarin

@@ -9,6 +9,8 @@
 #include "reference_model.h"
 #include "reference_recode.h"
 
+namespace kelvarin {
+
 namespace {
 
 enum class Load { kBinary64, kBinary32, kHfpLong, kHfpShort };
@@ -197,3 +199,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 0x7FEFFFFFFFFFFFFF}));  // 2^53 - 0.75 units: the largest
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -6,6 +6,8 @@
 
 #include "binary_formats.h"
 
+namespace kelvarin {
+
 using formats::Binary64;
 
 namespace {
@@ -114,3 +116,5 @@ std::uint64_t ExactHexBits(std::string_view text, bool negative) {
   return Binary64::Pack(negative ? 1 : 0, static_cast<std::uint64_t>(biased),
                         static_cast<std::uint64_t>(units) & Binary64::kFractionMask);
 }
+
+}  // namespace kelvarin

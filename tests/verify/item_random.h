@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kelvarin {
+
 // SplitMix64's finalizer: a bijection of 64-bit words that spreads every input bit.
 constexpr std::uint64_t Mix64(std::uint64_t z) {
   z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
@@ -33,3 +35,5 @@ class ItemRandom {
   std::uint64_t m_key;
   std::uint64_t m_count = 0;
 };
+
+}  // namespace kelvarin

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvarin {
+
 namespace verify {
 
 // A number as C writes it (decimal, 0x hexadecimal, 0 octal), or nothing.
@@ -42,3 +44,5 @@ inline std::uint64_t RandomSeed() {
 }
 
 }  // namespace verify
+
+}  // namespace kelvarin

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace kelvarin {
+
 namespace verify {
 
 void Progress::Show(const std::string& name, std::uint64_t done, std::uint64_t total,
@@ -66,3 +68,5 @@ double RunChunks(const std::string& name, std::uint64_t total, std::uint64_t chu
 }
 
 }  // namespace verify
+
+}  // namespace kelvarin

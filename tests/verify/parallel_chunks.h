@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace kelvarin {
+
 namespace verify {
 
 class Progress {
@@ -28,3 +30,5 @@ double RunChunks(const std::string& name, std::uint64_t total, std::uint64_t chu
                  const std::function<ChunkWorker()>& makeWorker);
 
 }  // namespace verify
+
+}  // namespace kelvarin

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace kelvarin {
+
 namespace verify {
 
 namespace {
@@ -204,3 +206,5 @@ std::vector<std::uint64_t> EdgeHfpShort() {
 }
 
 }  // namespace verify
+
+}  // namespace kelvarin

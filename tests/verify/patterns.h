@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kelvarin {
+
 namespace verify {
 
 // Counter-based randomness: item i of a sweep draws the same numbers whatever thread runs it.
@@ -41,3 +43,5 @@ std::vector<std::uint64_t> EdgeHfpLong();
 std::vector<std::uint64_t> EdgeHfpShort();
 
 }  // namespace verify
+
+}  // namespace kelvarin

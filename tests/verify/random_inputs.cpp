@@ -10,6 +10,8 @@
 
 #include "binary_formats.h"
 
+namespace kelvarin {
+
 using formats::Binary64;
 
 namespace {
@@ -665,3 +667,5 @@ std::uint64_t RandomFixedPattern(ItemRandom& rng) {
   }
   return sign | static_cast<std::uint64_t>(biased) << Binary64::kFractionBits | fraction;
 }
+
+}  // namespace kelvarin

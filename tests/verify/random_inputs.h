@@ -8,6 +8,8 @@
 
 #include "item_random.h"
 
+namespace kelvarin {
+
 // A text for the decimal reader, replacing `text` (whose storage is reused): digit strings of
 // every length with points, exponents and leading zeros, exact binary64 values and midpoints
 // written in full or nearly, hexadecimal floats, inf and nan spellings, their broken starts,
@@ -25,3 +27,5 @@ void RandomGroupText(ItemRandom& rng, std::string& text);
 // the ties at the sixth decimal (odd multiples of 2^-7), values nearest to decimal midpoints
 // and their neighbours.
 std::uint64_t RandomFixedPattern(ItemRandom& rng);
+
+}  // namespace kelvarin

@@ -10,6 +10,8 @@
 #include "recode_loops.h"
 #include "reference_recode.h"
 
+namespace kelvarin {
+
 namespace verify {
 
 namespace {
@@ -166,3 +168,5 @@ SweepResult RunRecodeSweep(const RecodeSweep& sweep, std::uint64_t stride, std::
 }
 
 }  // namespace verify
+
+}  // namespace kelvarin

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "recode.h"
+#include <kelvarin/recode.h>
 #include "sweep.h"
+
+namespace kelvarin {
 
 namespace verify {
 
@@ -28,3 +30,5 @@ SweepResult RunRecodeSweep(const RecodeSweep& sweep, std::uint64_t stride, std::
                            std::uint64_t seed, unsigned threads, Progress& progress);
 
 }  // namespace verify
+
+}  // namespace kelvarin

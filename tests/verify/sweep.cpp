@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace kelvarin {
+
 namespace verify {
 
 void Mismatches::Add(std::uint64_t item, std::string text) {
@@ -37,3 +39,5 @@ SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned thre
 }
 
 }  // namespace verify
+
+}  // namespace kelvarin

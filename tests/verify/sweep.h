@@ -9,6 +9,8 @@
 
 #include "parallel_chunks.h"
 
+namespace kelvarin {
+
 namespace verify {
 
 struct Mismatch {
@@ -48,3 +50,5 @@ SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned thre
                      Progress& progress, const ChunkCheck& check);
 
 }  // namespace verify
+
+}  // namespace kelvarin

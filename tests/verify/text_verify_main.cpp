@@ -18,13 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "decimal_text.h"
+#include <kelvarin/decimal_text.h>
+#include <kelvarin/word_text.h>
 #include "exact_hex.h"
 #include "item_random.h"
 #include "option_values.h"
 #include "parallel_chunks.h"
 #include "random_inputs.h"
-#include "word_text.h"
+
+using namespace kelvarin;
 
 namespace {
 

@@ -14,12 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include "ext_real.h"
+#include <kelvarin/ext_real.h>
 #include "option_values.h"
 #include "patterns.h"
 #include "recode_sweeps.h"
 #include "reference_model.h"
 #include "sweep.h"
+
+using namespace kelvarin;
 
 namespace {
 

@@ -38,9 +38,9 @@ void RecodeShortToBinary32() {
   const std::array<std::uint8_t, 16> expected{0x00, 0x00, 0xC8, 0x42, 0x00, 0x40, 0xED, 0xC2,
                                               0xC8, 0xCC, 0xCC, 0x3D, 0x00, 0x00, 0x80, 0x7F};
   std::array<std::uint8_t, 16> out{};
-  RecodeCounts counts;
-  Recode(RecodeSpec{}, std::as_bytes(std::span(in)), std::as_writable_bytes(std::span(out)),
-         counts);
+  kelvarin::RecodeCounts counts;
+  kelvarin::Recode(kelvarin::RecodeSpec{}, std::as_bytes(std::span(in)),
+                   std::as_writable_bytes(std::span(out)), counts);
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] != expected[i]) {
       std::printf("mismatch: byte %zu of the binary32 array is %02X, expected %02X\n", i, out[i],
@@ -56,7 +56,7 @@ void RecodeShortToBinary32() {
 void Hfp64ToDoubles() {
   const std::array<std::uint64_t, 2> patterns{0x4110000000000000, 0xC276A00000000000};
   std::array<double, 2> values{};
-  DoublesFromHfp64(patterns, values);
+  kelvarin::DoublesFromHfp64(patterns, values);
   std::array<std::uint64_t, 2> bits{};
   std::memcpy(bits.data(), values.data(), sizeof bits);
   Expect(bits[0] == 0x3FF0000000000000, "hfp-long 4110000000000000 as binary64 3FF0000000000000");
@@ -64,9 +64,9 @@ void Hfp64ToDoubles() {
 }
 
 void ConvertText() {
-  FormState form;
+  kelvarin::FormState form;
   form.m_strInput = "0.1";
-  Expect(RunConversion(form), "0.1 converted");
+  Expect(kelvarin::RunConversion(form), "0.1 converted");
   ExpectText(form.m_strDecimal, "0.100000", "decimal");
   ExpectText(form.m_strX86Double, "3FB9 9999 9999 999A", "intel 64");
   ExpectText(form.m_strX86Single, "3DCC CCCD", "intel 32");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kelvarin {
+
 enum class ArrayFormat { kBinary64, kBinary32, kHfpLong, kHfpShort };
 enum class ByteOrder { kLittle, kBig };
 enum class Rounding {
@@ -125,3 +127,5 @@ void RecodeOn(RecodeLoops loops, const RecodeSpec& spec, std::span<const std::by
 // RecodeOn the portable loops.
 void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
                     RecodeCounts& counts);
+
+}  // namespace kelvarin

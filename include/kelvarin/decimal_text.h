@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "word_text.h"
+#include <kelvarin/word_text.h>
+
+namespace kelvarin {
 
 // The number that sscanf's "%lf" reads at the start of a text (glibc's rules: the same characters,
 // and the correctly rounded value), and the characters it took.
@@ -30,3 +32,5 @@ void FormatDecimalInto(std::string& text, double value);
 // is that of the largest binary64: a sign, 309 integer digits, the point and six decimals.
 constexpr int kDecimalText = 1 + 309 + 1 + 6;
 char* PutDecimal(char* out, double value);
+
+}  // namespace kelvarin

@@ -1,6 +1,8 @@
 // JSON objects and arrays written into a string as they are built, with one string escaper.
 #include "json_writer.h"
 
+namespace kelvarin {
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -151,3 +153,5 @@ void JsonArray::Number(long long value) {
 JsonObject JsonArray::Object() {
   return JsonObject(Next());
 }
+
+}  // namespace kelvarin

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace kelvarin {
+
 // Values of the three option members: the indices of the dialog's radio buttons.
 enum InputType { kInputDecimal = 0, kInputIntel = 1, kInputNonIntel = 2 };
 enum InputBits { kBits64 = 0, kBits32 = 1 };
@@ -27,3 +29,5 @@ struct FormState {
   int m_nWordOrder = kOrderRegister;
   int m_nInputBits = kBits64;
 };
+
+}  // namespace kelvarin

@@ -1,10 +1,12 @@
 // The conversion command: input text and options in, five result texts out.
 #pragma once
 
-#include "decimal_text.h"
-#include "ext_real.h"
-#include "form_state.h"
-#include "word_text.h"
+#include <kelvarin/decimal_text.h>
+#include <kelvarin/ext_real.h>
+#include <kelvarin/form_state.h>
+#include <kelvarin/word_text.h>
+
+namespace kelvarin {
 
 // What one reading of the input text took from it and produced, besides the loaded value.
 struct InputReading {
@@ -29,3 +31,5 @@ void WriteResults(FormState& form, const CExtReal& value, double decimal);
 // The whole command: an empty input text changes nothing and gives false; otherwise all five
 // results are overwritten from the current input text and options.
 bool RunConversion(FormState& form);
+
+}  // namespace kelvarin

@@ -5,6 +5,8 @@
 
 #include "json_writer.h"
 
+namespace kelvarin {
+
 namespace {
 
 TEST(JsonWriter, NestedObjectsAndArrays) {
@@ -55,12 +57,14 @@ const Utf8Row kUtf8Rows[] = {
     {"1.5\xFF", R"("1.5\uFFFD")"},
     {"\xE5\xAE\x9F\xE6\x95\xB0", "\"\xE5\xAE\x9F\xE6\x95\xB0\""},  // 実数
     {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // U+1F600
-    {"\xE2\x82" "A", R"("\uFFFDA")"},                                // a sequence cut short
-    {"\xC0\xAF", R"("\uFFFD\uFFFD")"},                               // an overlong /
-    {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},                     // a surrogate
-    {"\xF4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")"},           // above U+10FFFF
-    {"\x80\xBF", R"("\uFFFD\uFFFD")"},                               // continuation bytes alone
-    {"\xF0\x9F\x98", R"("\uFFFD")"},                                 // cut at the end
+    {"\xE2\x82"
+     "A",
+     R"("\uFFFDA")"},                                       // a sequence cut short
+    {"\xC0\xAF", R"("\uFFFD\uFFFD")"},                      // an overlong /
+    {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},            // a surrogate
+    {"\xF4\x90\x80\x80", R"("\uFFFD\uFFFD\uFFFD\uFFFD")"},  // above U+10FFFF
+    {"\x80\xBF", R"("\uFFFD\uFFFD")"},                      // continuation bytes alone
+    {"\xF0\x9F\x98", R"("\uFFFD")"},                        // cut at the end
 };
 
 TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
@@ -72,3 +76,5 @@ TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+}  // namespace kelvarin

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kelvarin {
+
 // A JSON string: quotes, backslashes and control characters escaped, and each byte or broken
 // sequence that is not UTF-8 written as U+FFFD, so that the output is always valid JSON.
 void AppendJsonString(std::string& out, std::string_view text);
@@ -53,3 +55,5 @@ class JsonArray {
   std::string& out_;
   bool first_ = true;
 };
+
+}  // namespace kelvarin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kelvarin {
+
 // Each element gives the same bits as one CExtReal per element: SetHfp64 then GetDouble, or
 // SetDouble then GetHfp64 (truncation, zero and the out-of-range rules included). The arrays
 // must have the same length and must not overlap.
@@ -13,3 +15,5 @@ void Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> p
 
 // Hfp64FromDoubles on the loop for any processor (RecodePortable). The same bits.
 void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns);
+
+}  // namespace kelvarin

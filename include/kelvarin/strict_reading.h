@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "conversion.h"
-#include "form_state.h"
+#include <kelvarin/conversion.h>
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 struct StrictCheck {
   bool whole = true;
@@ -21,3 +23,5 @@ struct StrictCheck {
 // digits and _ inside, each with an optional sign. Blanks may stand around the text; an empty
 // text is rejected. `reading` is ReadInput's, which the hexadecimal check is derived from.
 StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading);
+
+}  // namespace kelvarin

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kelvarin {
+
 // A binary number (-1)^s x (1 + m_fraction / 2^64) x 2^(E - 16383), with E = 0 marking zero.
 //
 // IEEE loads are exact; an IEEE subnormal keeps its fraction under E = 0 so that GetDouble gives
@@ -46,3 +48,5 @@ class CExtReal {
   std::uint64_t m_fraction;  // bits after the leading 1, left-aligned
   std::uint16_t m_signExp;   // bit 15: sign; bits 0-14: exponent biased by 16383
 };
+
+}  // namespace kelvarin

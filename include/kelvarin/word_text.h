@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "form_state.h"
+#include <kelvarin/form_state.h>
+
+namespace kelvarin {
 
 // Words by number: word 0 holds bits 15-0, word 3 bits 63-48.
 using Words = std::array<std::uint16_t, 4>;
@@ -64,3 +66,5 @@ constexpr int kWordText64 = 19;
 constexpr int kWordText32 = 9;
 char* PutWords64(char* out, std::uint64_t pattern, int wordOrder);
 char* PutWords32(char* out, std::uint32_t pattern, int wordOrder);
+
+}  // namespace kelvarin
