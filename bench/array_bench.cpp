@@ -107,7 +107,7 @@ void Separate(benchmark::State& state, RecodeSpec spec, Values values, std::size
                                  elements * ElementSize(spec.to));
   RecodeCounts counts;
   for (auto _ : state) {
-    Recode(spec, in, out, counts);
+    (void)Recode(spec, in, out, counts);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -168,7 +168,7 @@ double Differences(bool toNative, Values values, std::span<const std::byte> in) 
   std::byte* kelvarin = output.Get(in.size());
   std::byte* segyio = work.Get(in.size());
   RecodeCounts counts;
-  Recode(PeerSpec(toNative), in, std::span<std::byte>(kelvarin, in.size()), counts);
+  (void)Recode(PeerSpec(toNative), in, std::span<std::byte>(kelvarin, in.size()), counts);
   std::memcpy(segyio, in.data(), in.size());
   Segyio(toNative, std::span<std::byte>(segyio, in.size()));
   std::size_t differ = 0;
@@ -185,7 +185,7 @@ void PeerRun(benchmark::State& state, bool toNative, bool kelvarin, Values value
   const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
   RecodeCounts counts;
   if (kelvarin) {
-    InPlace(state, in, [&](std::span<std::byte> at) { Recode(spec, at, at, counts); });
+    InPlace(state, in, [&](std::span<std::byte> at) { (void)Recode(spec, at, at, counts); });
   } else {
     InPlace(state, in, [&](std::span<std::byte> at) { Segyio(toNative, at); });
     state.counters["differences"] = Differences(toNative, values, in);

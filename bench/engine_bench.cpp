@@ -120,7 +120,7 @@ void BM_BulkHfp64ToDouble(benchmark::State& state) {
   const auto& in = HfpPatterns();
   std::vector<double> out(in.size());
   for (auto _ : state) {
-    DoublesFromHfp64(in, out);
+    (void)DoublesFromHfp64(in, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -131,7 +131,7 @@ void BM_BulkDoubleToHfp64(benchmark::State& state) {
   const std::vector<double> in = bench::AsDoubles(DoublePatterns());
   std::vector<std::uint64_t> out(in.size());
   for (auto _ : state) {
-    Hfp64FromDoubles(in, out);
+    (void)Hfp64FromDoubles(in, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -143,7 +143,7 @@ void BM_BulkDoubleToHfp64Portable(benchmark::State& state) {
   const std::vector<double> in = bench::AsDoubles(DoublePatterns());
   std::vector<std::uint64_t> out(in.size());
   for (auto _ : state) {
-    Hfp64FromDoublesPortable(in, out);
+    (void)Hfp64FromDoublesPortable(in, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -55,8 +55,8 @@ std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order) {
   return bytes;
 }
 
-using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
-                         RecodeCounts&);
+using Recoder = RecodeStatus (*)(const RecodeSpec&, std::span<const std::byte>,
+                                 std::span<std::byte>, RecodeCounts&);
 
 void Run(benchmark::State& state, RecodeSpec recoding, Recoder recode, bool inPlace) {
   std::vector<std::byte> in = Chunk(recoding.from, recoding.fromOrder);

@@ -119,9 +119,9 @@ void CheckChunk(std::uint64_t begin, Tally& t) {
   RecodeCounts counts;
   const ByteOrder native =
       std::endian::native == std::endian::big ? ByteOrder::kBig : ByteOrder::kLittle;
-  Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32, native,
-          Rounding::kTruncate},
-         big, viaKelvarin, counts);
+  (void)Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32, native,
+                Rounding::kTruncate},
+               big, viaKelvarin, counts);
   for (std::uint64_t i = 0; i < kChunk; ++i) {
     std::uint32_t s = 0;
     std::uint32_t k = 0;
@@ -149,10 +149,10 @@ std::uint32_t Kelvarin(std::uint32_t input) {
                               static_cast<std::byte>(input >> 8), static_cast<std::byte>(input)};
   std::uint32_t k = 0;
   RecodeCounts counts;
-  Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
-          std::endian::native == std::endian::big ? ByteOrder::kBig : ByteOrder::kLittle,
-          Rounding::kTruncate},
-         bytes, std::as_writable_bytes(std::span(&k, 1)), counts);
+  (void)Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                std::endian::native == std::endian::big ? ByteOrder::kBig : ByteOrder::kLittle,
+                Rounding::kTruncate},
+               bytes, std::as_writable_bytes(std::span(&k, 1)), counts);
   return k;
 }
 

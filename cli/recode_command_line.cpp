@@ -24,6 +24,12 @@ std::vector<std::string> Words(const std::array<const char*, n>& words) {
   return {words.begin(), words.end()};
 }
 
+std::vector<std::string> FormatWords() {
+  std::vector<std::string> names;
+  for (const Format& format : kFormats) names.emplace_back(format.name);
+  return names;
+}
+
 template <typename Enum, std::size_t n>
 Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
   const auto found = std::find_if(words.begin(), words.end(),
@@ -84,11 +90,11 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
   std::string rounding = RoundingName(Rounding::kTruncate);
   app.add_option("--from", from, "the format of IN (required)")
       ->required()
-      ->check(CLI::IsMember(Words(kArrayFormatNames)))
+      ->check(CLI::IsMember(FormatWords()))
       ->option_text("FORMAT");
   app.add_option("--to", to, "the format of OUT (required)")
       ->required()
-      ->check(CLI::IsMember(Words(kArrayFormatNames)))
+      ->check(CLI::IsMember(FormatWords()))
       ->option_text("FORMAT");
   app.add_option("--from-endian", fromOrder, "byte order of IN (default: that of its FORMAT)")
       ->check(CLI::IsMember(Words(kByteOrderNames)))
@@ -140,8 +146,8 @@ RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
     return parse;
   }
   RecodeSpec& spec = request.spec;
-  spec.from = ValueOf<ArrayFormat>(kArrayFormatNames, from);
-  spec.to = ValueOf<ArrayFormat>(kArrayFormatNames, to);
+  spec.from = *FormatNamed(from);  // the option's check admits registry names only
+  spec.to = *FormatNamed(to);
   spec.fromOrder =
       fromOrder.empty() ? UsualOrder(spec.from) : ValueOf<ByteOrder>(kByteOrderNames, fromOrder);
   spec.toOrder =

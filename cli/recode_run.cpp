@@ -70,8 +70,9 @@ RecodeEnd RecodeStream(const RecodeSpec& spec, ByteReader& in, ByteWriter& out, 
     const std::size_t elements = bytes / inSize;
     const std::size_t whole = elements * inSize;
     char* const result = slot.output ? slot.output : slot.chunk - held;
-    Recode(spec, std::as_bytes(std::span<const char>(input, whole)),
-           std::as_writable_bytes(std::span<char>(result, elements * outSize)), counts);
+    // The chunk is whole elements into an output of their size: nothing to refuse.
+    (void)Recode(spec, std::as_bytes(std::span<const char>(input, whole)),
+                 std::as_writable_bytes(std::span<char>(result, elements * outSize)), counts);
     if (!writer.Wait()) return end;
     writer.Write(std::string_view(result, elements * outSize));
     end.wholeBytes += whole;

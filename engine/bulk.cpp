@@ -1,9 +1,8 @@
-// The array conversions of bulk.h: recodings in the processor's own byte order.
+// The typed array conversions of bulk.h: recodings in the processor's own byte order.
 #include <kelvarin/bulk.h>
 
 #include <bit>
-
-#include <kelvarin/recode.h>
+#include <cstddef>
 
 namespace kelvarin {
 
@@ -11,26 +10,56 @@ namespace {
 
 constexpr ByteOrder kNative =
     std::endian::native == std::endian::big ? ByteOrder::kBig : ByteOrder::kLittle;
-constexpr RecodeSpec kLongToDouble{ArrayFormat::kHfpLong, kNative, ArrayFormat::kBinary64, kNative,
-                                   Rounding::kTruncate};
-constexpr RecodeSpec kDoubleToLong{ArrayFormat::kBinary64, kNative, ArrayFormat::kHfpLong, kNative,
-                                   Rounding::kTruncate};
+
+// Both arrays of the same number of elements, whatever their element sizes.
+template <typename From, typename To>
+RecodeStatus RecodeTyped(ArrayFormat from, ArrayFormat to, std::span<const From> in,
+                         std::span<To> out, Rounding rounding, RecodeCounts* counts,
+                         RecodeLoops loops, bool fastest) {
+  if (in.size() != out.size()) return RecodeStatus::kOutputTooSmall;
+  RecodeCounts ignored;
+  const RecodeSpec spec{from, kNative, to, kNative, rounding};
+  RecodeCounts& tally = counts != nullptr ? *counts : ignored;
+  if (fastest) return Recode(spec, std::as_bytes(in), std::as_writable_bytes(out), tally);
+  return RecodeOn(loops, spec, std::as_bytes(in), std::as_writable_bytes(out), tally);
+}
+
+template <typename From, typename To>
+RecodeStatus RecodeTyped(ArrayFormat from, ArrayFormat to, std::span<const From> in,
+                         std::span<To> out, Rounding rounding, RecodeCounts* counts) {
+  return RecodeTyped(from, to, in, out, rounding, counts, RecodeLoops::kPortable, true);
+}
 
 }  // namespace
 
-void DoublesFromHfp64(std::span<const std::uint64_t> patterns, std::span<double> values) {
-  RecodeCounts counts;
-  Recode(kLongToDouble, std::as_bytes(patterns), std::as_writable_bytes(values), counts);
+RecodeStatus FloatsFromHfpShort(std::span<const std::uint32_t> patterns, std::span<float> values,
+                                Rounding rounding, RecodeCounts* counts) {
+  return RecodeTyped(ArrayFormat::kHfpShort, ArrayFormat::kBinary32, patterns, values, rounding,
+                     counts);
 }
 
-void Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> patterns) {
-  RecodeCounts counts;
-  Recode(kDoubleToLong, std::as_bytes(values), std::as_writable_bytes(patterns), counts);
+RecodeStatus HfpShortFromFloats(std::span<const float> values, std::span<std::uint32_t> patterns,
+                                Rounding rounding, RecodeCounts* counts) {
+  return RecodeTyped(ArrayFormat::kBinary32, ArrayFormat::kHfpShort, values, patterns, rounding,
+                     counts);
 }
 
-void Hfp64FromDoublesPortable(std::span<const double> values, std::span<std::uint64_t> patterns) {
-  RecodeCounts counts;
-  RecodePortable(kDoubleToLong, std::as_bytes(values), std::as_writable_bytes(patterns), counts);
+RecodeStatus DoublesFromHfp64(std::span<const std::uint64_t> patterns, std::span<double> values,
+                              Rounding rounding, RecodeCounts* counts) {
+  return RecodeTyped(ArrayFormat::kHfpLong, ArrayFormat::kBinary64, patterns, values, rounding,
+                     counts);
+}
+
+RecodeStatus Hfp64FromDoubles(std::span<const double> values, std::span<std::uint64_t> patterns,
+                              Rounding rounding, RecodeCounts* counts) {
+  return RecodeTyped(ArrayFormat::kBinary64, ArrayFormat::kHfpLong, values, patterns, rounding,
+                     counts);
+}
+
+RecodeStatus Hfp64FromDoublesPortable(std::span<const double> values,
+                                      std::span<std::uint64_t> patterns) {
+  return RecodeTyped(ArrayFormat::kBinary64, ArrayFormat::kHfpLong, values, patterns,
+                     Rounding::kTruncate, nullptr, RecodeLoops::kPortable, false);
 }
 
 }  // namespace kelvarin

@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -43,19 +42,18 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
   counts.exact += elements;
 }
 
-void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-                RecodeCounts& counts, RecodeLoops loops) {
+RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in,
+                        std::span<std::byte> out, RecodeCounts& counts, RecodeLoops loops) {
   const std::size_t fromSize = ElementSize(recoding.from);
   const std::size_t elements = in.size() / fromSize;
   const std::size_t outSize = elements * ElementSize(recoding.to);
   const bool inPlace = in.data() == out.data() && fromSize == ElementSize(recoding.to);
-  if (in.size() % fromSize != 0 || out.size() < outSize ||
-      (!inPlace && Overlap(in, out.first(outSize)))) {
-    std::abort();
-  }
+  if (in.size() % fromSize != 0) return RecodeStatus::kPartialElement;
+  if (out.size() < outSize) return RecodeStatus::kOutputTooSmall;
+  if (!inPlace && Overlap(in, out.first(outSize))) return RecodeStatus::kOverlap;
   if (recoding.from == recoding.to) {
     MoveBytes(recoding, in, out, elements, counts, loops);
-    return;
+    return RecodeStatus::kDone;
   }
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
   Loop loop =
@@ -65,6 +63,7 @@ void RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in, std::
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
   loop(in.data(), out.data(), elements, counts);
+  return RecodeStatus::kDone;
 }
 
 // The fastest loops this processor runs, found once.
@@ -115,20 +114,36 @@ bool LoopsRun(RecodeLoops loops) {
   }
 }
 
-void Recode(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-            RecodeCounts& counts) {
-  RecodeWith(recoding, in, out, counts, FastestLoops());
+const char* StatusText(RecodeStatus status) {
+  switch (status) {
+    case RecodeStatus::kDone:
+      return "done";
+    case RecodeStatus::kPartialElement:
+      return "the input does not end with a whole element";
+    case RecodeStatus::kOutputTooSmall:
+      return "the output holds fewer elements than the input";
+    case RecodeStatus::kOverlap:
+      return "the input and the output overlap";
+    case RecodeStatus::kLoopsUnavailable:
+      return "the loops asked for do not run on this processor";
+  }
+  return "unknown status";
 }
 
-void RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<const std::byte> in,
-              std::span<std::byte> out, RecodeCounts& counts) {
-  if (!LoopsRun(loops)) std::abort();
-  RecodeWith(recoding, in, out, counts, loops);
-}
-
-void RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
+RecodeStatus Recode(const RecodeSpec& recoding, std::span<const std::byte> in,
                     std::span<std::byte> out, RecodeCounts& counts) {
-  RecodeWith(recoding, in, out, counts, RecodeLoops::kPortable);
+  return RecodeWith(recoding, in, out, counts, FastestLoops());
+}
+
+RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<const std::byte> in,
+                      std::span<std::byte> out, RecodeCounts& counts) {
+  if (!LoopsRun(loops)) return RecodeStatus::kLoopsUnavailable;
+  return RecodeWith(recoding, in, out, counts, loops);
+}
+
+RecodeStatus RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
+                            std::span<std::byte> out, RecodeCounts& counts) {
+  return RecodeWith(recoding, in, out, counts, RecodeLoops::kPortable);
 }
 
 }  // namespace kelvarin

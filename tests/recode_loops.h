@@ -10,17 +10,17 @@
 
 namespace kelvarin {
 
-using Recoder = void (*)(const RecodeSpec&, std::span<const std::byte>, std::span<std::byte>,
-                         RecodeCounts&);
+using Recoder = RecodeStatus (*)(const RecodeSpec&, std::span<const std::byte>,
+                                 std::span<std::byte>, RecodeCounts&);
 struct NamedRecoder {
   std::string name;
   Recoder recode;
 };
 
 template <RecodeLoops kLoops>
-void RecodeOnLoops(const RecodeSpec& recoding, std::span<const std::byte> in,
-                   std::span<std::byte> out, RecodeCounts& counts) {
-  RecodeOn(kLoops, recoding, in, out, counts);
+RecodeStatus RecodeOnLoops(const RecodeSpec& recoding, std::span<const std::byte> in,
+                           std::span<std::byte> out, RecodeCounts& counts) {
+  return RecodeOn(kLoops, recoding, in, out, counts);
 }
 
 inline std::vector<NamedRecoder> LoopRecoders() {

@@ -7,42 +7,20 @@
 #include <cstdint>
 #include <span>
 
+#include <kelvarin/formats.h>
+
 namespace kelvarin {
 
-enum class ArrayFormat { kBinary64, kBinary32, kHfpLong, kHfpShort };
-enum class ByteOrder { kLittle, kBig };
 enum class Rounding {
   kTruncate,  // each element exactly as CExtReal loads and writes it
   kNearest,   // the exact value of each element rounded once to the target, ties to even
 };
 
-// The names of the formats, byte orders and roundings as files' users spell them, in the order
-// of each enumeration.
-inline constexpr std::array<const char*, 4> kArrayFormatNames{"binary64", "binary32", "hfp-long",
-                                                              "hfp-short"};
-inline constexpr std::array<const char*, 2> kByteOrderNames{"little", "big"};
+// The names of the roundings as files' users spell them, in the order of the enumeration.
 inline constexpr std::array<const char*, 2> kRoundingNames{"truncate", "nearest"};
 
-constexpr const char* FormatName(ArrayFormat format) {
-  return kArrayFormatNames[static_cast<std::size_t>(format)];
-}
-constexpr const char* OrderName(ByteOrder order) {
-  return kByteOrderNames[static_cast<std::size_t>(order)];
-}
 constexpr const char* RoundingName(Rounding rounding) {
   return kRoundingNames[static_cast<std::size_t>(rounding)];
-}
-
-// System/360 data is big-endian where it comes from, IEEE data little-endian on the machines that
-// write it today.
-constexpr ByteOrder UsualOrder(ArrayFormat format) {
-  return format == ArrayFormat::kHfpLong || format == ArrayFormat::kHfpShort ? ByteOrder::kBig
-                                                                             : ByteOrder::kLittle;
-}
-
-// 8 or 4 bytes.
-constexpr std::size_t ElementSize(ArrayFormat format) {
-  return format == ArrayFormat::kBinary64 || format == ArrayFormat::kHfpLong ? 8 : 4;
 }
 
 struct RecodeSpec {
@@ -97,13 +75,25 @@ struct RecodeCounts {
   RecodeCounts& operator+=(const RecodeCounts& other);
 };
 
+// Why Recode converted nothing: a caller's fault in the arrays it gave.
+enum class RecodeStatus {
+  kDone,
+  kPartialElement,    // `in` does not hold a whole number of elements
+  kOutputTooSmall,    // `out` holds fewer elements than `in`
+  kOverlap,           // `in` and `out` overlap otherwise than as the same bytes
+  kLoopsUnavailable,  // RecodeOn: the loops asked for do not run on this processor
+};
+
+// What a status means, in words for a message.
+const char* StatusText(RecodeStatus status);
+
 // Converts in.size() / ElementSize(spec.from) elements from `in` into `out`, which holds as many
 // elements of spec.to (at least: the rest of a larger `out` is left as it is); `in` must be a
 // whole number of elements. `in` and `out` may be the same bytes when the two formats have the
-// same size, otherwise they must not overlap. Adds to `counts`. Sizes that break these rules end
-// the program (std::abort): they are a caller's fault.
-void Recode(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
-            RecodeCounts& counts);
+// same size, otherwise they must not overlap. Adds to `counts`. Arrays that break these rules are
+// left as they are, and the status says which rule.
+[[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
+                                  std::span<std::byte> out, RecodeCounts& counts);
 
 // The loops that recode: for any processor, and compiled for vector extensions of x86-64.
 // Recode runs the last of them that the processor has; every one gives the same bits and counts.
@@ -119,13 +109,13 @@ constexpr const char* LoopsName(RecodeLoops loops) {
 // Whether this build has the loops and this processor runs them.
 bool LoopsRun(RecodeLoops loops);
 
-// Recode on the loops given, which must run here (otherwise std::abort): for the tests and
-// benchmarks that compare them.
-void RecodeOn(RecodeLoops loops, const RecodeSpec& spec, std::span<const std::byte> in,
-              std::span<std::byte> out, RecodeCounts& counts);
+// Recode on the loops given: for the tests and benchmarks that compare them.
+[[nodiscard]] RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& spec,
+                                    std::span<const std::byte> in, std::span<std::byte> out,
+                                    RecodeCounts& counts);
 
 // RecodeOn the portable loops.
-void RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in, std::span<std::byte> out,
-                    RecodeCounts& counts);
+[[nodiscard]] RecodeStatus RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in,
+                                          std::span<std::byte> out, RecodeCounts& counts);
 
 }  // namespace kelvarin

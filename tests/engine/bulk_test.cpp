@@ -1,6 +1,7 @@
 // The array conversions against one working value per element, on edges and on random patterns.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -41,7 +42,7 @@ std::vector<std::uint64_t> Patterns() {
 TEST(Bulk, DoublesFromHfp64MatchesWorkingValue) {
   const std::vector<std::uint64_t> in = Patterns();
   std::vector<double> out(in.size());
-  DoublesFromHfp64(in, out);
+  ASSERT_EQ(DoublesFromHfp64(in, out), RecodeStatus::kDone);
   for (std::size_t i = 0; i < in.size(); ++i) {
     CExtReal value;
     value.SetHfp64(in[i]);
@@ -55,14 +56,45 @@ TEST(Bulk, Hfp64FromDoublesMatchesWorkingValue) {
   for (std::size_t i = 0; i < in.size(); ++i) values[i] = double_from_bits(in[i]);
   std::vector<std::uint64_t> chosen(in.size());
   std::vector<std::uint64_t> portable(in.size());
-  Hfp64FromDoubles(values, chosen);
-  Hfp64FromDoublesPortable(values, portable);
+  ASSERT_EQ(Hfp64FromDoubles(values, chosen), RecodeStatus::kDone);
+  ASSERT_EQ(Hfp64FromDoublesPortable(values, portable), RecodeStatus::kDone);
   for (std::size_t i = 0; i < in.size(); ++i) {
     CExtReal value;
     value.SetDouble(values[i]);
     ASSERT_EQ(Hex64(chosen[i]), Hex64(value.GetHfp64())) << "from " << Hex64(in[i]);
     ASSERT_EQ(Hex64(portable[i]), Hex64(value.GetHfp64())) << "from " << Hex64(in[i]);
   }
+}
+
+// The short pair of seismic data: each element as one working value gives it (SetHfp32 then
+// GetSingle; SetSingle then GetHfp32), with counts when asked for.
+TEST(Bulk, ShortAndFloatsMatchWorkingValue) {
+  std::vector<std::uint32_t> in;
+  for (const std::uint64_t p : Patterns()) in.push_back(static_cast<std::uint32_t>(p >> 32));
+  std::vector<float> floats(in.size());
+  RecodeCounts counts;
+  ASSERT_EQ(FloatsFromHfpShort(in, floats, Rounding::kTruncate, &counts), RecodeStatus::kDone);
+  EXPECT_EQ(counts.elements, in.size());
+  std::vector<std::uint32_t> back(in.size());
+  ASSERT_EQ(HfpShortFromFloats(floats, back), RecodeStatus::kDone);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    CExtReal value;
+    value.SetHfp32(in[i]);
+    const float single = value.GetSingle();
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(floats[i]), std::bit_cast<std::uint32_t>(single))
+        << "from " << Hex64(in[i]);
+    CExtReal again;
+    again.SetSingle(single);
+    ASSERT_EQ(back[i], again.GetHfp32()) << "from " << Hex64(in[i]);
+  }
+}
+
+// Arrays of different lengths are refused, and the output is left as it was.
+TEST(Bulk, DifferentLengthsAreRefused) {
+  const std::vector<std::uint32_t> in{0x41100000, 0x42640000};
+  std::vector<float> out(1, 5.0f);
+  EXPECT_EQ(FloatsFromHfpShort(in, out), RecodeStatus::kOutputTooSmall);
+  EXPECT_EQ(out[0], 5.0f);
 }
 
 }  // namespace

@@ -17,8 +17,12 @@ namespace kelvarin {
 
 namespace {
 
-constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
-                                    ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
+// Every format of the registry.
+const std::vector<ArrayFormat> kAllFormats = [] {
+  std::vector<ArrayFormat> formats;
+  for (const Format& f : kFormats) formats.push_back(f.id);
+  return formats;
+}();
 constexpr ByteOrder kOrders[] = {ByteOrder::kLittle, ByteOrder::kBig};
 constexpr Rounding kRoundings[] = {Rounding::kTruncate, Rounding::kNearest};
 
@@ -39,7 +43,7 @@ Output RecodeAll(Recoder recode, const RecodeSpec& recoding,
   const std::vector<std::byte> in = EncodeElements(recoding.from, recoding.fromOrder, patterns);
   std::vector<std::byte> out(patterns.size() * ElementSize(recoding.to));
   Output o;
-  recode(recoding, in, out, o.counts);
+  EXPECT_EQ(recode(recoding, in, out, o.counts), RecodeStatus::kDone);
   o.patterns = DecodeElements(recoding.to, recoding.toOrder, out);
   return o;
 }
@@ -149,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCa
 // Every pair of formats, every byte order, every loop: truncation gives CExtReal's bits, both
 // roundings the reference model's, and the counts are the sums of the model's kinds.
 TEST(Recode, EveryElementAsWorkingValueAndModel) {
-  for (const ArrayFormat from : kFormats) {
+  for (const ArrayFormat from : kAllFormats) {
     const std::vector<std::uint64_t> in = Patterns(from, 20000, 11 + static_cast<unsigned>(from));
-    for (const ArrayFormat to : kFormats) {
+    for (const ArrayFormat to : kAllFormats) {
       for (const Rounding rounding : kRoundings) {
         RecodeCounts want;
         std::vector<std::uint64_t> wantPatterns(in.size());
@@ -187,7 +191,7 @@ TEST(Recode, EveryElementAsWorkingValueAndModel) {
 
 // The same format leaves every pattern as it is, byte order aside; all count as exact.
 TEST(Recode, SameFormatMovesOnlyBytes) {
-  for (const ArrayFormat format : kFormats) {
+  for (const ArrayFormat format : kAllFormats) {
     std::vector<std::uint64_t> in = Patterns(format, 1000, 3);
     for (const ByteOrder fromOrder : kOrders) {
       for (const ByteOrder toOrder : kOrders) {
@@ -204,9 +208,9 @@ TEST(Recode, SameFormatMovesOnlyBytes) {
 
 // In place, for formats of the same size: the result of a separate output array.
 TEST(Recode, InPlaceOfEqualSizes) {
-  for (const ArrayFormat from : kFormats) {
+  for (const ArrayFormat from : kAllFormats) {
     const std::vector<std::uint64_t> patterns = Patterns(from, 5000, 17);
-    for (const ArrayFormat to : kFormats) {
+    for (const ArrayFormat to : kAllFormats) {
       if (ElementSize(from) != ElementSize(to)) continue;
       for (const Rounding rounding : kRoundings) {
         for (const ByteOrder fromOrder : kOrders) {
@@ -214,7 +218,7 @@ TEST(Recode, InPlaceOfEqualSizes) {
           const Output separate = RecodeAll(&Recode, recoding, patterns);
           std::vector<std::byte> bytes = EncodeElements(from, fromOrder, patterns);
           RecodeCounts counts;
-          Recode(recoding, bytes, bytes, counts);
+          EXPECT_EQ(Recode(recoding, bytes, bytes, counts), RecodeStatus::kDone);
           EXPECT_EQ(DecodeElements(to, ByteOrder::kBig, bytes), separate.patterns)
               << Describe(recoding);
           EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(recoding);
@@ -242,7 +246,7 @@ TEST(Recode, CountsAddUp) {
   EXPECT_EQ(whole.counts.elements, patterns.size());
 
   RecodeCounts none;
-  Recode(recoding, {}, {}, none);
+  EXPECT_EQ(Recode(recoding, {}, {}, none), RecodeStatus::kDone);
   EXPECT_EQ(CountsText(none), CountsText(RecodeCounts{}));
 }
 
@@ -359,9 +363,10 @@ TEST(Recode, LargerOutputKeepsTheRest) {
       EncodeElements(ArrayFormat::kHfpShort, ByteOrder::kBig, patterns);
   std::vector<std::byte> out(3 * 8, std::byte{0x5A});
   RecodeCounts counts;
-  Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary64, ByteOrder::kLittle,
-          Rounding::kNearest},
-         in, out, counts);
+  EXPECT_EQ(Recode({ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary64,
+                    ByteOrder::kLittle, Rounding::kNearest},
+                   in, out, counts),
+            RecodeStatus::kDone);
   const std::vector<std::uint64_t> got =
       DecodeElements(ArrayFormat::kBinary64, ByteOrder::kLittle, out);
   EXPECT_EQ(ElementHex(ArrayFormat::kBinary64, got[0]), "0x3FF0000000000000");
@@ -370,23 +375,26 @@ TEST(Recode, LargerOutputKeepsTheRest) {
   EXPECT_EQ(counts.elements, 2u);
 }
 
-// A part of an element, or too little room for the output, is the caller's fault: the program
-// ends rather than write beyond the output.
-TEST(RecodeDeathTest, WrongSizesEndTheProgram) {
-  std::vector<std::byte> in(12);
-  std::vector<std::byte> out(16);
+// A part of an element, too little room for the output, or arrays that overlap are the caller's
+// fault: Recode says which and touches neither the output nor the counts.
+TEST(Recode, WrongSizesAreRefused) {
+  std::vector<std::byte> in(12, std::byte{0x41});
+  std::vector<std::byte> out(16, std::byte{0x5A});
   RecodeCounts counts;
   const RecodeSpec longToShort{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kHfpShort,
                                ByteOrder::kBig, Rounding::kTruncate};
-  EXPECT_DEATH(Recode(longToShort, in, out, counts), "");
+  EXPECT_EQ(Recode(longToShort, in, out, counts), RecodeStatus::kPartialElement);
   const RecodeSpec shortToLong{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kHfpLong,
                                ByteOrder::kBig, Rounding::kTruncate};
-  EXPECT_DEATH(Recode(shortToLong, in, out, counts), "");
+  EXPECT_EQ(Recode(shortToLong, in, out, counts), RecodeStatus::kOutputTooSmall);
   // In place means the same bytes: arrays that overlap otherwise would be read after written.
   const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
                                  ByteOrder::kBig, Rounding::kTruncate};
-  EXPECT_DEATH(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8), counts),
-               "");
+  EXPECT_EQ(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8), counts),
+            RecodeStatus::kOverlap);
+  EXPECT_EQ(out, std::vector<std::byte>(16, std::byte{0x5A}));
+  EXPECT_EQ(CountsText(counts), CountsText(RecodeCounts{}));
+  EXPECT_STRNE(StatusText(RecodeStatus::kPartialElement), StatusText(RecodeStatus::kOverlap));
 }
 
 }  // namespace

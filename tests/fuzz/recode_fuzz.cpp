@@ -52,7 +52,8 @@ Recoded RecodeGuarded(const RecodeSpec& recoding, std::span<const std::byte> in,
   const std::size_t size = in.size() / ElementSize(recoding.from) * ElementSize(recoding.to);
   std::vector<std::byte> out(size + kGuardBytes, kGuard);
   Recoded r;
-  recode(recoding, in, std::span<std::byte>(out).first(size), r.counts);
+  const RecodeStatus status = recode(recoding, in, std::span<std::byte>(out).first(size), r.counts);
+  if (status != RecodeStatus::kDone) Fail(recoding, "whole elements refused", StatusText(status));
   for (std::size_t i = size; i < out.size(); ++i) {
     if (out[i] != kGuard)
       Fail(recoding, "a byte beyond the output changed", std::to_string(i - size));
@@ -87,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (inPlace) {
     std::vector<std::byte> bytes(in.begin(), in.end());
     RecodeCounts counts;
-    Recode(recoding, bytes, bytes, counts);
-    if (bytes != whole.bytes || CountsText(counts) != CountsText(whole.counts)) {
+    const RecodeStatus status = Recode(recoding, bytes, bytes, counts);
+    if (status != RecodeStatus::kDone || bytes != whole.bytes ||
+        CountsText(counts) != CountsText(whole.counts)) {
       Fail(recoding, "recoding in place differs", CountsText(counts));
     }
   }
@@ -105,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 ElementHex(recoding.to, results[i]);
     RecodeCounts one;
     std::vector<std::byte> out(ElementSize(recoding.to));
-    Recode(recoding, in.subspan(i * fromSize, fromSize), out, one);
-    if (DecodeElements(recoding.to, recoding.toOrder, out)[0] != results[i]) {
+    if (Recode(recoding, in.subspan(i * fromSize, fromSize), out, one) != RecodeStatus::kDone ||
+        DecodeElements(recoding.to, recoding.toOrder, out)[0] != results[i]) {
       Fail(recoding, "an element differs from recoding it alone", element);
     }
     const std::uint64_t lossy = one.elements - one.exact;
