@@ -82,18 +82,7 @@ RecodeLoops FastestLoops() {
 
 RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
   elements += other.elements;
-  exact += other.exact;
-  rounded += other.rounded;
-  overflowed += other.overflowed;
-  underflowedToZero += other.underflowedToZero;
-  underflowedToSubnormal += other.underflowedToSubnormal;
-  characteristicZeroWritten += other.characteristicZeroWritten;
-  nanAsLargest += other.nanAsLargest;
-  nanQuieted += other.nanQuieted;
-  nanPayloadTruncated += other.nanPayloadTruncated;
-  zeroSignDropped += other.zeroSignDropped;
-  characteristicZeroRead += other.characteristicZeroRead;
-  unnormalized += other.unnormalized;
+  for (const OutcomeKind& kind : kOutcomeKinds) this->*kind.count += other.*kind.count;
   return *this;
 }
 

@@ -9,29 +9,6 @@
 
 namespace kelvarin::recode {
 
-// One bit for each kind of RecodeCounts, and one for any loss (the complement of `exact`), in
-// three groups of four bits that sit a byte apart: the tally adds the four kinds of a group with
-// one addition, one byte to a kind.
-enum Outcome : std::uint32_t {
-  kRounded = 1u << 0,
-  kOverflowed = 1u << 8,
-  kUnderflowedToZero = 1u << 16,
-  kUnderflowedToSubnormal = 1u << 24,
-  kCharacteristicZeroWritten = 1u << 1,
-  kNanAsLargest = 1u << 9,
-  kNanQuieted = 1u << 17,
-  kNanPayloadTruncated = 1u << 25,
-  kZeroSignDropped = 1u << 2,
-  kCharacteristicZeroRead = 1u << 10,
-  kUnnormalized = 1u << 18,
-  kLost = 1u << 26,
-};
-
-// The kinds that say the result stands for another value than the source.
-constexpr std::uint32_t kLosses = kRounded | kOverflowed | kUnderflowedToZero | kNanAsLargest |
-                                  kNanQuieted | kNanPayloadTruncated | kZeroSignDropped |
-                                  kCharacteristicZeroRead;
-
 // All ones for true, all zeros for false: results are selected with masks, since the compiler
 // turns conditional expressions into branches here, and mixed data mispredicts them.
 [[gnu::always_inline]] constexpr std::uint64_t Mask64(bool condition) {
@@ -92,18 +69,9 @@ struct Tally {
 
   [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::size_t elements) const {
     counts.elements += elements;
-    counts.exact += elements - Count(kLost);
-    counts.rounded += Count(kRounded);
-    counts.overflowed += Count(kOverflowed);
-    counts.underflowedToZero += Count(kUnderflowedToZero);
-    counts.underflowedToSubnormal += Count(kUnderflowedToSubnormal);
-    counts.characteristicZeroWritten += Count(kCharacteristicZeroWritten);
-    counts.nanAsLargest += Count(kNanAsLargest);
-    counts.nanQuieted += Count(kNanQuieted);
-    counts.nanPayloadTruncated += Count(kNanPayloadTruncated);
-    counts.zeroSignDropped += Count(kZeroSignDropped);
-    counts.characteristicZeroRead += Count(kCharacteristicZeroRead);
-    counts.unnormalized += Count(kUnnormalized);
+    for (const OutcomeKind& kind : kOutcomeKinds) {
+      counts.*kind.count += kind.bit == kLost ? elements - Count(kLost) : Count(kind.bit);
+    }
   }
 };
 

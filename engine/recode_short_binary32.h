@@ -47,13 +47,6 @@ struct HfpShortToBinary32 {
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
-  // The kinds a read finds sit two bits above those of the value written, one for one: a shift
-  // places the three at once.
-  static constexpr int kReadKindsShift = 2;
-  static_assert(kZeroSignDropped == kRounded << kReadKindsShift &&
-                kCharacteristicZeroRead == kOverflowed << kReadKindsShift &&
-                kUnnormalized == kUnderflowedToZero << kReadKindsShift);
-
   // Conditions are masks of the lanes' width, combined with & and |, or selections between two
   // values: the compiler does not vectorize && of comparisons here.
   template <bool kVector>
@@ -118,12 +111,12 @@ struct HfpShortToBinary32 {
                                 kRounded | kUnderflowedToSubnormal, kRounded));
     const std::uint32_t valueFlags =
         ~(inRange | notNumber) & Select32(large, kOverflowed, tinyFlags);
-    // Those of the read (kZeroSignDropped, kUnnormalized, kCharacteristicZeroRead), two bits down.
+    // What the read finds: a zero with the sign bit, an unnormalized fraction, characteristic 0.
     const std::uint32_t readKinds =
-        Select32(fractionZero, Mask32(Signed32(p) < 0) & kRounded,
-                 (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnderflowedToZero) |
-                     (characteristicZero & kOverflowed));
-    flags = valueFlags | readKinds << kReadKindsShift;
+        Select32(fractionZero, Mask32(Signed32(p) < 0) & kZeroSignDropped,
+                 (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnnormalized) |
+                     (characteristicZero & kCharacteristicZeroRead));
+    flags = valueFlags | readKinds;
     return result;
   }
 

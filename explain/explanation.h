@@ -8,26 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <kelvarin/outcomes.h>
+
 namespace kelvarin {
-
-// What a conversion step did to a value.
-enum class Loss {
-  kExact,
-  kTruncated,
-  kRoundedToNearestEven,
-  kOverflowedToInfinity,
-  kUnderflowedToZero,
-  kUnderflowedToSubnormal,
-  kClampedToLargest,
-  kFlushedToZero,
-  kZeroSignDropped,
-  kNanQuieted,
-  kNanPayloadTruncated,
-  kNanAsLargest,
-};
-
-const char* LossName(Loss loss);  // "rounded to nearest even"
-const char* LossKey(Loss loss);   // "rounded_to_nearest_even"
 
 // One bit pattern: its format, fields, class and exact value.
 struct PatternReport {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include <kelvarin/formats.h>
+#include <kelvarin/outcomes.h>
 
 namespace kelvarin {
 
@@ -29,50 +30,6 @@ struct RecodeSpec {
   ArrayFormat to = ArrayFormat::kBinary32;
   ByteOrder toOrder = ByteOrder::kLittle;
   Rounding rounding = Rounding::kTruncate;
-};
-
-// What happened to the elements. An element counts under every kind that applies to it (an
-// unnormalized input that was also rounded counts under both); `exact` counts the elements whose
-// result stands for the same value as the source (the same number with its sign, the same
-// infinity, a NaN with its whole payload and quietness).
-//
-// Values are those the patterns stand for by their formats: a System/360 pattern with
-// characteristic 0 stands for a number that is not 0 unless its fraction is 0, although Kelvarin
-// reads it as zero. `exact` is the complement of the kinds that lose something (rounded,
-// overflowed, underflowedToZero, nanAsLargest, nanQuieted, nanPayloadTruncated, zeroSignDropped,
-// characteristicZeroRead); underflowedToSubnormal is a part of rounded, and
-// characteristicZeroWritten and unnormalized only describe a pattern. With the same format on
-// both sides only the bytes move: every element counts as exact and under no other kind.
-struct RecodeCounts {
-  std::uint64_t elements = 0;
-  std::uint64_t exact = 0;
-  // A number that is not 0, as read, written as a number that is not 0 and of another value, the
-  // largest System/360 magnitudes of an overflow excepted (truncated or rounded).
-  std::uint64_t rounded = 0;
-  // A number written as an infinity, or as the largest System/360 magnitude because its
-  // magnitude, or its magnitude rounded, is 2^252 or more; an infinity written to System/360.
-  std::uint64_t overflowed = 0;
-  // A number that is not 0, as read, written as zero: too small for the target.
-  std::uint64_t underflowedToZero = 0;
-  // A rounded element whose result is an IEEE subnormal.
-  std::uint64_t underflowedToSubnormal = 0;
-  // A System/360 result with characteristic 0 and a fraction that is not 0 (a magnitude from
-  // 2^-260 up to 2^-256), which Kelvarin reads back as zero.
-  std::uint64_t characteristicZeroWritten = 0;
-  std::uint64_t nanAsLargest = 0;  // a NaN written as the largest System/360 magnitude
-  std::uint64_t nanQuieted = 0;    // a signalling NaN written as a quiet NaN
-  // A NaN written as a NaN without some of its payload: binary64 to binary32 keeps the top 23
-  // fraction bits.
-  std::uint64_t nanPayloadTruncated = 0;
-  // -0 written to System/360, or a System/360 zero with the sign bit set (fraction 0) written to
-  // another format: the result is +0.
-  std::uint64_t zeroSignDropped = 0;
-  // A System/360 input with characteristic 0 and a fraction that is not 0, read as zero.
-  std::uint64_t characteristicZeroRead = 0;
-  // A System/360 input whose first hexadecimal digit is 0 (fraction not 0).
-  std::uint64_t unnormalized = 0;
-
-  RecodeCounts& operator+=(const RecodeCounts& other);
 };
 
 // Why Recode converted nothing: a caller's fault in the arrays it gave.
