@@ -4,6 +4,7 @@
 #include <string>
 
 #include <kelvarin/conversion.h>
+#include <kelvarin/convert.h>
 #include <kelvarin/decimal_text.h>
 #include "bit_patterns.h"
 #include "form_of.h"
@@ -49,10 +50,41 @@ TEST_P(ConversionTable, PutResultsJoinsTheFiveResults) {
                 r.hfpShort);
 }
 
+// The library's value-type conversion: the same five texts from the options as enumerations.
+TEST_P(ConversionTable, ConvertGivesTheFiveResults) {
+  const WorkedConversion& c = GetParam();
+  ConvertOptions options;
+  options.input = static_cast<TextInput>(c.inputType);
+  options.bits = static_cast<PatternBits>(c.bits);
+  options.order = static_cast<TextWordOrder>(c.order);
+  const ConvertResults got = Convert(c.input, options);
+  ASSERT_EQ(got.status, ConvertStatus::kConverted);
+  EXPECT_EQ(got.decimal, c.results.decimal);
+  EXPECT_EQ(got.x86Double, c.results.x86Double);
+  EXPECT_EQ(got.x86Single, c.results.x86Single);
+  EXPECT_EQ(got.hfpLong, c.results.hfpLong);
+  EXPECT_EQ(got.hfpShort, c.results.hfpShort);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ConversionTable, testing::ValuesIn(kAllConversions),
                          [](const testing::TestParamInfo<WorkedConversion>& row) {
                            return std::string(row.param.name);
                          });
+
+// Convert: nothing for an empty text; strict reading refuses it, and a text that is not one
+// whole number, naming the column; without strict such a text counts as far as it reads.
+TEST(Conversion, ConvertEmptyAndStrict) {
+  EXPECT_EQ(Convert("").status, ConvertStatus::kEmpty);
+  const ConvertOptions strict{TextInput::kDecimal, PatternBits::k64, TextWordOrder::kRegister,
+                              true};
+  EXPECT_EQ(Convert("", strict).status, ConvertStatus::kRejected);
+  const ConvertResults rejected = Convert("1.5x", strict);
+  EXPECT_EQ(rejected.status, ConvertStatus::kRejected);
+  EXPECT_EQ(rejected.column, 4u);
+  EXPECT_FALSE(rejected.reason.empty());
+  EXPECT_EQ(Convert("1.5x").x86Double, "3FF8 0000 0000 0000");
+  EXPECT_EQ(Convert("1.5", strict).x86Double, "3FF8 0000 0000 0000");
+}
 
 TEST(Conversion, EmptyInputLeavesResultsAsTheyWere) {
   FormState form = FormOf(kInputDecimal, kBits64, kOrderRegister, "0.1");

@@ -1,9 +1,14 @@
 // Converts an array with Recode, a pair of patterns with the processor-order array functions and
-// one text with the conversion command, through the installed headers, and checks the bits.
-// Prints each mismatch and exits with 1.
+// one text with the conversion command, through the installed headers, and checks the bits and
+// the errors Recode returns for arrays it cannot convert. Prints each mismatch and exits with 1.
 #include <kelvarin/bulk.h>
 #include <kelvarin/conversion.h>
+#include <kelvarin/convert.h>
+#include <kelvarin/ext_real.h>
+#include <kelvarin/formats.h>
+#include <kelvarin/outcomes.h>
 #include <kelvarin/recode.h>
+#include <kelvarin/strict_reading.h>
 
 #include <array>
 #include <cstddef>
@@ -53,10 +58,26 @@ void RecodeShortToBinary32() {
   Expect(counts.overflowed == 1, "1 overflowed");
 }
 
+// Arrays that Recode cannot convert are refused with a status, not an end of the program.
+void RecodeRefusesWrongSizes() {
+  const std::array<std::byte, 6> partial{};
+  std::array<std::byte, 8> out{};
+  kelvarin::RecodeCounts counts;
+  Expect(kelvarin::Recode(kelvarin::RecodeSpec{}, partial, out, counts) ==
+             kelvarin::RecodeStatus::kPartialElement,
+         "a partial element refused");
+  const std::array<std::byte, 12> three{};
+  Expect(kelvarin::Recode(kelvarin::RecodeSpec{}, three, out, counts) ==
+             kelvarin::RecodeStatus::kOutputTooSmall,
+         "a too-small output refused");
+  Expect(counts.elements == 0, "nothing counted");
+}
+
 void Hfp64ToDoubles() {
   const std::array<std::uint64_t, 2> patterns{0x4110000000000000, 0xC276A00000000000};
   std::array<double, 2> values{};
-  kelvarin::DoublesFromHfp64(patterns, values);
+  Expect(kelvarin::DoublesFromHfp64(patterns, values) == kelvarin::RecodeStatus::kDone,
+         "hfp-long to binary64");
   std::array<std::uint64_t, 2> bits{};
   std::memcpy(bits.data(), values.data(), sizeof bits);
   Expect(bits[0] == 0x3FF0000000000000, "hfp-long 4110000000000000 as binary64 3FF0000000000000");
@@ -72,12 +93,15 @@ void ConvertText() {
   ExpectText(form.m_strX86Single, "3DCC CCCD", "intel 32");
   ExpectText(form.m_strHfpLong, "4019 9999 9999 999A", "non-intel 64");
   ExpectText(form.m_strHfpShort, "4019 9999", "non-intel 32");
+  const kelvarin::ConvertResults results = kelvarin::Convert("0.1");
+  ExpectText(results.x86Double, "3FB9 9999 9999 999A", "Convert's intel 64");
 }
 
 }  // namespace
 
 int main() {
   RecodeShortToBinary32();
+  RecodeRefusesWrongSizes();
   Hfp64ToDoubles();
   ConvertText();
   if (failures == 0) std::printf("all conversions as expected\n");
