@@ -92,7 +92,7 @@ std::vector<PatternFields> Binary32Neighbours(float f) {
 
 // A truncated System/360 pattern and the next one of larger magnitude, if the format has it.
 std::vector<PatternFields> HfpNeighbours(const PatternFields& truncated) {
-  const bool isLong = truncated.format == PatternFormat::kHfpLong;
+  const bool isLong = truncated.format == ArrayFormat::kHfpLong;
   const int fractionBits = isLong ? HfpLong::kFractionBits : HfpShort::kFractionBits;
   std::uint64_t fraction = truncated.fraction + 1;
   std::uint64_t characteristic = truncated.exponentField;
@@ -266,7 +266,7 @@ std::string ExactText(const ExactNumber& value, unsigned sign) {
 
 PatternReport Report(const PatternFields& f) {
   PatternReport r;
-  r.format = FormatName(f.format);
+  r.format = FormatTitle(f.format);
   r.pattern = PatternText(f);
   r.ieee = IsIeee(f.format);
   r.sign = f.sign;

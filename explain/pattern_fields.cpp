@@ -19,7 +19,7 @@ using formats::Working;
 // Value = significand x 2^(e - offset), the significand an integer with the hidden bit of a
 // normal number set; a subnormal is read with e = 1 and no hidden bit.
 template <typename Format>
-PatternFields DecodeIeee(PatternFormat format, std::uint64_t bits) {
+PatternFields DecodeIeee(ArrayFormat format, std::uint64_t bits) {
   const auto pattern = static_cast<std::remove_const_t<decltype(Format::kSignMask)>>(bits);
   PatternFields f;
   f.format = format;
@@ -53,7 +53,7 @@ PatternFields DecodeIeee(PatternFormat format, std::uint64_t bits) {
 
 // Value = fraction / 2^fraction bits x 16^(characteristic - bias).
 template <typename Format>
-PatternFields DecodeHfp(PatternFormat format, std::uint64_t bits) {
+PatternFields DecodeHfp(ArrayFormat format, std::uint64_t bits) {
   const auto pattern = static_cast<std::remove_const_t<decltype(Format::kSignMask)>>(bits);
   PatternFields f;
   f.format = format;
@@ -75,31 +75,11 @@ PatternFields DecodeHfp(PatternFormat format, std::uint64_t bits) {
   return f;
 }
 
-int FractionBits(PatternFormat format) {
-  switch (format) {
-    case PatternFormat::kBinary64:
-      return Binary64::kFractionBits;
-    case PatternFormat::kBinary32:
-      return Binary32::kFractionBits;
-    case PatternFormat::kHfpLong:
-      return HfpLong::kFractionBits;
-    case PatternFormat::kHfpShort:
-      return HfpShort::kFractionBits;
-  }
-  return 0;
+int FractionBits(ArrayFormat format) {
+  return FormatOf(format).fractionBits;
 }
-
-int ExponentBits(PatternFormat format) {
-  switch (format) {
-    case PatternFormat::kBinary64:
-      return Binary64::kExponentBits;
-    case PatternFormat::kBinary32:
-      return Binary32::kExponentBits;
-    case PatternFormat::kHfpLong:
-    case PatternFormat::kHfpShort:
-      return HfpLong::kCharacteristicBits;
-  }
-  return 0;
+int ExponentBits(ArrayFormat format) {
+  return FormatOf(format).exponentBits;
 }
 
 // The hexadecimal digits of a field of `bits` bits.
@@ -110,45 +90,35 @@ std::string Hex(std::uint64_t value, int bits) {
 }  // namespace
 
 PatternFields DecodeBinary64(std::uint64_t pattern) {
-  return DecodeIeee<Binary64>(PatternFormat::kBinary64, pattern);
+  return DecodeIeee<Binary64>(ArrayFormat::kBinary64, pattern);
 }
 
 PatternFields DecodeBinary32(std::uint32_t pattern) {
-  return DecodeIeee<Binary32>(PatternFormat::kBinary32, pattern);
+  return DecodeIeee<Binary32>(ArrayFormat::kBinary32, pattern);
 }
 
 PatternFields DecodeHfpLong(std::uint64_t pattern) {
-  return DecodeHfp<HfpLong>(PatternFormat::kHfpLong, pattern);
+  return DecodeHfp<HfpLong>(ArrayFormat::kHfpLong, pattern);
 }
 
 PatternFields DecodeHfpShort(std::uint32_t pattern) {
-  return DecodeHfp<HfpShort>(PatternFormat::kHfpShort, pattern);
+  return DecodeHfp<HfpShort>(ArrayFormat::kHfpShort, pattern);
 }
 
-bool IsIeee(PatternFormat format) {
-  return format == PatternFormat::kBinary64 || format == PatternFormat::kBinary32;
+bool IsIeee(ArrayFormat format) {
+  return FormatOf(format).family == FormatFamily::kIeee;
 }
 
-int ExponentBase(PatternFormat format) {
-  return IsIeee(format) ? 2 : 16;
+int ExponentBase(ArrayFormat format) {
+  return 1 << FormatOf(format).radixBits;
 }
 
-int PatternBits(PatternFormat format) {
-  return format == PatternFormat::kBinary64 || format == PatternFormat::kHfpLong ? 64 : 32;
+int PatternBits(ArrayFormat format) {
+  return static_cast<int>(ElementSize(format)) * 8;
 }
 
-const char* FormatName(PatternFormat format) {
-  switch (format) {
-    case PatternFormat::kBinary64:
-      return "binary64";
-    case PatternFormat::kBinary32:
-      return "binary32";
-    case PatternFormat::kHfpLong:
-      return "System/360 long";
-    case PatternFormat::kHfpShort:
-      return "System/360 short";
-  }
-  return "";
+const char* FormatTitle(ArrayFormat format) {
+  return FormatOf(format).title;
 }
 
 const char* ClassName(PatternClass kind) {

@@ -6,11 +6,10 @@
 #include <string>
 
 #include <kelvarin/ext_real.h>
+#include <kelvarin/formats.h>
 #include "exact_decimal.h"
 
 namespace kelvarin {
-
-enum class PatternFormat { kBinary64, kBinary32, kHfpLong, kHfpShort };
 
 enum class PatternClass {
   kZero,
@@ -24,7 +23,7 @@ enum class PatternClass {
 };
 
 struct PatternFields {
-  PatternFormat format = PatternFormat::kBinary64;
+  ArrayFormat format = ArrayFormat::kBinary64;
   std::uint64_t pattern = 0;  // a 32-bit pattern in the low half
   unsigned sign = 0;
   unsigned exponentField = 0;            // biased exponent, or characteristic
@@ -40,10 +39,10 @@ PatternFields DecodeBinary32(std::uint32_t pattern);
 PatternFields DecodeHfpLong(std::uint64_t pattern);
 PatternFields DecodeHfpShort(std::uint32_t pattern);
 
-bool IsIeee(PatternFormat format);
-int ExponentBase(PatternFormat format);  // 2 or 16
-int PatternBits(PatternFormat format);   // 64 or 32
-const char* FormatName(PatternFormat format);
+bool IsIeee(ArrayFormat format);
+int ExponentBase(ArrayFormat format);  // 2 or 16
+int PatternBits(ArrayFormat format);   // 64 or 32
+const char* FormatTitle(ArrayFormat format);
 const char* ClassName(PatternClass kind);
 // The exponent field and the fraction as upper-case hexadecimal of the field's width.
 std::string ExponentHex(const PatternFields& fields);

@@ -29,8 +29,8 @@ using ByteLayout = std::array<std::uint8_t, kSize>;
 
 struct Format {
   ArrayFormat id;
-  const char* name;         // as users type it
-  const char* description;  // a few words for help texts
+  const char* name;   // as users type it
+  const char* title;  // in explanations: "binary64", "System/360 short"
   FormatFamily family;
   std::size_t size;      // bytes of an element
   ByteOrder usualOrder;  // how the data is usually found: where it comes from
@@ -41,10 +41,10 @@ struct Format {
 };
 
 inline constexpr std::array<Format, 4> kFormats{{
-    {ArrayFormat::kBinary64, "binary64", "IEEE 754 double", FormatFamily::kIeee, 8,
-     ByteOrder::kLittle, 11, 52, 1023, 1},
-    {ArrayFormat::kBinary32, "binary32", "IEEE 754 single", FormatFamily::kIeee, 4,
-     ByteOrder::kLittle, 8, 23, 127, 1},
+    {ArrayFormat::kBinary64, "binary64", "binary64", FormatFamily::kIeee, 8, ByteOrder::kLittle, 11,
+     52, 1023, 1},
+    {ArrayFormat::kBinary32, "binary32", "binary32", FormatFamily::kIeee, 4, ByteOrder::kLittle, 8,
+     23, 127, 1},
     {ArrayFormat::kHfpLong, "hfp-long", "System/360 long", FormatFamily::kHfp, 8, ByteOrder::kBig,
      7, 56, 64, 4},
     {ArrayFormat::kHfpShort, "hfp-short", "System/360 short", FormatFamily::kHfp, 4,
