@@ -1,0 +1,92 @@
+"""Kelvarin on Dask arrays: lazy conversions block by block, the chunking of the input kept,
+and the counts of a conversion as a lazy reduction over the blocks. The same code runs on a
+dask.distributed cluster (each worker imports kelvarin) or on the local scheduler."""
+
+import dask
+import dask.array as da
+import numpy as np
+
+from ._kelvarin import count_keys, formats
+from ._kelvarin import recode as _recode
+
+
+def _size_of(name):
+    for row in formats():
+        if row["name"] == name:
+            return row["size"]
+    _recode(b"", name, name)  # raises ValueError naming the formats there are
+    raise AssertionError("unreachable")
+
+
+def _elements_of(array, from_format):
+    """The element size, and whether the items are bytes. Blocks must hold whole elements:
+    either the elements themselves (an itemsize of the format's size, as a memmap of ">u4"
+    holds System/360 shorts) or bytes in chunks of whole elements along the last axis."""
+    size = _size_of(from_format)
+    if array.dtype.itemsize == size:
+        return size, False
+    if array.dtype.itemsize == 1 and all(c % size == 0 for c in array.chunks[-1]):
+        return size, True
+    raise ValueError(f"array: blocks of {array.dtype} hold no whole {from_format} elements "
+                     f"({size} bytes each)")
+
+
+def _recode_block(block, from_format, to_format, size, as_bytes, options):
+    results = _recode(np.ascontiguousarray(block), from_format, to_format, **options)
+    shape = block.shape[:-1] + (block.shape[-1] // size,) if as_bytes else block.shape
+    return results.reshape(shape + results.shape[1:])
+
+
+def _counts_of_block(block, from_format, to_format, options):
+    return _recode(np.ascontiguousarray(block), from_format, to_format, summary=True,
+                   **options)[1]
+
+
+def _sum_counts(counts):
+    totals = dict.fromkeys(count_keys(), 0)
+    for block in counts:
+        for key, count in block.items():
+            totals[key] += count
+    return totals
+
+
+def _options(rounding, from_endian, to_endian, saturate, threads):
+    return dict(rounding=rounding, from_endian=from_endian, to_endian=to_endian,
+                saturate=saturate, threads=threads)
+
+
+def recode(array, from_format, to_format, *, rounding="truncate", from_endian=None,
+           to_endian=None, saturate=False, threads=1):
+    """A lazy dask.array of kelvarin.recode's results, block by block.
+
+    array: a dask array (or anything da.asarray takes) whose items are the elements, or bytes
+    in chunks of whole elements along the last axis. The other arguments are kelvarin.recode's.
+    The result has the input's chunks (counted in elements), and its dtype is known without
+    computing anything."""
+    array = da.asarray(array)
+    size, as_bytes = _elements_of(array, from_format)
+    options = _options(rounding, from_endian, to_endian, saturate, threads)
+    # One element converted tells the dtype, and checks the words before any block is.
+    probe = _recode(bytes(size), from_format, to_format, **options)
+    chunks = array.chunks
+    if as_bytes:
+        chunks = chunks[:-1] + (tuple(c // size for c in chunks[-1]),)
+    new_axis = None
+    if probe.ndim > 1:  # rows of bytes, for an element size numpy has no integer of
+        chunks = chunks + ((probe.shape[1],),)
+        new_axis = [array.ndim]
+    return da.map_blocks(_recode_block, array, from_format, to_format, size, as_bytes, options,
+                         dtype=probe.dtype, chunks=chunks, new_axis=new_axis)
+
+
+def summary(array, from_format, to_format, *, rounding="truncate", from_endian=None,
+            to_endian=None, saturate=False, threads=1):
+    """A lazy reduction of the counts of recode(array, ...) over all blocks: a dask Delayed
+    whose compute() gives the counts of one kelvarin.recode call on the whole array."""
+    array = da.asarray(array)
+    _elements_of(array, from_format)
+    options = _options(rounding, from_endian, to_endian, saturate, threads)
+    _recode(b"", from_format, to_format, **options)
+    blocks = [dask.delayed(_counts_of_block)(block, from_format, to_format, options)
+              for block in array.to_delayed().ravel()]
+    return dask.delayed(_sum_counts)(blocks)
