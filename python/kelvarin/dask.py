@@ -2,11 +2,13 @@
 and the counts of a conversion as a lazy reduction over the blocks. The same code runs on a
 dask.distributed cluster (each worker imports kelvarin) or on the local scheduler."""
 
+import os
+
 import dask
 import dask.array as da
 import numpy as np
 
-from ._kelvarin import count_keys, formats
+from ._kelvarin import count_keys, formats, trailing_words
 from ._kelvarin import recode as _recode
 
 
@@ -29,6 +31,42 @@ def _elements_of(array, from_format):
         return size, True
     raise ValueError(f"array: blocks of {array.dtype} hold no whole {from_format} elements "
                      f"({size} bytes each)")
+
+
+def _mapped(path, dtype, offset, count):
+    return np.memmap(path, dtype=dtype, mode="r", offset=offset, shape=(count,))
+
+
+def from_file(path, from_format, *, from_endian=None, chunk_bytes=16 << 20):
+    """A lazy dask.array of the elements of a file, each block a memmap of its own bytes that
+    the worker converting it opens, so that no data passes through the scheduler.
+
+    The items are unsigned integers of the element's size in the file's byte order (or bytes,
+    for sizes numpy has no integer of), in blocks of whole elements of at most chunk_bytes;
+    a file that does not end with a whole element raises ValueError with kelvarin-cli's
+    words."""
+    path = os.fspath(path)
+    size = _size_of(from_format)
+    order = from_endian or next(r["usual_order"] for r in formats() if r["name"] == from_format)
+    _recode(b"", from_format, from_format, from_endian=order)
+    total = os.path.getsize(path)
+    trailing = trailing_words(path, total, from_format)
+    if trailing:
+        raise ValueError(trailing)
+    if size in (1, 2, 4, 8):
+        dtype, item = np.dtype(("<" if order == "little" else ">") + f"u{size}"), size
+    else:
+        dtype, item = np.dtype("u1"), 1
+    per_block = max(1, chunk_bytes // size) * size // item
+    items = total // item
+    starts = range(0, items, per_block)
+    counts = tuple(min(per_block, items - start) for start in starts) or (0,)
+    name = "kelvarin-file-" + dask.base.tokenize(path, os.path.getmtime(path), dtype, per_block)
+    graph = {(name, i): (_mapped, path, dtype, start * item, count)
+             for i, (start, count) in enumerate(zip(starts, counts))}
+    if not starts:
+        graph = {(name, 0): (np.empty, 0, dtype)}
+    return da.Array(graph, name, chunks=(counts,), dtype=dtype)
 
 
 def _recode_block(block, from_format, to_format, size, as_bytes, options):
