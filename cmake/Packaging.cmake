@@ -54,5 +54,6 @@ static libraries with their headers and a CMake package: find_package(Kelvarin).
 .
 License: MIT.")
 endif()
+include(cmake/BindingPackages.cmake)
 
 include(CPack)
