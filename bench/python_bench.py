@@ -24,12 +24,14 @@ import time
 MIB = 1 << 20
 
 
-def best_of(runs, action):
+def best_of(runs, action, between=None):
     times = []
     for _ in range(runs):
         start = time.perf_counter()
         action()
         times.append(time.perf_counter() - start)
+        if between:
+            between()
     return min(times)
 
 
@@ -46,6 +48,17 @@ def numpy_ibm_to_float32(words):
     fraction = (w & 0x00FFFFFF).astype(np.float64)
     with np.errstate(over="ignore"):  # magnitudes beyond binary32's become infinities
         return ((1.0 - 2.0 * sign) * fraction * 16.0 ** (exponent - 70)).astype(np.float32)
+
+
+def numpy_ibm_to_float32_in_float32(words):
+    """The same expression with float32 arithmetic, as written to save memory: 16 ** (e - 64)
+    overflows and underflows in binary32 where the product would not."""
+    w = words.astype(np.uint32)
+    sign = (w >> 31).astype(np.float32)
+    exponent = ((w >> 24) & 0x7F).astype(np.float32)
+    fraction = (w & 0x00FFFFFF).astype(np.float32) / np.float32(1 << 24)
+    with np.errstate(over="ignore", invalid="ignore"):
+        return (np.float32(1) - np.float32(2) * sign) * fraction * np.float32(16) ** (exponent - np.float32(64))
 
 
 class CCall:
@@ -112,18 +125,21 @@ def section_threads(build, data, runs):
 
 def section_numpy(data, runs):
     print("\n## 3. The numpy expression users write, 64 MiB, hfp-short -> binary32")
+    expressions = (("binary64 arithmetic", numpy_ibm_to_float32),
+                   ("binary32 arithmetic", numpy_ibm_to_float32_in_float32))
     for values, source in data.items():
-        expression = best_of(max(1, runs // 2), lambda: numpy_ibm_to_float32(source))
         ours = best_of(runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
                                                      rounding="nearest"))
-        theirs = numpy_ibm_to_float32(source)
         exact = kelvarin.recode(source, "hfp-short", "binary32", rounding="nearest")
-        differ = theirs.view(np.uint32) != exact.view(np.uint32)
-        negative_zero = differ & (theirs.view(np.uint32) == 0x80000000) & (exact == 0)
-        print(f"{values:9} numpy {rate(source.nbytes, expression)}   kelvarin "
-              f"{rate(source.nbytes, ours)}   {expression / ours:5.1f}x faster; results that "
-              f"differ from nearest: {int(differ.sum())} of {source.size} "
-              f"({int(negative_zero.sum())} of them -0 for +0)")
+        for name, expression in expressions:
+            theirs = expression(source)
+            took = best_of(max(1, runs // 2), lambda: expression(source))
+            differ = theirs.view(np.uint32) != exact.view(np.uint32)
+            signed_zero = differ & (theirs.view(np.uint32) == 0x80000000) & (exact == 0)
+            print(f"{values:9} numpy, {name}: {rate(source.nbytes, took)}   kelvarin "
+                  f"{rate(source.nbytes, ours)}   {took / ours:5.1f}x faster; results that "
+                  f"differ from nearest: {int(differ.sum())} of {source.size} "
+                  f"({int(signed_zero.sum())} of them -0 for +0)")
 
 
 def section_cluster(folder, runs):
@@ -134,7 +150,7 @@ def section_cluster(folder, runs):
     print("\n## 4. dask.distributed local cluster, 4 worker processes of 1 thread")
     path = folder / "survey.ibm"
     rng = np.random.default_rng(7)
-    everyday = kelvarin.recode(rng.standard_normal(64 * MIB, dtype=np.float32) * 1000,
+    everyday = kelvarin.recode(rng.standard_normal(16 * MIB, dtype=np.float32) * 1000,
                                "binary32", "hfp-short")
     with open(path, "wb") as f:
         for _ in range(4):
@@ -143,7 +159,7 @@ def section_cluster(folder, runs):
     lines = []
     for i in range(16):
         line = folder / f"line{i}.ibm"
-        everyday[i * 4 * MIB:(i + 1) * 4 * MIB].tofile(line)
+        np.tile(everyday[i * MIB:(i + 1) * MIB], 4).tofile(line)
         lines.append(line)
     with distributed.LocalCluster(n_workers=4, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, \
@@ -152,13 +168,21 @@ def section_cluster(folder, runs):
         counts = kelvarin.dask.summary(array, "hfp-short", "binary32")
         lazy = kelvarin.dask.recode(array, "hfp-short", "binary32")
         client.compute(counts, sync=True)  # the workers' imports
-        counted = best_of(runs, lambda: client.compute(counts, sync=True))
-        gathered = best_of(runs, lambda: client.compute(lazy, sync=True))
+
+        def forgotten():
+            """Until the scheduler has let go of the last run's results, a run of the same
+            keys would take them instead of converting."""
+            while client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)):
+                time.sleep(0.01)
+
+        forgotten()
+        counted = best_of(runs, lambda: client.compute(counts, sync=True), forgotten)
+        gathered = best_of(runs, lambda: client.compute(lazy, sync=True), forgotten)
         ins = [str(p) for p in lines]
         outs = [str(p.with_suffix(".f32")) for p in lines]
         mapped = best_of(runs, lambda: client.gather(client.map(
             kelvarin.recode_file, ins, outs, from_format="hfp-short", to_format="binary32",
-            pure=False)))
+            pure=False)), forgotten)
         one = best_of(runs, lambda: kelvarin.recode(np.memmap(path, dtype=">u4", mode="r"),
                                                     "hfp-short", "binary32"))
     print(f"256 MiB file in 16 MiB blocks, counts only (results stay on the workers): "
