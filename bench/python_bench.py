@@ -7,7 +7,7 @@
 3. the numpy expression users write for IBM floats, timed and compared element by element with
    Kelvarin's nearest mode;
 4. a dask.distributed local cluster of 4 worker processes converting a 256 MiB file in 16 MiB
-   blocks, and 16 files of 16 MiB with client.map over kelvarin.recode_file.
+   blocks (counts only, results gathered, results written to a file), and 16 files of 16 MiB with client.map over kelvarin.recode_file.
 
 Usage: bench/python_bench.py [--build build/linux] [--runs 7] [--skip-cluster]
 Run with Debian's interpreter (/usr/bin/python3), which has numpy, Dask and the module's build."""
@@ -178,6 +178,8 @@ def section_cluster(folder, runs):
         forgotten()
         counted = best_of(runs, lambda: client.compute(counts, sync=True), forgotten)
         gathered = best_of(runs, lambda: client.compute(lazy, sync=True), forgotten)
+        stored = best_of(runs, lambda: client.compute(
+            kelvarin.dask.to_file(lazy, folder / "survey.f32"), sync=True), forgotten)
         ins = [str(p) for p in lines]
         outs = [str(p.with_suffix(".f32")) for p in lines]
         mapped = best_of(runs, lambda: client.gather(client.map(
@@ -188,6 +190,8 @@ def section_cluster(folder, runs):
     print(f"256 MiB file in 16 MiB blocks, counts only (results stay on the workers): "
           f"{rate(size, counted)}")
     print(f"the same, results gathered into the client: {rate(size, gathered)}")
+    print(f"the same, results written by the workers into one file (to_file): "
+          f"{rate(size, stored)}")
     print(f"16 files of 16 MiB, client.map over recode_file (file to file): "
           f"{rate(16 * 16 * MIB, mapped)}")
     print(f"beside: one kelvarin.recode of the whole memmap in this process: {rate(size, one)}")

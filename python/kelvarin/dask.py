@@ -69,6 +69,30 @@ def from_file(path, from_format, *, from_endian=None, chunk_bytes=16 << 20):
     return da.Array(graph, name, chunks=(counts,), dtype=dtype)
 
 
+def _write_block(block, path, block_info=None):
+    start = block_info[0]["array-location"][0][0]
+    data = np.ascontiguousarray(block)
+    with open(path, "r+b") as f:
+        f.seek(start * data.itemsize)
+        f.write(memoryview(data).cast("B"))
+    return np.array([data.nbytes])
+
+
+def to_file(array, path):
+    """A lazy writing of a one-dimensional dask array's bytes into the file `path`, each block
+    by the worker that holds it, at its own offset: compute() gives the bytes written. The file
+    is made (or cut) to the array's size at once; it must be where every worker sees it."""
+    array = da.asarray(array)
+    if array.ndim != 1:
+        raise ValueError(f"array: {array.ndim} dimensions; to_file writes one")
+    path = os.fspath(path)
+    with open(path, "wb") as f:
+        f.truncate(array.nbytes)
+    written = da.map_blocks(_write_block, array, path, dtype=np.int64,
+                            chunks=((1,) * array.numblocks[0],))
+    return written.sum()
+
+
 def _recode_block(block, from_format, to_format, size, as_bytes, options):
     results = _recode(np.ascontiguousarray(block), from_format, to_format, **options)
     shape = block.shape[:-1] + (block.shape[-1] // size,) if as_bytes else block.shape

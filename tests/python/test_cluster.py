@@ -1,6 +1,6 @@
 """A dask.distributed local cluster of 4 worker processes: a file of System/360 shorts opened
 as memmaps, converted in 16 MiB blocks, gives exactly the bytes and counts of one
-kelvarin.recode call; many files converted with client.map over kelvarin.recode_file give
+kelvarin.recode call, gathered or written to a file by the workers; many files converted with client.map over kelvarin.recode_file give
 those of kelvarin.recode each. KELVARIN_CLUSTER_MIB sets the file's size (256 by default)."""
 
 import os
@@ -57,6 +57,14 @@ def check_file_in_blocks(client, path, mib):
     assert results.dtype == np.float32
     assert results.tobytes() == expected.tobytes()
     assert counts == expected_counts and counts["elements"] == mib << 18
+    # The same, each worker writing its blocks into one file.
+    out = path.with_suffix(".f32")
+    try:
+        written = kelvarin.dask.to_file(lazy, out)
+        assert client.compute(written, sync=True) == expected.nbytes
+        assert out.read_bytes() == expected.tobytes()
+    finally:
+        out.unlink()
 
 
 def test_many_files_with_client_map(client, tmp_path):

@@ -63,3 +63,14 @@ def test_words_are_checked_before_computing():
         kelvarin.dask.recode(array, "hfp-short", "binary32", rounding="up")
     with pytest.raises(ValueError, match="^to_format: x not in"):
         kelvarin.dask.summary(array, "hfp-short", "x")
+
+
+def test_results_written_to_a_file(tmp_path):
+    source = patterns("binary32", 50_000, 13).astype("<u4")
+    lazy = kelvarin.dask.recode(da.from_array(source, chunks=(7_000,)), "binary32", "hfp-short")
+    path = tmp_path / "out.ibm"
+    written = kelvarin.dask.to_file(lazy, path)
+    assert written.compute() == 4 * source.size
+    assert path.read_bytes() == kelvarin.recode(source, "binary32", "hfp-short").tobytes()
+    with pytest.raises(ValueError, match="^array: 2 dimensions"):
+        kelvarin.dask.to_file(da.zeros((2, 2), chunks=1), path)
