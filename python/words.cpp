@@ -11,7 +11,10 @@ namespace kelvarin::python {
 void NotAmong(const char* argument, const std::string& word, const char* const* names,
               std::size_t count) {
   std::string among;
-  for (std::size_t i = 0; i < count; ++i) among += (i == 0 ? "" : ",") + std::string(names[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) among += ',';
+    among += names[i];
+  }
   throw pybind11::value_error(std::string(argument) + ": " + word + " not in {" + among + "}");
 }
 

@@ -240,3 +240,16 @@ def test_help_and_formats():
     for row in rows:
         assert set(row) >= {"name", "title", "family", "size", "usual_order"}
         assert row["usual_order"] in ("little", "big")
+
+
+def test_python_threads_at_once():
+    # The lock is let go of during each conversion: calls from several threads at once, each
+    # with its own arrays, give what they give one after another.
+    from concurrent.futures import ThreadPoolExecutor
+    sources = [patterns("hfp-long", 400_000, 20 + i).astype(">u8") for i in range(6)]
+    alone = [kelvarin.recode(s, "hfp-long", "binary32", summary=True) for s in sources]
+    with ThreadPoolExecutor(6) as pool:
+        together = list(pool.map(
+            lambda s: kelvarin.recode(s, "hfp-long", "binary32", summary=True), sources))
+    for (a, a_counts), (t, t_counts) in zip(alone, together):
+        assert a.tobytes() == t.tobytes() and a_counts == t_counts
