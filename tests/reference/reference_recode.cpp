@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "reference_arithmetic.h"
 #include "reference_model.h"
 
 namespace kelvarin {
@@ -88,18 +89,6 @@ std::uint64_t Write(ArrayFormat format, Rounding rounding, const Value& v) {
       break;
   }
   return nearest ? ToHfpShortNearest(v) : ToHfpShort(v);
-}
-
-// -1, 0 or 1 as |a| is below, equal to or above |b|, both finite.
-int CompareMagnitudes(const Value& a, const Value& b) {
-  const int leadingA = LeadingExponent(a);
-  const int leadingB = LeadingExponent(b);
-  if (leadingA != leadingB) return leadingA < leadingB ? -1 : 1;
-  // The same leading exponent: the significands align within 128 bits.
-  const int low = std::min(a.exponent, b.exponent);
-  const Uint128 alignedA = a.significand << (a.exponent - low);
-  const Uint128 alignedB = b.significand << (b.exponent - low);
-  return alignedA < alignedB ? -1 : alignedA > alignedB ? 1 : 0;
 }
 
 bool SameValue(const Value& a, const Value& b) {
