@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "reference_formats.h"
+#include "reference_recode.h"
 
 namespace kelvarin {
 
@@ -313,6 +315,50 @@ TEST(ReferenceFormats, SmallFormatsRoundTrip) {
           r.value.kind == Number::Kind::kNaN && f.family == reference::Family::kIeee ? p | quiet
                                                                                      : p;
       ASSERT_EQ(ToHex(back), ToHex(want)) << name;
+    }
+  }
+}
+
+// On the dialog's four formats the model of every format gives what the model of the four
+// gives, bits and kinds, for patterns with the exponents where the rules change.
+TEST(ReferenceFormats, AgreesWithTheModelOfTheFourFormats) {
+  const ArrayFormat formats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
+                                 ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
+  // The top twelve bits of the patterns: signs with the exponents or characteristics where
+  // reading and writing change.
+  const std::uint64_t tops[] = {0x000, 0x001, 0x7FF, 0x7FE, 0x800, 0xFFF, 0x3FF, 0x380,
+                                0x370, 0x47F, 0x480, 0x2FB, 0x2FA, 0x4FB, 0x010, 0x400,
+                                0x00F, 0x7F0, 0x43F, 0x3C0, 0x410, 0x420, 0x202, 0x5F0};
+  std::mt19937_64 rng(29);
+  for (int i = 0; i < 40000; ++i) {
+    std::uint64_t bits = rng();
+    if (i % 2 == 0)
+      bits = (bits & UINT64_C(0x000FFFFFFFFFFFFF)) | tops[rng() % std::size(tops)] << 52;
+    if (i % 5 == 0) bits &= ~((UINT64_C(1) << (rng() % 60)) - 1);  // few fraction bits
+    for (const ArrayFormat from : formats) {
+      const std::uint64_t pattern = ElementSize(from) == 8 ? bits : bits >> 32;
+      for (const ArrayFormat to : formats) {
+        for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+          const reference::Recoded want = reference::RecodeElement(from, to, rounding, pattern);
+          const reference::RecodedAny got = reference::RecodeAny(
+              Named(FormatName(from)), Named(FormatName(to)), rounding, false, pattern);
+          const reference::Kinds& w = want.kinds;
+          const reference::Kinds& g = got.kinds;
+          const bool same = got.pattern == want.pattern && g.exact == w.exact &&
+                            g.rounded == w.rounded && g.overflowed == w.overflowed &&
+                            g.underflowedToZero == w.underflowedToZero &&
+                            g.underflowedToSubnormal == w.underflowedToSubnormal &&
+                            g.characteristicZeroWritten == w.characteristicZeroWritten &&
+                            g.nanAsLargest == w.nanAsLargest && g.nanQuieted == w.nanQuieted &&
+                            g.nanPayloadTruncated == w.nanPayloadTruncated &&
+                            g.zeroSignDropped == w.zeroSignDropped &&
+                            g.characteristicZeroRead == w.characteristicZeroRead &&
+                            g.unnormalized == w.unnormalized;
+          ASSERT_TRUE(same) << FormatName(from) << " " << ToHex(pattern) << " to " << FormatName(to)
+                            << " " << RoundingName(rounding) << ": " << ToHex(got.pattern)
+                            << ", the four formats' model " << ToHex(want.pattern);
+        }
+      }
     }
   }
 }
