@@ -153,7 +153,8 @@ class Recoder {
   // `output` is null).
   ChunkEnd Run(char* input, std::size_t size, char* output) {
     ChunkEnd chunk;
-    char* put = output ? output : input;
+    char* const start = output ? output : input;
+    char* put = start;
     std::size_t& pos = chunk.consumed;
     while (pos < size) {
       const std::size_t left = size - pos;
@@ -163,7 +164,7 @@ class Recoder {
         if (output) std::memcpy(put, at, bytes);
         put += bytes;
         pos += bytes;
-        if (!m_walk.Took(bytes, bytes, at)) return Refused(chunk, put, output ? output : input);
+        if (!m_walk.Took(bytes, bytes, at)) return Refused(chunk, put, start);
         continue;
       }
       const auto elements = static_cast<std::size_t>(m_walk.Take(left / m_inSize));
@@ -180,12 +181,12 @@ class Recoder {
         m_end.elements += elements;
         put += elements * m_outSize;
         pos += bytes;
-        if (!m_walk.Took(elements, bytes, at)) return Refused(chunk, put, output ? output : input);
+        if (!m_walk.Took(elements, bytes, at)) return Refused(chunk, put, start);
       }
-      // Less than an element is left, or the step wants more.
+      // Less than an element is left: it waits for the next chunk.
       if (m_walk.Step().action == LayoutStep::Action::kConvert && size - pos < m_inSize) break;
     }
-    chunk.written = static_cast<std::size_t>(put - (output ? output : input));
+    chunk.written = static_cast<std::size_t>(put - start);
     return chunk;
   }
 
