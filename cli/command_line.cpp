@@ -141,7 +141,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     parse.text = error.what();
     return parse;
   }
-  if (subcommand) {
+  if (recode->parsed()) {
     recodeOptions.Finish();
     return parse;
   }
