@@ -35,10 +35,22 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
   return static_cast<Enum>(found - words.begin());
 }
 
+// A line a format: its name, the bytes of an element, its usual byte order and its family.
+std::string FormatsHelp() {
+  std::string text =
+      "FORMAT, with the bytes of an element and the byte order taken unless --from-endian or\n"
+      "--to-endian says otherwise:\n";
+  for (const Format& format : kFormats) {
+    std::string name = format.name;
+    name.resize(std::max<std::size_t>(name.size(), 10), ' ');
+    text += "  " + name + " " + std::to_string(format.size) + " bytes, " +
+            OrderName(format.usualOrder) + "-endian, " + FamilyName(format.family) + "\n";
+  }
+  return text;
+}
+
 std::string Footer() {
-  return "FORMAT: binary64 or binary32 (IEEE 754; little-endian unless told otherwise), hfp-long\n"
-         "or hfp-short (System/360 hexadecimal floating point; big-endian unless told otherwise).\n"
-         "Elements are 8 bytes (binary64, hfp-long) or 4 bytes (binary32, hfp-short) each.\n"
+  return FormatsHelp() +
          "\n"
          "Rounding:\n"
          "  truncate  each element gets the bits the conversion of kelvarin-cli and the dialog\n"
