@@ -1,5 +1,6 @@
 // Benchmarks of Recode: every pair of formats in both roundings, on chunks of the size that
-// kelvarin-cli recodes, beside memcpy of the same bytes.
+// kelvarin-cli recodes, beside memcpy of the same bytes; and the streaming loop over memory, a
+// whole input of elements and records of a header and elements.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <kelvarin/recode.h>
+#include <kelvarin/recode_stream.h>
 #include "bench_data.h"
 
 using namespace kelvarin;
@@ -133,6 +135,34 @@ const bool kRegistered = [] {
   }
   return true;
 }();
+
+// Keeps nothing: the loop's own cost, without a write.
+class NullSink final : public ByteSink {
+ public:
+  bool Write(std::string_view) override { return true; }
+};
+
+// 64 MiB of System/360 short, big-endian, through the loop to binary32, little-endian: converted
+// in place, as kelvarin-cli recode does it.
+void BM_Stream(benchmark::State& state, const RecordLayout& layout) {
+  const RecodeSpec recoding{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                            ByteOrder::kLittle, Rounding::kTruncate};
+  const std::vector<std::byte> chunk = Chunk(recoding.from, recoding.fromOrder);
+  std::vector<std::byte> input;
+  for (int i = 0; i < 64; ++i) input.insert(input.end(), chunk.begin(), chunk.end());
+  for (auto _ : state) {
+    MemorySource in(input);
+    NullSink out;
+    RecodeCounts counts;
+    const StreamEnd end = RecodeStream(recoding, layout, in, out, counts);
+    benchmark::DoNotOptimize(end);
+    benchmark::DoNotOptimize(counts);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK_CAPTURE(BM_Stream, WholeInput, WholeInput());
+// A seismic file's shape: a file header, then traces of a header and 1500 samples.
+BENCHMARK_CAPTURE(BM_Stream, Traces, RecordLayout{{Copy(3600)}, {Copy(240), Convert(1500)}, {}});
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The command line of kelvarin-cli: the dialog's three options, output switches and TEXT.
+// The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
+// subcommand recode and its own.
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@ namespace kelvarin::cli {
 namespace {
 
 constexpr const char* kProgram = "kelvarin-cli";
+constexpr const char* kRecode = "recode";
 constexpr const char* kVersion = "kelvarin-cli " KELVARIN_VERSION_TEXT;
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
@@ -33,27 +35,33 @@ bool IsNegativeNumber(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && ReadDecimal(arg).read;
 }
 
-}  // namespace
+// The usage line of the conversion leaves recode out: its footer names it.
+class ConversionFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::string usage = Formatter::make_usage(app, std::move(name));
+    const std::string marker = " [" + get_label("SUBCOMMAND") + "]";
+    const std::size_t at = usage.find(marker);
+    if (app->get_parent() == nullptr && at != std::string::npos) usage.erase(at, marker.size());
+    return usage;
+  }
+};
 
-CliParse ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{
-      "Converts one real number between decimal text, IEEE 754 binary64/binary32 and "
-      "System/360 hexadecimal floating point, long and short.",
-      kProgram};
-  CliParse parse;
-  CliRequest& request = parse.request;
-  FormState& form = request.form;
-
+// The words of the conversion's options, read once CLI11 has parsed them.
+struct ConversionWords {
   std::string input = "decimal";
   std::string bits = "64";
   std::string order = "register";
-  app.add_option("--input", input, "what TEXT holds (default: decimal)")
+};
+
+void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& words) {
+  app.add_option("--input", words.input, "what TEXT holds (default: decimal)")
       ->check(CLI::IsMember(kInputs))
       ->option_text("decimal|intel|non-intel");
-  app.add_option("--bits", bits, "bit length of a hexadecimal TEXT (default: 64)")
+  app.add_option("--bits", words.bits, "bit length of a hexadecimal TEXT (default: 64)")
       ->check(CLI::IsMember(kBits))
       ->option_text("64|32");
-  app.add_option("--order", order, "word order of intel hexadecimal text (default: register)")
+  app.add_option("--order", words.order, "word order of intel hexadecimal text (default: register)")
       ->check(CLI::IsMember(kOrders))
       ->option_text("register|memory");
   app.add_flag("--json", request.json,
@@ -66,29 +74,63 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
                "also show each pattern's fields, class and exact value, and what it lost");
   app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", kVersion, "print the version and exit");
-  app.add_option("TEXT", form.m_strInput,
+  app.add_option("TEXT", request.form.m_strInput,
                  "the input text; - reads one text per line from standard input (lines end with "
                  "LF, CR LF or CR and hold at most 1 MiB)")
       ->required();
   app.footer(
       "Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"\n"
       "Whole files of binary numbers: kelvarin-cli recode --help");
+}
 
+}  // namespace
+
+const char* CommandName(Command command) {
+  return command == Command::kRecode ? "kelvarin-cli recode" : kProgram;
+}
+
+CliParse ParseCommandLine(int argc, const char* const* argv) {
+  CLI::App app{
+      "Converts one real number between decimal text, IEEE 754 binary64/binary32 and "
+      "System/360 hexadecimal floating point, long and short.",
+      kProgram};
+  app.formatter(std::make_shared<ConversionFormatter>());
+  CliParse parse;
+  ConversionWords words;
+  AddConversionOptions(app, parse.request, words);
+  CLI::App* recode = app.add_subcommand(kRecode);
+  recode->group("");  // the conversion's help names it in its footer
+  const RecodeOptions recodeOptions(*recode, parse.recode);
+
+  // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
+  // command's arguments are sorted by its own options.
+  const bool subcommand = argc > 1 && recode->check_name(argv[1]);
+  parse.command = subcommand ? Command::kRecode : Command::kConvert;
   std::vector<std::string> options;
-  std::vector<std::string> texts;
-  std::string problem = SortArguments(argc, argv, kOptions, IsNegativeNumber, options, texts);
-  if (problem.empty() && texts.size() > 1) problem = "more than one TEXT given: " + texts[1];
+  std::vector<std::string> operands;
+  std::string problem;
+  if (subcommand) {
+    problem = SortArguments(argc - 1, argv + 1, RecodeOptions::Names(), nullptr, options, operands);
+    if (problem.empty()) problem = RecodeOptions::FilesProblem(operands);
+    options.insert(options.begin(), kRecode);
+    app.get_option("TEXT")->required(false);  // CLI11 checks it though recode runs instead
+  } else {
+    problem = SortArguments(argc, argv, kOptions, IsNegativeNumber, options, operands);
+    if (problem.empty() && operands.size() > 1) {
+      problem = "more than one TEXT given: " + operands[1];
+    }
+  }
   if (!problem.empty()) {
     parse.action = CliParse::Action::kUsageError;
     parse.text = std::move(problem);
     return parse;
   }
   try {
-    std::vector<std::string> args = ForCli11(options, texts);
+    std::vector<std::string> args = ForCli11(options, operands);
     app.parse(args);
   } catch (const CLI::CallForHelp&) {
     parse.action = CliParse::Action::kPrint;
-    parse.text = app.help();
+    parse.text = app.help();  // the subcommand's, when it was given
     return parse;
   } catch (const CLI::CallForVersion&) {
     parse.action = CliParse::Action::kPrint;
@@ -99,10 +141,15 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     parse.text = error.what();
     return parse;
   }
-  form.m_nInputType = IndexIn(kInputs, input);
-  form.m_nInputBits = IndexIn(kBits, bits);
-  form.m_nWordOrder = IndexIn(kOrders, order);
-  request.fromStdin = form.m_strInput == "-";
+  if (recode->parsed()) {
+    recodeOptions.Finish();
+    return parse;
+  }
+  FormState& form = parse.request.form;
+  form.m_nInputType = IndexIn(kInputs, words.input);
+  form.m_nInputBits = IndexIn(kBits, words.bits);
+  form.m_nWordOrder = IndexIn(kOrders, words.order);
+  parse.request.fromStdin = form.m_strInput == "-";
   return parse;
 }
 

@@ -1,9 +1,11 @@
-// The command line of kelvarin-cli: the dialog's three options, output switches and TEXT.
+// The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
+// subcommand recode and its own.
 #pragma once
 
 #include <string>
 
 #include <kelvarin/form_state.h>
+#include "recode_command_line.h"
 
 namespace kelvarin::cli {
 
@@ -15,14 +17,21 @@ struct CliRequest {
   bool fromStdin = false;  // TEXT was "-": one input text per line
 };
 
-// What the command line asks for: a conversion, text to print (help or version), or nothing but
-// a usage error.
+enum class Command { kConvert, kRecode };
+
+// What the command line asks for: a conversion or a recode, text to print (help or version), or
+// nothing but a usage error.
 struct CliParse {
   enum class Action { kRun, kPrint, kUsageError };
   Action action = Action::kRun;
-  CliRequest request;
-  std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
+  Command command = Command::kConvert;
+  CliRequest request;    // kConvert
+  RecodeRequest recode;  // kRecode
+  std::string text;      // kPrint: the text to write; kUsageError: the problem, in one line
 };
+
+// "kelvarin-cli" or "kelvarin-cli recode", as messages name the command.
+const char* CommandName(Command command);
 
 // The longest line that batch mode reads; a longer one is an error of that line.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;

@@ -1,10 +1,9 @@
 // kelvarin-cli: the conversion command of the Kelvarin dialog on the command line.
 #include <new>
 #include <string>
-#include <string_view>
 
+#include <kelvarin/byte_stream.h>
 #include "batch.h"
-#include "byte_stream.h"
 #include "command_line.h"
 #include "input_conversion.h"
 #include "messages.h"
@@ -15,6 +14,7 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+constexpr const char* kStandardOutputName = "standard output";
 
 // One TEXT from the command line.
 int RunSingle(const CliRequest& request, ByteWriter& out) {
@@ -40,35 +40,17 @@ int RunSingle(const CliRequest& request, ByteWriter& out) {
   return status;
 }
 
-int Run(int argc, char** argv, ByteWriter& out) {
-  const CliParse parse = ParseCommandLine(argc, argv);
-  switch (parse.action) {
-    case CliParse::Action::kUsageError:
-      Complain(parse.text + " (kelvarin-cli --help lists the options)");
-      return 2;
-    case CliParse::Action::kPrint:
-      out.Write(parse.text);
-      return 0;
-    case CliParse::Action::kRun:
-      break;
-  }
-  if (!parse.request.fromStdin) return RunSingle(parse.request, out);
-  ByteReader in(kStandardInput, "standard input");
-  return RunBatch(parse.request, in, out);
-}
-
-}  // namespace
-}  // namespace kelvarin::cli
-
-int main(int argc, char** argv) {
-  using namespace kelvarin::cli;
-  UseBinaryStandardStreams();
-  if (argc > 1 && std::string_view(argv[1]) == "recode")
-    return RunRecodeCommand(argc - 1, argv + 1);
-  ByteWriter out(kStandardOutput, "standard output");
+// The conversion of one TEXT, or of one a line of standard input.
+int RunConversion(const CliRequest& request) {
+  ByteWriter out(kStandardOutput, kStandardOutputName);
   int status = 0;
   try {
-    status = Run(argc, argv, out);
+    if (request.fromStdin) {
+      ByteReader in(kStandardInput, "standard input");
+      status = RunBatch(request, in, out);
+    } else {
+      status = RunSingle(request, out);
+    }
   } catch (const std::bad_alloc&) {
     Complain("out of memory");
     status = 1;
@@ -78,4 +60,36 @@ int main(int argc, char** argv) {
     status = 1;
   }
   return status;
+}
+
+int Run(int argc, char** argv) {
+  const CliParse parse = ParseCommandLine(argc, argv);
+  switch (parse.action) {
+    case CliParse::Action::kUsageError:
+      Complain(parse.text + " (" + CommandName(parse.command) + " --help lists the options)");
+      return 2;
+    case CliParse::Action::kPrint: {
+      ByteWriter out(kStandardOutput, kStandardOutputName);
+      if (out.Write(parse.text) && out.Close()) return 0;
+      Complain(out.Error());
+      return 1;
+    }
+    case CliParse::Action::kRun:
+      break;
+  }
+  return parse.command == Command::kRecode ? RunRecode(parse.recode) : RunConversion(parse.request);
+}
+
+}  // namespace
+}  // namespace kelvarin::cli
+
+int main(int argc, char** argv) {
+  using namespace kelvarin::cli;
+  kelvarin::UseBinaryStandardStreams();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    Complain("out of memory");
+    return 1;
+  }
 }

@@ -1,10 +1,11 @@
 // kelvarin-cli recode: whole files of numbers converted between the four formats.
 #pragma once
 
+#include "recode_command_line.h"
+
 namespace kelvarin::cli {
 
-// argv[0] is the word "recode"; returns the exit status: 0, 1 when the run failed, 2 for a
-// usage error.
-int RunRecodeCommand(int argc, const char* const* argv);
+// Returns the exit status: 0, or 1 when the run failed.
+int RunRecode(const RecodeRequest& request);
 
 }  // namespace kelvarin::cli

@@ -14,8 +14,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-constexpr const char* kProgram = "kelvarin-cli recode";
-
 const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h"},
                            {"--from", "--to", "--from-endian", "--to-endian", "--rounding"}};
 
@@ -37,10 +35,22 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
   return static_cast<Enum>(found - words.begin());
 }
 
+// A line a format: its name, the bytes of an element, its usual byte order and its family.
+std::string FormatsHelp() {
+  std::string text =
+      "FORMAT, with the bytes of an element and the byte order taken unless --from-endian or\n"
+      "--to-endian says otherwise:\n";
+  for (const Format& format : kFormats) {
+    std::string name = format.name;
+    name.resize(std::max<std::size_t>(name.size(), 10), ' ');
+    text += "  " + name + " " + std::to_string(format.size) + " bytes, " +
+            OrderName(format.usualOrder) + "-endian, " + FamilyName(format.family) + "\n";
+  }
+  return text;
+}
+
 std::string Footer() {
-  return "FORMAT: binary64 or binary32 (IEEE 754; little-endian unless told otherwise), hfp-long\n"
-         "or hfp-short (System/360 hexadecimal floating point; big-endian unless told otherwise).\n"
-         "Elements are 8 bytes (binary64, hfp-long) or 4 bytes (binary32, hfp-short) each.\n"
+  return FormatsHelp() +
          "\n"
          "Rounding:\n"
          "  truncate  each element gets the bits the conversion of kelvarin-cli and the dialog\n"
@@ -75,87 +85,68 @@ std::string Footer() {
 
 }  // namespace
 
-RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv) {
-  CLI::App app{
+RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_request(request) {
+  command.description(
       "Converts a file of numbers, element by element, between IEEE 754 binary64/binary32 and "
-      "System/360 hexadecimal floating point, long and short, and tells what was lost.",
-      kProgram};
-  RecodeParse parse;
-  RecodeRequest& request = parse.request;
-
-  std::string from;
-  std::string to;
-  std::string fromOrder;
-  std::string toOrder;
-  std::string rounding = RoundingName(Rounding::kTruncate);
-  app.add_option("--from", from, "the format of IN (required)")
+      "System/360 hexadecimal floating point, long and short, and tells what was lost.");
+  command.add_option("--from", m_from, "the format of IN (required)")
       ->required()
       ->check(CLI::IsMember(FormatWords()))
       ->option_text("FORMAT");
-  app.add_option("--to", to, "the format of OUT (required)")
+  command.add_option("--to", m_to, "the format of OUT (required)")
       ->required()
       ->check(CLI::IsMember(FormatWords()))
       ->option_text("FORMAT");
-  app.add_option("--from-endian", fromOrder, "byte order of IN (default: that of its FORMAT)")
+  command
+      .add_option("--from-endian", m_fromOrder, "byte order of IN (default: that of its FORMAT)")
       ->check(CLI::IsMember(Words(kByteOrderNames)))
       ->option_text("big|little");
-  app.add_option("--to-endian", toOrder, "byte order of OUT (default: that of its FORMAT)")
+  command.add_option("--to-endian", m_toOrder, "byte order of OUT (default: that of its FORMAT)")
       ->check(CLI::IsMember(Words(kByteOrderNames)))
       ->option_text("big|little");
-  app.add_option("--rounding", rounding,
-                 "how a result with fewer digits is made (default: "
-                 "truncate)")
+  command
+      .add_option("--rounding", m_rounding,
+                  "how a result with fewer digits is made (default: "
+                  "truncate)")
       ->check(CLI::IsMember(Words(kRoundingNames)))
       ->option_text("truncate|nearest");
-  app.add_flag("--summary", request.summary,
-               "after the run, tell on standard error what the conversion did");
-  app.add_flag("--json", request.json, "write the summary as one JSON object (implies --summary)");
-  bool noProgress = false;
-  app.add_flag("--no-progress", noProgress, "never show a progress line");
-  app.set_help_flag("-h,--help", "print this help and exit");
-  app.add_option("IN", request.in, "the file to convert; - or none: standard input")
+  command.add_flag("--summary", request.summary,
+                   "after the run, tell on standard error what the conversion did");
+  command.add_flag("--json", request.json,
+                   "write the summary as one JSON object (implies --summary)");
+  command.add_flag("--no-progress", m_noProgress, "never show a progress line");
+  command.set_help_flag("-h,--help", "print this help and exit");
+  command.add_option("IN", request.in, "the file to convert; - or none: standard input")
       ->type_name("FILE");
-  app.add_option("OUT", request.out,
-                 "the file to write (IN itself too), replaced once the whole run succeeded; - or "
-                 "none: standard output")
+  command
+      .add_option("OUT", request.out,
+                  "the file to write (IN itself too), replaced once the whole run succeeded; - or "
+                  "none: standard output")
       ->type_name("FILE");
-  app.footer(Footer());
+  command.footer(Footer());
+}
 
-  std::vector<std::string> options;
-  std::vector<std::string> files;
-  std::string problem = SortArguments(argc, argv, kOptions, nullptr, options, files);
-  if (problem.empty() && files.size() > 2) problem = "more files than IN and OUT: " + files[2];
-  if (problem.empty() && std::find(files.begin(), files.end(), "") != files.end()) {
-    problem = "a file name is empty";
-  }
-  if (!problem.empty()) {
-    parse.action = RecodeParse::Action::kUsageError;
-    parse.text = std::move(problem);
-    return parse;
-  }
-  try {
-    std::vector<std::string> args = ForCli11(options, files);
-    app.parse(args);
-  } catch (const CLI::CallForHelp&) {
-    parse.action = RecodeParse::Action::kPrint;
-    parse.text = app.help();
-    return parse;
-  } catch (const CLI::ParseError& error) {
-    parse.action = RecodeParse::Action::kUsageError;
-    parse.text = error.what();
-    return parse;
-  }
-  RecodeSpec& spec = request.spec;
-  spec.from = *FormatNamed(from);  // the option's check admits registry names only
-  spec.to = *FormatNamed(to);
-  spec.fromOrder =
-      fromOrder.empty() ? UsualOrder(spec.from) : ValueOf<ByteOrder>(kByteOrderNames, fromOrder);
+const OptionNames& RecodeOptions::Names() {
+  return kOptions;
+}
+
+std::string RecodeOptions::FilesProblem(const std::vector<std::string>& files) {
+  if (files.size() > 2) return "more files than IN and OUT: " + files[2];
+  if (std::find(files.begin(), files.end(), "") != files.end()) return "a file name is empty";
+  return {};
+}
+
+void RecodeOptions::Finish() const {
+  RecodeSpec& spec = m_request.spec;
+  spec.from = *FormatNamed(m_from);  // the option's check admits registry names only
+  spec.to = *FormatNamed(m_to);
+  spec.fromOrder = m_fromOrder.empty() ? UsualOrder(spec.from)
+                                       : ValueOf<ByteOrder>(kByteOrderNames, m_fromOrder);
   spec.toOrder =
-      toOrder.empty() ? UsualOrder(spec.to) : ValueOf<ByteOrder>(kByteOrderNames, toOrder);
-  spec.rounding = ValueOf<Rounding>(kRoundingNames, rounding);
-  request.summary = request.summary || request.json;
-  request.progress = !noProgress;
-  return parse;
+      m_toOrder.empty() ? UsualOrder(spec.to) : ValueOf<ByteOrder>(kByteOrderNames, m_toOrder);
+  spec.rounding = ValueOf<Rounding>(kRoundingNames, m_rounding);
+  m_request.summary = m_request.summary || m_request.json;
+  m_request.progress = !m_noProgress;
 }
 
 }  // namespace kelvarin::cli

@@ -3,8 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <kelvarin/recode.h>
+#include "argument_sort.h"
+
+namespace CLI {
+class App;
+}
 
 namespace kelvarin::cli {
 
@@ -17,15 +23,28 @@ struct RecodeRequest {
   std::string out = "-";  // "-": standard output
 };
 
-// What the command line asks for: a run, text to print (help), or nothing but a usage error.
-struct RecodeParse {
-  enum class Action { kRun, kPrint, kUsageError };
-  Action action = Action::kRun;
-  RecodeRequest request;
-  std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
-};
+// recode's options and files on its CLI11 subcommand, and the request they make.
+class RecodeOptions {
+ public:
+  // Adds the options, the files, the help and its footer to `command`.
+  RecodeOptions(CLI::App& command, RecodeRequest& request);
+  RecodeOptions(const RecodeOptions&) = delete;
+  RecodeOptions& operator=(const RecodeOptions&) = delete;
 
-// argv[0] is the word "recode".
-RecodeParse ParseRecodeCommandLine(int argc, const char* const* argv);
+  static const OptionNames& Names();
+  // A problem of the files that CLI11 does not see, in one line; empty if none.
+  static std::string FilesProblem(const std::vector<std::string>& files);
+  // After a parse: the formats, byte orders and rounding that the words given name.
+  void Finish() const;
+
+ private:
+  RecodeRequest& m_request;
+  std::string m_from;
+  std::string m_to;
+  std::string m_fromOrder;
+  std::string m_toOrder;
+  std::string m_rounding = RoundingName(Rounding::kTruncate);
+  bool m_noProgress = false;
+};
 
 }  // namespace kelvarin::cli

@@ -191,7 +191,7 @@ py::list FormatRows() {
     py::dict row;
     row["name"] = format.name;
     row["title"] = format.title;
-    row["family"] = FamilyName(format.family);
+    row["family"] = FamilyKey(format.family);
     row["size"] = format.size;
     row["usual_order"] = OrderName(format.usualOrder);
     row["exponent_bits"] = format.exponentBits;

@@ -33,7 +33,7 @@ Rounding RoundingWord(const char* argument, const std::string& word) {
   return static_cast<Rounding>(WordIndex(argument, word, kRoundingNames));
 }
 
-const char* FamilyName(FormatFamily family) {
+const char* FamilyKey(FormatFamily family) {
   switch (family) {
     case FormatFamily::kIeee:
       return "ieee";

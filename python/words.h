@@ -17,7 +17,8 @@ Rounding RoundingWord(const char* argument, const std::string& word);
 template <typename Names>
 int WordIndex(const char* argument, const std::string& word, const Names& names);
 
-const char* FamilyName(FormatFamily family);
+// The family as a short word for programs: "ieee", "hfp".
+const char* FamilyKey(FormatFamily family);
 
 // "ARGUMENT: WORD not in {a,b,c}", as the command line's checks say it.
 [[noreturn]] void NotAmong(const char* argument, const std::string& word, const char* const* names,

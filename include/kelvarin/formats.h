@@ -20,6 +20,17 @@ enum class FormatFamily : std::uint8_t {
   kHfp,   // IBM System/360 hexadecimal floating point: sign, characteristic, hexadecimal digits
 };
 
+// The families in words, for help texts.
+constexpr const char* FamilyName(FormatFamily family) {
+  switch (family) {
+    case FormatFamily::kIeee:
+      return "IEEE 754";
+    case FormatFamily::kHfp:
+      return "System/360 hexadecimal floating point";
+  }
+  return "";
+}
+
 // How the bytes of an element lie in a file: for each byte of the element in memory, which byte
 // of its register image (0 the least significant) it holds. Byte orders that are not a plain
 // reversal (16-bit words little-endian with the most significant word first, 10-byte elements)

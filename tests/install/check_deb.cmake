@@ -33,8 +33,9 @@ foreach(field "Package: kelvarin-dev" "Version: ${VERSION}" "Section: libdevel"
 endforeach()
 
 run(dpkg-deb --contents ${dev_deb})
-foreach(file include/kelvarin/recode.h include/kelvarin/conversion.h lib/libkelvarin_engine.a
-        lib/libkelvarin_convert.a lib/cmake/Kelvarin/KelvarinConfig.cmake
+foreach(file include/kelvarin/recode.h include/kelvarin/conversion.h
+        include/kelvarin/recode_stream.h lib/libkelvarin_engine.a lib/libkelvarin_convert.a
+        lib/libkelvarin_stream.a lib/cmake/Kelvarin/KelvarinConfig.cmake
         lib/cmake/Kelvarin/KelvarinConfigVersion.cmake share/doc/kelvarin-dev/copyright)
   expect_match("${out}" " \\./usr/${file}\n" "kelvarin-dev's contents")
 endforeach()

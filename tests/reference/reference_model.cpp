@@ -1,6 +1,8 @@
 // Reference model of the conversions: exact integer arithmetic on the value of each pattern.
 #include "reference_model.h"
 
+#include "reference_arithmetic.h"
+
 #include <bit>
 #include <cstdlib>
 
@@ -15,38 +17,6 @@ constexpr std::uint64_t kBinary64Infinity = UINT64_C(0x7FF0000000000000);
 constexpr std::uint64_t kBinary64LargestFinite = UINT64_C(0x7FEFFFFFFFFFFFFF);
 constexpr std::uint32_t kBinary32Infinity = 0x7F800000;
 constexpr std::uint32_t kBinary32QuietBit = 0x00400000;
-
-int BitLength(Uint128 x) {
-  const auto high = static_cast<std::uint64_t>(x >> 64);
-  if (high != 0) return 128 - std::countl_zero(high);
-  return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
-}
-
-// floor(x * 2^shift); the callers keep a left shift within 128 bits.
-Uint128 ScaleTruncated(Uint128 x, int shift) {
-  if (shift >= 0) {
-    if (shift >= 128 || BitLength(x) + shift > 128) std::abort();
-    return x << shift;
-  }
-  if (-shift >= 128) return 0;
-  return x >> -shift;
-}
-
-// x * 2^shift rounded to the nearest integer, ties to the even one.
-Uint128 ScaleNearestEven(Uint128 x, int shift) {
-  if (shift >= 0) return ScaleTruncated(x, shift);
-  const int drop = -shift;
-  if (drop > 128) return 0;  // below a quarter of a unit: x < 2^128 <= 2^(drop - 2)
-  Uint128 quotient = 0;
-  Uint128 remainder = x;
-  const Uint128 half = Uint128{1} << (drop - 1);
-  if (drop < 128) {
-    quotient = x >> drop;
-    remainder = x - (quotient << drop);
-  }
-  if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
-  return quotient;
-}
 
 // floor(n / 4) for negative n too.
 int FloorQuarter(int n) {

@@ -2,7 +2,9 @@
 #include "reference_recode.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "reference_arithmetic.h"
 #include "reference_model.h"
 
 namespace kelvarin {
@@ -60,7 +62,7 @@ Value Defined(ArrayFormat format, std::uint64_t pattern) {
 }
 
 // The value as Kelvarin reads the pattern.
-Value Read(ArrayFormat format, std::uint64_t pattern) {
+Value ReadAs(ArrayFormat format, std::uint64_t pattern) {
   switch (format) {
     case ArrayFormat::kBinary64:
       return FromBinary64(pattern);
@@ -88,18 +90,6 @@ std::uint64_t Write(ArrayFormat format, Rounding rounding, const Value& v) {
       break;
   }
   return nearest ? ToHfpShortNearest(v) : ToHfpShort(v);
-}
-
-// -1, 0 or 1 as |a| is below, equal to or above |b|, both finite.
-int CompareMagnitudes(const Value& a, const Value& b) {
-  const int leadingA = LeadingExponent(a);
-  const int leadingB = LeadingExponent(b);
-  if (leadingA != leadingB) return leadingA < leadingB ? -1 : 1;
-  // The same leading exponent: the significands align within 128 bits.
-  const int low = std::min(a.exponent, b.exponent);
-  const Uint128 alignedA = a.significand << (a.exponent - low);
-  const Uint128 alignedB = b.significand << (b.exponent - low);
-  return alignedA < alignedB ? -1 : alignedA > alignedB ? 1 : 0;
 }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -141,7 +131,7 @@ Recoded RecodeElement(ArrayFormat from, ArrayFormat to, Rounding rounding, std::
     exact.exact = true;
     return {pattern, exact};
   }
-  const Value read = Read(from, pattern);
+  const Value read = ReadAs(from, pattern);
   const std::uint64_t written = Write(to, rounding, read);
   const Value source = Defined(from, pattern);
   const Value result = Defined(to, written);
@@ -177,6 +167,85 @@ Recoded RecodeElement(ArrayFormat from, ArrayFormat to, Rounding rounding, std::
       to == ArrayFormat::kBinary64 ? (written >> 52 & 0x7FF) : (written >> 23 & 0xFF);
   k.underflowedToSubnormal = k.rounded && !IsHfp(to) && exponentField == 0;
   return {written, k};
+}
+
+namespace {
+
+bool IsDialogFormat(const Definition& format) {
+  return &format < reference::kDefinitions + 4;
+}
+
+bool Quiet(const Number& nan) {
+  return (nan.nan & kQuietNan) != 0;
+}
+
+bool IeeeSubnormal(const Definition& format, Uint128 pattern) {
+  if (format.family != Family::kIeee && format.family != Family::kE4M3 &&
+      format.family != Family::kX87) {
+    return false;
+  }
+  const int shift = format.fractionBits + (format.family == Family::kX87 ? 1 : 0);
+  return ((pattern >> shift) & ((Uint128{1} << format.exponentBits) - 1)) == 0;
+}
+
+bool HfpCharacteristicZeroWritten(const Definition& format, Uint128 pattern) {
+  if (format.family != Family::kHfp) return false;
+  const int top = format.bytes == 16 ? 120 : format.fractionBits;
+  const Uint128 fraction = pattern & ((Uint128{1} << top) - 1);
+  return ((pattern >> top) & 0x7F) == 0 && fraction != 0;
+}
+
+}  // namespace
+
+RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
+                     Uint128 pattern) {
+  if (&from == &to) {
+    Kinds exact;
+    exact.exact = true;
+    return {pattern, exact};
+  }
+  const reference::Read read = ReadPattern(from, pattern);
+  const Number& value = read.value;
+  Written written;
+  if (rounding == Rounding::kNearest) {
+    written = WritePattern(to, value, Mode::kNearest, saturate);
+  } else if (IsDialogFormat(from) && IsDialogFormat(to) &&
+             std::string_view(to.name) == "binary32") {
+    // The working value's binary32: its binary64, cut toward zero, rounded to nearest.
+    const Definition& binary64 = *DefinitionNamed("binary64");
+    const Number cut =
+        ReadPattern(binary64, WritePattern(binary64, value, Mode::kTruncate, false).pattern).value;
+    written = WritePattern(to, cut, Mode::kNearest, saturate);
+  } else {
+    written = WritePattern(to, value, Mode::kTruncate, saturate);
+  }
+  const Number& source = read.denoted;
+  const Number result = ReadPattern(to, written.pattern).denoted;
+
+  using Kind = Number::Kind;
+  const bool number = value.kind == Kind::kFinite;
+  Kinds k;
+  k.exact = SameNumber(source, result);
+  k.characteristicZeroRead = read.notes.characteristicZero;
+  k.unnormalized = read.notes.unnormalized;
+  k.invalidX87Read = read.notes.invalidX87;
+  k.dirtyZeroRead = read.notes.dirtyZero;
+  k.reservedOperandRead = read.notes.reservedOperand;
+  k.zeroSignDropped = source.kind == Kind::kZero && source.negative && result.kind == Kind::kZero &&
+                      !result.negative;
+  k.nanAsLargest = value.kind == Kind::kNaN && to.family == Family::kHfp;
+  k.nanAsReserved = written.notes.nanAsReserved;
+  if (value.kind == Kind::kNaN && result.kind == Kind::kNaN) {
+    k.nanQuieted = !Quiet(source) && Quiet(result);
+    k.nanPayloadTruncated = (source.nan & ~kQuietNan) != (result.nan & ~kQuietNan);
+  }
+  k.overflowed = written.notes.overflowed || (number && result.kind == Kind::kInfinity);
+  k.saturated = written.notes.saturated;
+  k.characteristicZeroWritten = HfpCharacteristicZeroWritten(to, written.pattern);
+  k.underflowedToZero = number && result.kind == Kind::kZero;
+  k.rounded = number && result.kind == Kind::kFinite && !k.overflowed && !SameNumber(value, result);
+  k.underflowedToSubnormal = k.rounded && IeeeSubnormal(to, written.pattern);
+  return {written.pattern, k};
 }
 
 void AddTo(const Kinds& k, RecodeCounts& counts) {

@@ -5,6 +5,8 @@
 
 #include <kelvarin/recode.h>
 
+#include "reference_formats.h"
+
 namespace kelvarin {
 
 namespace reference {
@@ -24,6 +26,12 @@ struct Kinds {
   bool zeroSignDropped = false;
   bool characteristicZeroRead = false;
   bool unnormalized = false;
+  // Of the formats beyond the dialog's four.
+  bool invalidX87Read = false;       // an invalid x87 encoding read as the indefinite NaN
+  bool dirtyZeroRead = false;        // a VAX zero with a fraction that is not 0
+  bool reservedOperandRead = false;  // the VAX reserved operand read as the indefinite NaN
+  bool nanAsReserved = false;        // a NaN written to VAX as the reserved operand
+  bool saturated = false;            // an overflow or infinity written as the largest magnitude
 };
 
 struct Recoded {
@@ -34,6 +42,17 @@ struct Recoded {
 // Truncation: loaded and read as the working value does (ReadsOf). To nearest: the value read
 // rounded once to the target. The same format on both sides leaves the pattern as it is.
 Recoded RecodeElement(ArrayFormat from, ArrayFormat to, Rounding rounding, std::uint64_t pattern);
+
+// Any pair of the sixteen formats of reference_formats.h, by their definitions: the pattern is
+// the register image. Truncation keeps the working value's bits for the dialog's four formats
+// (binary32 rounds the value truncated to binary64) and cuts toward zero for every other pair;
+// `saturate` writes overflows and infinities as the largest magnitude of their sign.
+struct RecodedAny {
+  Uint128 pattern;
+  Kinds kinds;
+};
+RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
+                     Uint128 pattern);
 
 // Counts one element of these kinds.
 void AddTo(const Kinds& kinds, RecodeCounts& counts);

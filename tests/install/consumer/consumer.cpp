@@ -1,6 +1,7 @@
-// Converts an array with Recode, a pair of patterns with the processor-order array functions and
-// one text with the conversion command, through the installed headers, and checks the bits and
-// the errors Recode returns for arrays it cannot convert. Prints each mismatch and exits with 1.
+// Converts an array with Recode, a pair of patterns with the processor-order array functions,
+// one text with the conversion command and records of a header and elements through the stream
+// pipeline, through the installed headers, and checks the bits and the errors Recode returns for
+// arrays it cannot convert. Prints each mismatch and exits with 1.
 #include <kelvarin/bulk.h>
 #include <kelvarin/conversion.h>
 #include <kelvarin/convert.h>
@@ -8,6 +9,7 @@
 #include <kelvarin/formats.h>
 #include <kelvarin/outcomes.h>
 #include <kelvarin/recode.h>
+#include <kelvarin/recode_stream.h>
 #include <kelvarin/strict_reading.h>
 
 #include <array>
@@ -97,6 +99,23 @@ void ConvertText() {
   ExpectText(results.x86Double, "3FB9 9999 9999 999A", "Convert's intel 64");
 }
 
+// Two records of a 2-byte header, copied, and one System/360 short element, 1.0 and -118.625,
+// converted to binary32.
+void StreamRecords() {
+  const std::array<std::uint8_t, 12> in{0xAA, 0xBB, 0x41, 0x10, 0x00, 0x00,
+                                        0xCC, 0xDD, 0xC2, 0x76, 0xA0, 0x00};
+  const std::string expected("\xAA\xBB\x00\x00\x80\x3F\xCC\xDD\x00\x40\xED\xC2", 12);
+  kelvarin::MemorySource source(std::as_bytes(std::span(in)));
+  kelvarin::MemorySink sink;
+  kelvarin::RecodeCounts counts;
+  const kelvarin::RecordLayout layout{{}, {kelvarin::Copy(2), kelvarin::Convert(1)}, {}};
+  const kelvarin::StreamEnd end =
+      kelvarin::RecodeStream(kelvarin::RecodeSpec{}, layout, source, sink, counts);
+  Expect(end.outcome == kelvarin::StreamOutcome::kDone, "records streamed to their end");
+  Expect(sink.Bytes() == expected, "records: headers copied, elements converted");
+  Expect(counts.elements == 2, "2 elements of the records counted");
+}
+
 }  // namespace
 
 int main() {
@@ -104,6 +123,7 @@ int main() {
   RecodeRefusesWrongSizes();
   Hfp64ToDoubles();
   ConvertText();
+  StreamRecords();
   if (failures == 0) std::printf("all conversions as expected\n");
   return failures == 0 ? 0 : 1;
 }

@@ -1,10 +1,10 @@
-// Writes chunks through a ByteWriter on a thread of its own, one at a time, so that the next
+// Writes chunks through a ByteSink on a thread of its own, one at a time, so that the next
 // chunk is read and converted while the last one is written.
 #include "write_behind.h"
 
 #include <system_error>
 
-namespace kelvarin::cli {
+namespace kelvarin {
 
 namespace {
 
@@ -66,4 +66,4 @@ void WriteBehind::Run() {
   }
 }
 
-}  // namespace kelvarin::cli
+}  // namespace kelvarin

@@ -1,4 +1,4 @@
-// Writes chunks through a ByteWriter on a thread of its own, one at a time, so that the next
+// Writes chunks through a ByteSink on a thread of its own, one at a time, so that the next
 // chunk is read and converted while the last one is written.
 #pragma once
 
@@ -8,13 +8,13 @@
 #include <string_view>
 #include <thread>
 
-#include "byte_stream.h"
+#include <kelvarin/byte_stream.h>
 
-namespace kelvarin::cli {
+namespace kelvarin {
 
 class WriteBehind {
  public:
-  explicit WriteBehind(ByteWriter& out) : m_out(out) {}
+  explicit WriteBehind(ByteSink& out) : m_out(out) {}
   // Waits for the write in flight.
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
@@ -29,7 +29,7 @@ class WriteBehind {
  private:
   void Run();
 
-  ByteWriter& m_out;
+  ByteSink& m_out;
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::string_view m_pending;  // handed over, not yet written
@@ -40,4 +40,4 @@ class WriteBehind {
   std::thread m_thread;       // last: started once the members it uses are
 };
 
-}  // namespace kelvarin::cli
+}  // namespace kelvarin

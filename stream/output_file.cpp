@@ -1,7 +1,7 @@
 // OUT as a file: written to a temporary file beside it and renamed over it only when the whole
 // run succeeded, so that a failed or interrupted run leaves an existing OUT as it was and no
 // temporary file behind.
-#include "output_file.h"
+#include <kelvarin/output_file.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace kelvarin::cli {
+namespace kelvarin {
 
 namespace {
 
@@ -324,4 +324,4 @@ OutputFile::~OutputFile() {
   Remove(m_temporary);
 }
 
-}  // namespace kelvarin::cli
+}  // namespace kelvarin

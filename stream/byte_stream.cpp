@@ -1,5 +1,5 @@
-// Bytes in and out of files and the standard streams, with every failure seen and named.
-#include "byte_stream.h"
+// Bytes in and out of files, the standard streams and memory, with every failure seen and named.
+#include <kelvarin/byte_stream.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace kelvarin::cli {
+namespace kelvarin {
 
 namespace {
 
@@ -100,7 +100,7 @@ std::size_t ByteReader::Read(char* buffer, std::size_t size) {
     const long long got = ReadSome(m_fd, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) continue;
-    m_error = "cannot read " + m_name + ": " + std::strerror(errno);
+    SetError("cannot read " + m_name + ": " + std::strerror(errno));
     return 0;
   }
 }
@@ -112,7 +112,7 @@ void ByteReader::Close() {
 
 void ByteWriter::Fail(const char* what, int error) {
   m_brokenPipe = error == EPIPE;
-  m_error = std::string(what) + " " + m_name + ": " + std::strerror(error);
+  SetError(std::string(what) + " " + m_name + ": " + std::strerror(error));
 }
 
 bool ByteWriter::Write(std::string_view bytes) {
@@ -139,4 +139,16 @@ bool ByteWriter::Close() {
   return !Failed();
 }
 
-}  // namespace kelvarin::cli
+std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+  const std::size_t got = size < m_bytes.size() ? size : m_bytes.size();
+  if (got > 0) std::memcpy(buffer, m_bytes.data(), got);
+  m_bytes = m_bytes.subspan(got);
+  return got;
+}
+
+bool MemorySink::Write(std::string_view bytes) {
+  if (!Failed()) m_bytes.append(bytes);
+  return !Failed();
+}
+
+}  // namespace kelvarin

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "byte_stream.h"
+#include <kelvarin/byte_stream.h>
 
-namespace kelvarin::cli {
+namespace kelvarin {
 
 class OutputFile {
  public:
@@ -35,4 +35,4 @@ class OutputFile {
   int m_fd = -1;
 };
 
-}  // namespace kelvarin::cli
+}  // namespace kelvarin
