@@ -127,13 +127,6 @@ RecodeCounts RecodeInChunks(const RecodeSpec& spec, std::span<const std::byte> i
   return total;
 }
 
-py::dict CountsDict(const RecodeCounts& counts) {
-  py::dict result;
-  result["elements"] = counts.elements;
-  for (const OutcomeKind& kind : kOutcomeKinds) result[kind.key] = counts.*kind.count;
-  return result;
-}
-
 }  // namespace
 
 std::string TrailingWords(const std::string& name, unsigned long long bytes,
@@ -147,7 +140,7 @@ std::string TrailingWords(const std::string& name, unsigned long long bytes,
          std::to_string(format.size) + " bytes)";
 }
 
-py::object RecodeBuffer(const py::object& data, const RecodeArguments& arguments) {
+RecodeSpec SpecOf(const RecodeArguments& arguments) {
   RecodeSpec spec;
   spec.from = FormatWord("from_format", arguments.from);
   spec.to = FormatWord("to_format", arguments.to);
@@ -162,7 +155,18 @@ py::object RecodeBuffer(const py::object& data, const RecodeArguments& arguments
   if (arguments.threads < 1) {
     throw py::value_error("threads: " + std::to_string(arguments.threads) + " is not 1 or more");
   }
+  return spec;
+}
 
+py::dict CountsDict(const RecodeCounts& counts) {
+  py::dict result;
+  result["elements"] = counts.elements;
+  for (const OutcomeKind& kind : kOutcomeKinds) result[kind.key] = counts.*kind.count;
+  return result;
+}
+
+py::object RecodeBuffer(const py::object& data, const RecodeArguments& arguments) {
+  const RecodeSpec spec = SpecOf(arguments);
   const HeldBuffer in(data, false, "data");
   const std::string trailing = TrailingWords("data", in.size(), arguments.from);
   if (!trailing.empty()) throw py::value_error(trailing);

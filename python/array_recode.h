@@ -7,6 +7,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <kelvarin/recode.h>
+
 namespace kelvarin::python {
 
 struct RecodeArguments {
@@ -20,6 +22,13 @@ struct RecodeArguments {
   int threads = 1;
   bool summary = false;
 };
+
+// The conversion the words ask for; ValueError for words that are none, or for an option this
+// build does not have.
+RecodeSpec SpecOf(const RecodeArguments& arguments);
+
+// The counts keyed as recode's JSON keys them: "elements", then every kind's key.
+pybind11::dict CountsDict(const RecodeCounts& counts);
 
 // The results (`out` itself when given), or with `summary` a pair of them and the counts.
 pybind11::object RecodeBuffer(const pybind11::object& data, const RecodeArguments& arguments);

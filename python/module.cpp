@@ -1,8 +1,12 @@
 // The native part of the Python package kelvarin: the functions and their documentation.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
 
 #include "array_recode.h"
+#include "file_recode.h"
 #include "kelvarin_version.h"
 #include "text_convert.h"
 
@@ -35,6 +39,17 @@ order (">u4" for hfp-short big-endian); with summary=True a pair
 Raises ValueError (a word that is no format, order or rounding; data that does
 not end with a whole element; an out too small or overlapping) and TypeError
 (data or out that is not a suitable buffer), with kelvarin-cli's words.)";
+
+constexpr const char* kRecodeFileDoc =
+    R"(Convert the file in_path into out_path as kelvarin-cli recode does.
+
+The arguments are those of recode(). out_path (which may be in_path itself) is
+written to a temporary file beside it and put in its place only once the whole
+file was converted: a file that does not end with a whole element raises
+ValueError and leaves out_path as it was; a file that cannot be read or written
+raises OSError. The file is read and converted a chunk at a time, in bounded
+memory, with the interpreter's lock released. Returns the counts, keyed as
+kelvarin-cli recode --json keys them.)";
 
 constexpr const char* kConvertDoc = R"(Convert one text as the conversion command does.
 
@@ -73,6 +88,19 @@ PYBIND11_MODULE(_kelvarin, module) {
       kRecodeDoc, "data"_a, "from_format"_a, "to_format"_a, py::kw_only(),
       "rounding"_a = "truncate", "from_endian"_a = py::none(), "to_endian"_a = py::none(),
       "saturate"_a = false, "out"_a = py::none(), "threads"_a = 1, "summary"_a = false);
+
+  module.def(
+      "recode_file",
+      [](const std::filesystem::path& in, const std::filesystem::path& out, const std::string& from,
+         const std::string& to, const std::string& rounding,
+         const std::optional<std::string>& fromEndian, const std::optional<std::string>& toEndian,
+         bool saturate) {
+        return RecodeFile(
+            in, out, {from, to, rounding, fromEndian, toEndian, saturate, py::none(), 1, true});
+      },
+      kRecodeFileDoc, "in_path"_a, "out_path"_a, "from_format"_a, "to_format"_a, py::kw_only(),
+      "rounding"_a = "truncate", "from_endian"_a = py::none(), "to_endian"_a = py::none(),
+      "saturate"_a = false);
 
   module.def(
       "convert",

@@ -72,7 +72,7 @@ def test_many_files_with_client_map(client, tmp_path):
     outs = [tmp_path / f"line{i}.f32" for i in range(8)]
     for i, path in enumerate(ins):
         write_shorts(path, 2, 100 + i)
-    futures = client.map(kelvarin.recode_file, [str(p) for p in ins], [str(p) for p in outs],
+    futures = client.map(kelvarin.recode_file, ins, outs,
                          from_format="hfp-short", to_format="binary32", pure=False)
     for path, out, counts in zip(ins, outs, client.gather(futures)):
         results, expected = kelvarin.recode(path.read_bytes(), "hfp-short", "binary32",

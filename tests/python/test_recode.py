@@ -253,3 +253,12 @@ def test_python_threads_at_once():
             lambda s: kelvarin.recode(s, "hfp-long", "binary32", summary=True), sources))
     for (a, a_counts), (t, t_counts) in zip(alone, together):
         assert a.tobytes() == t.tobytes() and a_counts == t_counts
+
+
+def test_functions_pickle_by_name():
+    # What Dask and multiprocessing send to their workers.
+    import pickle
+    for function in (kelvarin.recode, kelvarin.recode_file, kelvarin.convert, kelvarin.explain,
+                     kelvarin.formats, kelvarin.count_keys):
+        assert pickle.loads(pickle.dumps(function)) is function
+    assert "from_format" in kelvarin.recode_file.__doc__
