@@ -43,7 +43,8 @@ not end with a whole element; an out too small or overlapping) and TypeError
 constexpr const char* kRecodeFileDoc =
     R"(Convert the file in_path into out_path as kelvarin-cli recode does.
 
-The arguments are those of recode(). out_path (which may be in_path itself) is
+from_format, to_format, rounding, from_endian, to_endian and saturate are those
+of recode(); the paths are str or os.PathLike. out_path (which may be in_path itself) is
 written to a temporary file beside it and put in its place only once the whole
 file was converted: a file that does not end with a whole element raises
 ValueError and leaves out_path as it was; a file that cannot be read or written
