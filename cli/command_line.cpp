@@ -8,7 +8,7 @@
 
 #include <kelvarin/decimal_text.h>
 #include "argument_sort.h"
-#include "kelvarin_version.h"
+#include "help_format.h"
 
 namespace kelvarin::cli {
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kProgram = "kelvarin-cli";
 constexpr const char* kRecode = "recode";
-constexpr const char* kVersion = "kelvarin-cli " KELVARIN_VERSION_TEXT;
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
@@ -35,17 +34,19 @@ bool IsNegativeNumber(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && ReadDecimal(arg).read;
 }
 
-// The usage line of the conversion leaves recode out: its footer names it.
-class ConversionFormatter : public CLI::Formatter {
- public:
-  std::string make_usage(const CLI::App* app, std::string name) const override {
-    std::string usage = Formatter::make_usage(app, std::move(name));
-    const std::string marker = " [" + get_label("SUBCOMMAND") + "]";
-    const std::size_t at = usage.find(marker);
-    if (app->get_parent() == nullptr && at != std::string::npos) usage.erase(at, marker.size());
-    return usage;
+// The first of --help, -h and --version among sorted options, skipping the options' values; empty
+// if none.
+std::string FirstInfoFlag(const std::vector<std::string>& options, const OptionNames& names) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string& option = options[i];
+    if (option == "--help" || option == "-h" || option == "--version") return option;
+    if (std::find(names.valueOptions.begin(), names.valueOptions.end(), option) !=
+        names.valueOptions.end()) {
+      ++i;
+    }
   }
-};
+  return {};
+}
 
 // The words of the conversion's options, read once CLI11 has parsed them.
 struct ConversionWords {
@@ -72,15 +73,24 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                "for, or one complete decimal number");
   app.add_flag("--explain", request.explain,
                "also show each pattern's fields, class and exact value, and what it lost");
-  app.set_help_flag("-h,--help", "print this help and exit");
-  app.set_version_flag("--version", kVersion, "print the version and exit");
-  app.add_option("TEXT", request.form.m_strInput,
-                 "the input text; - reads one text per line from standard input (lines end with "
-                 "LF, CR LF or CR and hold at most 1 MiB)")
-      ->required();
-  app.footer(
-      "Example: kelvarin-cli --input intel \"4009 21FB 5444 2D18\"\n"
-      "Whole files of binary numbers: kelvarin-cli recode --help");
+  app.add_option("TEXT", request.form.m_strInput)->required();
+  UseGnuHelp(app, {.usages = {"[OPTION]... TEXT"},
+                   .summary = "Convert a number between decimal text, IEEE 754 and System/360 "
+                              "bit patterns.",
+                   .paragraphs = {"TEXT is a decimal number, or the hexadecimal bit pattern of a "
+                                  "binary64 or binary32 (intel) or a System/360 long or short "
+                                  "(non-intel) number; all five forms are written. With TEXT - "
+                                  "each line of standard input is a TEXT (lines end with LF, CR "
+                                  "LF or CR and hold at most 1 MiB)."},
+                   .topics = {},
+                   .exitStatuses = {{"0", "every TEXT was converted"},
+                                    {"1",
+                                     "--strict rejected a TEXT, a line of standard input was "
+                                     "longer than 1 MiB, or standard input could not be "
+                                     "read or standard output written"},
+                                    {"2", "a usage error"}},
+                   .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\""},
+                   .closing = "Whole files of binary numbers: kelvarin-cli recode --help"});
 }
 
 }  // namespace
@@ -90,16 +100,12 @@ const char* CommandName(Command command) {
 }
 
 CliParse ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{
-      "Converts one real number between decimal text, IEEE 754 binary64/binary32 and "
-      "System/360 hexadecimal floating point, long and short.",
-      kProgram};
-  app.formatter(std::make_shared<ConversionFormatter>());
+  CLI::App app{"", kProgram};
   CliParse parse;
   ConversionWords words;
   AddConversionOptions(app, parse.request, words);
   CLI::App* recode = app.add_subcommand(kRecode);
-  recode->group("");  // the conversion's help names it in its footer
+  recode->group("");  // the conversion's usage names it
   const RecodeOptions recodeOptions(*recode, parse.recode);
 
   // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
@@ -125,6 +131,15 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     parse.text = std::move(problem);
     return parse;
   }
+  // Help and the version come before the values are checked.
+  const std::string info = FirstInfoFlag(options, subcommand ? RecodeOptions::Names() : kOptions);
+  if (!info.empty()) {
+    parse.action = CliParse::Action::kPrint;
+    parse.text = info == "--version" ? VersionText()
+                 : subcommand        ? recode->help(kProgram)
+                                     : app.help();
+    return parse;
+  }
   try {
     std::vector<std::string> args = ForCli11(options, operands);
     app.parse(args);
@@ -134,7 +149,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     return parse;
   } catch (const CLI::CallForVersion&) {
     parse.action = CliParse::Action::kPrint;
-    parse.text = std::string(kVersion) + "\n";
+    parse.text = VersionText();
     return parse;
   } catch (const CLI::ParseError& error) {
     parse.action = CliParse::Action::kUsageError;

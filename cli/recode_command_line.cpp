@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "argument_sort.h"
+#include "help_format.h"
 #include "recode_summary.h"
 
 namespace kelvarin::cli {
 
 namespace {
 
-const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h"},
+const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h", "--version"},
                            {"--from", "--to", "--from-endian", "--to-endian", "--rounding"}};
 
 template <std::size_t n>
@@ -36,67 +37,71 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
 }
 
 // A line a format: its name, the bytes of an element, its usual byte order and its family.
-std::string FormatsHelp() {
-  std::string text =
-      "FORMAT, with the bytes of an element and the byte order taken unless --from-endian or\n"
-      "--to-endian says otherwise:\n";
+HelpTopic FormatsTopic() {
+  HelpTopic topic{
+      "Formats, with the size of an element and the byte order taken by default:", {}, 13};
   for (const Format& format : kFormats) {
-    std::string name = format.name;
-    name.resize(std::max<std::size_t>(name.size(), 10), ' ');
-    text += "  " + name + " " + std::to_string(format.size) + " bytes, " +
-            OrderName(format.usualOrder) + "-endian, " + FamilyName(format.family) + "\n";
+    topic.entries.push_back({format.name, std::to_string(format.size) + " bytes, " +
+                                              OrderName(format.usualOrder) + "-endian, " +
+                                              FamilyName(format.family)});
   }
-  return text;
+  return topic;
 }
 
-std::string Footer() {
-  return FormatsHelp() +
-         "\n"
-         "Rounding:\n"
-         "  truncate  each element gets the bits the conversion of kelvarin-cli and the dialog\n"
-         "            gives it: System/360 and binary64 results truncated, binary32 rounded to\n"
-         "            nearest even from the truncated binary64, magnitudes of 2^252 or more\n"
-         "            (infinities too) clamped to the largest System/360 magnitude of their sign,\n"
-         "            any NaN written to System/360 as the positive largest magnitude, magnitudes\n"
-         "            below 2^-260 written as zero, a signalling NaN quieted\n"
-         "  nearest   the exact value of each element rounded once to the target, to nearest with\n"
-         "            ties to even (IEEE: overflow to infinity, gradual underflow; System/360: 14\n"
-         "            or 6 hexadecimal digits, and the out-of-range rules of truncate)\n"
-         "Both read a System/360 pattern with characteristic 0, or fraction 0, as +0. With the\n"
-         "same format on both sides only the byte order changes: every element keeps its bits.\n"
-         "\n"
-         "--summary writes, on standard error, the number of elements and a line for each kind\n"
-         "of outcome that occurred, with its count; an element counts under every kind that\n"
-         "applies to it. --json writes one JSON object with the count of every kind (its key in\n"
-         "brackets):\n" +
-         SummaryKindsHelp() +
-         "\n"
-         "A progress line is shown on standard error when it is a terminal and IN is a file of\n"
-         "more than 64 MiB.\n"
-         "\n"
-         "Exit status: 0 when every element was converted and written; 1 when IN cannot be read,\n"
-         "OUT cannot be written, or IN does not end with a whole element (OUT as a file is then\n"
-         "left as it was; on standard output the whole elements before are written); 2 for a\n"
-         "usage error.\n"
-         "\n"
-         "Example: kelvarin-cli recode --from hfp-short --to binary32 --summary trace.ibm "
-         "trace.f32\n";
+HelpPage Page() {
+  return {
+      .usages = {"[OPTION]... [IN [OUT]]"},
+      .summary = "Convert a file of binary floating-point numbers from one format to another.",
+      .paragraphs = {"Each element of IN is converted between IEEE 754 binary64/binary32 and "
+                     "System/360 hexadecimal floating point, long and short, and written to "
+                     "OUT; --summary tells what was lost. IN is - or none for standard input, "
+                     "OUT - or none for standard output. OUT may be IN itself: a file is "
+                     "replaced only once the whole run succeeded."},
+      .topics =
+          {FormatsTopic(),
+           {"Rounding:",
+            {{RoundingName(Rounding::kTruncate),
+              "each element gets the bits the conversion of kelvarin-cli and the dialog gives it: "
+              "System/360 and binary64 results truncated, binary32 rounded to nearest even from "
+              "the truncated binary64, magnitudes of 2^252 or more (infinities too) clamped to "
+              "the largest System/360 magnitude of their sign, any NaN written to System/360 as "
+              "the positive largest magnitude, magnitudes below 2^-260 written as zero, a "
+              "signalling NaN quieted"},
+             {RoundingName(Rounding::kNearest),
+              "the exact value of each element rounded once to the target, to nearest with ties "
+              "to even (IEEE: overflow to infinity, gradual underflow; System/360: 14 or 6 "
+              "hexadecimal digits, and the out-of-range rules of truncate)"},
+             {"",
+              "Both read a System/360 pattern with characteristic 0, or fraction 0, as +0. "
+              "With the same format on both sides only the byte order changes: every "
+              "element keeps its bits."}},
+            12},
+           {"", SummaryKindsHelp()},
+           {"",
+            {{"",
+              "A progress line is shown on standard error when it is a terminal and IN "
+              "is a file of more than 64 MiB."}}}},
+      .exitStatuses = {{"0", "every element was converted and written"},
+                       {"1",
+                        "IN cannot be read, OUT cannot be written, or IN does not end with "
+                        "a whole element (OUT as a file is then left as it was; on "
+                        "standard output the whole elements before are written)"},
+                       {"2", "a usage error"}},
+      .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary in.ibm out.f32"},
+      .closing = {}};
 }
 
 }  // namespace
 
 RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_request(request) {
-  command.description(
-      "Converts a file of numbers, element by element, between IEEE 754 binary64/binary32 and "
-      "System/360 hexadecimal floating point, long and short, and tells what was lost.");
   command.add_option("--from", m_from, "the format of IN (required)")
       ->required()
       ->check(CLI::IsMember(FormatWords()))
-      ->option_text("FORMAT");
+      ->option_text(kFormatLabel);
   command.add_option("--to", m_to, "the format of OUT (required)")
       ->required()
       ->check(CLI::IsMember(FormatWords()))
-      ->option_text("FORMAT");
+      ->option_text(kFormatLabel);
   command
       .add_option("--from-endian", m_fromOrder, "byte order of IN (default: that of its FORMAT)")
       ->check(CLI::IsMember(Words(kByteOrderNames)))
@@ -115,15 +120,9 @@ RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_requ
   command.add_flag("--json", request.json,
                    "write the summary as one JSON object (implies --summary)");
   command.add_flag("--no-progress", m_noProgress, "never show a progress line");
-  command.set_help_flag("-h,--help", "print this help and exit");
-  command.add_option("IN", request.in, "the file to convert; - or none: standard input")
-      ->type_name("FILE");
-  command
-      .add_option("OUT", request.out,
-                  "the file to write (IN itself too), replaced once the whole run succeeded; - or "
-                  "none: standard output")
-      ->type_name("FILE");
-  command.footer(Footer());
+  command.add_option("IN", request.in);
+  command.add_option("OUT", request.out);
+  UseGnuHelp(command, Page());
 }
 
 const OptionNames& RecodeOptions::Names() {

@@ -14,6 +14,9 @@ class App;
 
 namespace kelvarin::cli {
 
+// The placeholder of --from and --to, which stands for the registry's format names.
+constexpr const char* kFormatLabel = "FORMAT";
+
 struct RecodeRequest {
   RecodeSpec spec;
   bool summary = false;   // what the conversion did, on standard error after the run

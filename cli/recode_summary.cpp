@@ -80,24 +80,28 @@ std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts) {
   return text + "\n";
 }
 
-std::string SummaryKindsHelp() {
-  constexpr const char* kIndent = "\n        ";
-  std::string text;
+std::vector<HelpEntry> SummaryKindsHelp() {
+  std::vector<HelpEntry> entries{
+      {"",
+       "--summary writes, on standard error, the number of elements and a line for each kind "
+       "of outcome that occurred, with its count; an element counts under every kind that "
+       "applies to it. --json writes one JSON object with the count of every kind (its key "
+       "in brackets):"}};
   for (const OutcomeKind& kind : kOutcomeKinds) {
     std::string words = LossName(kind.words);
     std::string meaning = kind.meaning;
     if (kind.wording == Wording::kByRounding) {
       words =
           std::string(LossName(Loss::kTruncated)) + ", or " + LossName(Loss::kRoundedToNearestEven);
-      meaning += std::string("; binary32 is rounded in both modes") + kIndent + "(\"" +
+      meaning += std::string("; binary32 is rounded in both modes (\"") +
                  LossName(Loss::kTruncatedThenRounded) + "\" from hfp-long in truncate mode)";
     } else if (kind.wording == Wording::kByTarget) {
       words = std::string(LossName(Loss::kOverflowedToInfinity)) + ", or " +
               LossName(Loss::kClampedToLargest);
     }
-    text += "  " + words + " [" + kind.key + "]" + kIndent + meaning + "\n";
+    entries.push_back({words + " [" + kind.key + "]", meaning});
   }
-  return text;
+  return entries;
 }
 
 }  // namespace kelvarin::cli

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <kelvarin/recode.h>
+#include "help_format.h"
 
 namespace kelvarin::cli {
 
@@ -12,7 +14,7 @@ namespace kelvarin::cli {
 std::string SummaryText(const RecodeSpec& spec, const RecodeCounts& counts);
 // One JSON object, on one line: the formats, the rounding and a count for every kind.
 std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts);
-// For --help: the words of each kind and what they mean.
-std::string SummaryKindsHelp();
+// For --help: what --summary and --json write, then the words of each kind and what they mean.
+std::vector<HelpEntry> SummaryKindsHelp();
 
 }  // namespace kelvarin::cli

@@ -1,6 +1,7 @@
 # Runs kelvarin-cli once and compares its real output with what is expected.
 # -DPROGRAM=... -DARGS=a|b|c ("<empty>" stands for an empty argument) [-DSTDIN=file]
-# [-DEXPECT=file] [-DSTATUS=n] [-DSTDERR=regex] [-DSTDOUT=regex] [-DEMULATOR=...]
+# [-DEXPECT=file] [-DSTATUS=n] [-DSTDERR=regex] [-DSTDOUT=regex] [-DREJECT=regex]
+# [-DMAX_COLUMNS=n] [-DEMULATOR=...]
 # [-DSHELL=script]: runs the program through bash -c "script", in which "$@" is the command
 # line, for redirections and pipes ("exec \"$@\" >/dev/full"); commands are separated by line
 # ends, since a semicolon would split the argument.
@@ -35,6 +36,20 @@ if(EXPECT)
 endif()
 if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
   message(FATAL_ERROR "stdout does not match '${STDOUT}':\n${out}")
+endif()
+if(DEFINED REJECT AND out MATCHES "${REJECT}")
+  message(FATAL_ERROR "stdout has '${CMAKE_MATCH_0}', which it must not:\n${out}")
+endif()
+if(DEFINED MAX_COLUMNS)
+  # A semicolon of the text would split its line in two.
+  string(REPLACE ";" "," lines "${out}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  foreach(line IN LISTS lines)
+    string(LENGTH "${line}" length)
+    if(length GREATER MAX_COLUMNS)
+      message(FATAL_ERROR "a line of ${length} columns, more than ${MAX_COLUMNS}:\n${line}")
+    endif()
+  endforeach()
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "stderr does not match '${STDERR}':\n${err}")
