@@ -81,7 +81,9 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                                   "binary64 or binary32 (intel) or a System/360 long or short "
                                   "(non-intel) number; all five forms are written. With TEXT - "
                                   "each line of standard input is a TEXT (lines end with LF, CR "
-                                  "LF or CR and hold at most 1 MiB)."},
+                                  "LF or CR and hold at most 1 MiB).",
+                                  "The recode command converts whole files of binary numbers: "
+                                  "kelvarin-cli recode --help tells more."},
                    .topics = {},
                    .exitStatuses = {{"0", "every TEXT was converted"},
                                     {"1",
@@ -89,8 +91,7 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                                      "longer than 1 MiB, or standard input could not be "
                                      "read or standard output written"},
                                     {"2", "a usage error"}},
-                   .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\""},
-                   .closing = "Whole files of binary numbers: kelvarin-cli recode --help"});
+                   .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\""}});
 }
 
 }  // namespace

@@ -115,7 +115,6 @@ std::string GnuHelp::make_help(const CLI::App* app, std::string name, CLI::AppFo
     text += "\nExamples:\n";
     for (const std::string& example : m_page.examples) text += kIndent + example + "\n";
   }
-  if (!m_page.closing.empty()) text += "\n" + LayOut({"", m_page.closing});
   return text;
 }
 

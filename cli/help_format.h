@@ -36,7 +36,6 @@ struct HelpPage {
   std::vector<HelpTopic> topics;        // after the options
   std::vector<HelpEntry> exitStatuses;  // the status, what it means
   std::vector<std::string> examples;    // command lines
-  std::string closing;                  // the last line: where to read on
 };
 
 // Writes a command's help from its HelpPage and its CLI11 options.

@@ -87,8 +87,7 @@ HelpPage Page() {
                         "a whole element (OUT as a file is then left as it was; on "
                         "standard output the whole elements before are written)"},
                        {"2", "a usage error"}},
-      .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary in.ibm out.f32"},
-      .closing = {}};
+      .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary a.ibm a.f32"}};
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ if(DEFINED REJECT AND out MATCHES "${REJECT}")
   message(FATAL_ERROR "stdout has '${CMAKE_MATCH_0}', which it must not:\n${out}")
 endif()
 if(DEFINED MAX_COLUMNS)
-  # A semicolon of the text would split its line in two.
-  string(REPLACE ";" "," lines "${out}")
+  # A semicolon would split a line in two, and a bracket would join lines.
+  string(REGEX REPLACE "[][;]" "," lines "${out}")
   string(REPLACE "\n" ";" lines "${lines}")
   foreach(line IN LISTS lines)
     string(LENGTH "${line}" length)
