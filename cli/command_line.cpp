@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <kelvarin/decimal_text.h>
@@ -94,20 +95,39 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                    .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\""}});
 }
 
+// The program's commands and their options, bound to one parse's request.
+struct Commands {
+  CLI::App app{"", kProgram};
+  CliParse parse;
+  ConversionWords words;
+  CLI::App* recode = nullptr;
+  std::optional<RecodeOptions> recodeOptions;
+
+  Commands() {
+    AddConversionOptions(app, parse.request, words);
+    recode = app.add_subcommand(kRecode);
+    recode->group("");  // the conversion's usage names it
+    recodeOptions.emplace(*recode, parse.recode);
+  }
+};
+
 }  // namespace
 
 const char* CommandName(Command command) {
   return command == Command::kRecode ? "kelvarin-cli recode" : kProgram;
 }
 
+void ReadCommands(const std::function<void(const CLI::App&)>& read) {
+  const Commands commands;
+  read(commands.app);
+}
+
 CliParse ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{"", kProgram};
-  CliParse parse;
-  ConversionWords words;
-  AddConversionOptions(app, parse.request, words);
-  CLI::App* recode = app.add_subcommand(kRecode);
-  recode->group("");  // the conversion's usage names it
-  const RecodeOptions recodeOptions(*recode, parse.recode);
+  Commands commands;
+  CLI::App& app = commands.app;
+  CliParse& parse = commands.parse;
+  const ConversionWords& words = commands.words;
+  CLI::App* const recode = commands.recode;
 
   // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
   // command's arguments are sorted by its own options.
@@ -158,7 +178,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     return parse;
   }
   if (recode->parsed()) {
-    recodeOptions.Finish();
+    commands.recodeOptions->Finish();
     return parse;
   }
   FormState& form = parse.request.form;

@@ -2,6 +2,7 @@
 // subcommand recode and its own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <kelvarin/form_state.h>
@@ -37,5 +38,8 @@ const char* CommandName(Command command);
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 CliParse ParseCommandLine(int argc, const char* const* argv);
+
+// Lets `read` see the program's commands as ParseCommandLine sets them up: their options and help.
+void ReadCommands(const std::function<void(const CLI::App&)>& read);
 
 }  // namespace kelvarin::cli

@@ -12,6 +12,8 @@
 namespace kelvarin::cli {
 
 constexpr std::size_t kHelpWidth = 80;
+// The type name of an operand that names a file, for completion.
+constexpr const char* kFileLabel = "FILE";
 // Where the descriptions of options and terms start; a longer term gets a line of its own.
 constexpr std::size_t kHelpColumn = 26;
 

@@ -119,8 +119,8 @@ RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_requ
   command.add_flag("--json", request.json,
                    "write the summary as one JSON object (implies --summary)");
   command.add_flag("--no-progress", m_noProgress, "never show a progress line");
-  command.add_option("IN", request.in);
-  command.add_option("OUT", request.out);
+  command.add_option("IN", request.in)->type_name(kFileLabel);
+  command.add_option("OUT", request.out)->type_name(kFileLabel);
   UseGnuHelp(command, Page());
 }
 
