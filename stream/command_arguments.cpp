@@ -1,8 +1,9 @@
 #include <kelvarin/command_arguments.h>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
 
 #include "wide_names.h"
 #endif

@@ -19,7 +19,6 @@ struct Keep {
   long long owner = -1;
   long long group = -1;
   unsigned long attributes = 0;
-  std::string security;  // Windows: the file's access control list, as the system gives it
 };
 
 struct OutputTarget {

@@ -1,6 +1,6 @@
 // OUT on Windows: wide names, links replaced where they lead, devices and pipes written as they
-// are, the new file with the old one's attributes and access control, console events that
-// remove the temporary.
+// are, the new file with the old one's attributes and access control (ReplaceFile), console
+// events that remove the temporary.
 #ifdef _WIN32
 #include "output_target.h"
 
@@ -71,25 +71,14 @@ std::string FinalName(HANDLE handle, const std::string& path) {
   }
 }
 
-std::string SecurityOf(HANDLE handle) {
-  DWORD needed = 0;
-  GetKernelObjectSecurity(handle, DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
-  std::string security(needed, '\0');
-  if (needed == 0 || !GetKernelObjectSecurity(handle, DACL_SECURITY_INFORMATION, security.data(),
-                                              needed, &needed)) {
-    return {};
-  }
-  return security;
-}
-
 }  // namespace
 
 OutputTarget Examine(const std::string& path) {
   OutputTarget target;
   target.file = path;
   const std::wstring wide = Wide(path);
-  const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) target.error = ErrnoOf(error);
@@ -112,7 +101,6 @@ OutputTarget Examine(const std::string& path) {
     target.kind = TargetKind::kRegular;
     target.file = FinalName(handle, path);
     target.keep.attributes = attributes & kKeptAttributes;
-    target.keep.security = SecurityOf(handle);
     // A file its owner protected stays so, though its folder is writable.
     if (attributes & FILE_ATTRIBUTE_READONLY) target.error = EACCES;
   }
@@ -129,8 +117,8 @@ int CreateTemporary(const std::string& name) {
   const std::lock_guard<std::mutex> lock(g_making);
   std::wstring wide = Wide(name);
   // Shared for deletion, so that the console control handler can remove it while it is open.
-  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | WRITE_DAC, kShareAll, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed();
   const int fd = Descriptor(handle);
   if (fd >= 0) {
@@ -153,10 +141,6 @@ void Remove(const std::string& name) {
 
 void KeepMarks(int fd, const Keep& keep) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  if (!keep.security.empty()) {
-    std::string security = keep.security;
-    SetKernelObjectSecurity(handle, DACL_SECURITY_INFORMATION, security.data());
-  }
   if (keep.attributes != 0) {
     FILE_BASIC_INFO basic{};  // times of zero stay as they are
     basic.FileAttributes = keep.attributes;
@@ -173,8 +157,15 @@ int Close(int fd) {
 }
 
 int Replace(const std::string& from, const std::string& to) {
-  // Write-through: the rename is on the disk when the call returns.
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  const std::wstring source = Wide(from);
+  const std::wstring target = Wide(to);
+  // ReplaceFile keeps the old file's attributes and access control; a new OUT is renamed into
+  // place, write-through: on the disk when the call returns.
+  if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr)) {
+    return 0;
+  }
+  return MoveFileExW(source.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
              : Failed();
