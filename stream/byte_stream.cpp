@@ -49,6 +49,8 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
   const DWORD error = GetLastError();
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer is done
   errno = detail::ErrnoOf(error);
+  // Another lost pipe or connection, while reading: the other end went away before its end.
+  if (errno == EPIPE) errno = ECONNRESET;
   return -1;
 }
 
