@@ -120,6 +120,14 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
       problem = "more than one TEXT given: " + operands[1];
     }
   }
+  // Help comes before any value is checked: `recode --help --from x` prints the help.
+  if (problem.empty() && std::any_of(options.begin(), options.end(), [](const std::string& option) {
+        return option == "--help" || option == "-h";
+      })) {
+    options.assign(subcommand ? 1 : 0, kRecode);
+    options.emplace_back("--help");
+    operands.clear();
+  }
   if (!problem.empty()) {
     parse.action = CliParse::Action::kUsageError;
     parse.text = std::move(problem);
