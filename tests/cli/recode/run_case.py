@@ -738,9 +738,12 @@ def case_durable(c):
     expected = converted(c)
     c.write("out.bin", b"what was there before")
     trace = c.work + ".trace"
+    # LeakSanitizer cannot work under ptrace: the sanitizers' build runs without it here.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     completed = subprocess.run(
         ["strace", "-f", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename,renameat,"
-         "renameat2"] + c.command(TO_BINARY64 + ["out.bin"]), cwd=c.work, timeout=TIMEOUT)
+         "renameat2"] + c.command(TO_BINARY64 + ["out.bin"]), cwd=c.work, timeout=TIMEOUT,
+        env=dict(os.environ, ASAN_OPTIONS=asan))
     expect(completed.returncode == 0, f"exit status {completed.returncode}")
     expect_bytes(c.read("out.bin"), expected, 8, "out.bin")
     with open(trace, encoding="utf-8", errors="replace") as f:
