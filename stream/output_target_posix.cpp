@@ -29,10 +29,17 @@ sigset_t g_watched;  // the signals that remove the temporary file
 // Every signal whose default action ends the process, but for the faults of the program itself
 // (whose handlers belong to debuggers and sanitizers) and SIGKILL, which cannot be caught.
 std::vector<int> EndingSignals() {
-  std::vector<int> numbers{SIGHUP,    SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,
-                           SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,
-                           SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+  std::vector<int> numbers{SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE,
+                           SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO};
+#ifdef SIGPWR
+  numbers.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  numbers.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+#endif
   return numbers;
 }
 

@@ -579,7 +579,9 @@ def case_stream_out(c, name):
     expected = converted(c)
     keep = ["in.bin", "f"]
     c.write("f", b"what was there before\n")
-    if name == "fifo":
+    if name == "null":  # a device, on Windows too
+        c.run(TO_BINARY64 + ["/dev/null" if c.native else "NUL"])
+    elif name == "fifo":
         os.mkfifo(c.path("pipe"))
         keep.append("pipe")
         reader = subprocess.Popen(["cat", c.path("pipe")], stdout=subprocess.PIPE)
