@@ -93,7 +93,7 @@ int OpenDescriptor(const std::string& path, int flags) {
 #ifdef _WIN32
   // By its wide name, so that any name opens; shared for deletion, so that IN may be OUT.
   const DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ : GENERIC_WRITE;
-  const HANDLE handle = CreateFileW(detail::Wide(path).c_str(), access,
+  const HANDLE handle = CreateFileW(detail::FileName(path).c_str(), access,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {

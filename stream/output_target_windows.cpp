@@ -76,7 +76,7 @@ std::string FinalName(HANDLE handle, const std::string& path) {
 OutputTarget Examine(const std::string& path) {
   OutputTarget target;
   target.file = path;
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = FileName(path);
   const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -115,7 +115,7 @@ void WatchInterrupts() {
 
 int CreateTemporary(const std::string& name) {
   const std::lock_guard<std::mutex> lock(g_making);
-  std::wstring wide = Wide(name);
+  std::wstring wide = FileName(name);
   // Shared for deletion, so that the console control handler can remove it while it is open.
   const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -136,7 +136,7 @@ void ForgetTemporary() {
 }
 
 void Remove(const std::string& name) {
-  DeleteFileW(Wide(name).c_str());
+  DeleteFileW(FileName(name).c_str());
 }
 
 void KeepMarks(int fd, const Keep& keep) {
@@ -157,8 +157,8 @@ int Close(int fd) {
 }
 
 int Replace(const std::string& from, const std::string& to) {
-  const std::wstring source = Wide(from);
-  const std::wstring target = Wide(to);
+  const std::wstring source = FileName(from);
+  const std::wstring target = FileName(to);
   // ReplaceFile keeps the old file's attributes and access control; a new OUT is renamed into
   // place, write-through: on the disk when the call returns.
   if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,

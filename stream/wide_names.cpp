@@ -23,5 +23,20 @@ std::string Utf8(const wchar_t* text) {
   return bytes;
 }
 
+std::wstring FileName(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  // Names that fit are left as they are: CONOUT$ and other names of the system keep their sense.
+  if (full.size() < MAX_PATH) return wide;
+  if (full.rfind(L"\\\\", 0) != 0) return L"\\\\?\\" + full;  // C:\...
+  if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
+}
+
 }  // namespace kelvarin::detail
 #endif

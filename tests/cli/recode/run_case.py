@@ -603,13 +603,16 @@ def case_stream_out(c, name):
 
 
 def case_long_name(c, state):
-    """An OUT name of 255 bytes, the most a folder takes: the temporary file's name fits too."""
+    """An OUT name of 255 bytes, the most a folder takes: the temporary file's name fits too,
+    and on Windows a path longer than MAX_PATH is no obstacle."""
     expected = converted(c)
     name = "o" * 251 + ".bin"
     if state == "existing":
         c.write(name, b"what was there before")
     c.run(TO_BINARY64 + [name])
     expect_bytes(c.read(name), expected, 8, "the long name")
+    c.run(["--from", "binary64", "--to", "binary64", name, name])  # read and replaced in place
+    expect_bytes(c.read(name), expected, 8, "the long name as IN and OUT")
     expect(c.leftovers(["in.bin", name]) == [], f"left behind: {c.leftovers(['in.bin', name])}")
 
 
