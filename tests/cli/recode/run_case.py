@@ -66,6 +66,18 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The case needs what this run does not have: root, to act as other users or to mount."""
+
+
+SKIPPED = 77  # the exit status ctest's SKIP_RETURN_CODE names
+
+
+def needs_root():
+    if os.geteuid() != 0:
+        raise Skipped("needs root")
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -707,6 +719,7 @@ def as_nobody():
 def case_fail_fast(c, kind):
     """A folder where OUT cannot be replaced is refused before any input is read: the run ends
     while its standard input is still open and empty."""
+    needs_root()
     folder = c.path("shared")
     os.mkdir(folder)
     c.write("shared/out.bin", b"what was there before")
@@ -770,6 +783,7 @@ def case_durable(c):
 
 def case_read_only_mount(c):
     """An existing OUT on a read-only mount: the message names the cause."""
+    needs_root()
     converted(c)
     c.write("out.bin", b"what was there before")
     command = " ".join(shlex.quote(word) for word in c.command(TO_BINARY64 + ["out.bin"]))
@@ -846,6 +860,9 @@ def main():
     except Failure as failure:
         print(f"{options.case}: {failure}", file=sys.stderr)
         return 1
+    except Skipped as skipped:
+        print(f"{options.case}: skipped, {skipped}", file=sys.stderr)
+        return SKIPPED
     return 0
 
 
