@@ -79,6 +79,9 @@ std::string Footer() {
          "left as it was; on standard output the whole elements before are written); 2 for a\n"
          "usage error.\n"
          "\n"
+         "OUT is written to a temporary file beside it, OUT.kelvarin-XXXXXXXX.tmp, renamed over it\n"
+         "at the end; a run killed outright (SIGKILL) may leave it behind: it is safe to delete.\n"
+         "\n"
          "Example: kelvarin-cli recode --from hfp-short --to binary32 --summary trace.ibm "
          "trace.f32\n";
 }
