@@ -153,10 +153,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   program.Click(kInputTypeButtons[pi.inputType]);
   program.Click(kInputBitsButtons[pi.bits]);
   program.Click(kWordOrderButtons[pi.order]);
-  program.SetText(kIdInputText, Widen(pi.input));
+  program.SetText(IDC_INPUT_TEXT, Widen(pi.input));
   program.Click(kIdConvert);
   const std::vector<std::wstring> before = Shown(program);
-  ASSERT_EQ(program.Text(kIdOutDecimal), Widen(pi.results.decimal));
+  ASSERT_EQ(program.Text(IDC_OUT_DECIMAL), Widen(pi.results.decimal));
 
   // Wine draws the caption itself, so its icon is the program's own window-menu button.
   const POINT icon = CaptionIcon(program.dialog());

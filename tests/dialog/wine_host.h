@@ -21,6 +21,15 @@ std::wstring WindowsPath(const std::string& path);
 void SetKelvarinPath(const std::wstring& path);
 const std::wstring& KelvarinPath();
 
+// How long the stress cases run: set by main from --stress-conversions=N and
+// --stress-about-boxes=N, else the full 1,000 conversions and 100 About boxes.
+struct StressCounts {
+  int conversions = 1000;
+  int aboutBoxes = 100;
+};
+void SetStressCounts(const StressCounts& counts);
+const StressCounts& GetStressCounts();
+
 // Runs a command line with the host's /bin/sh (Wine starts Unix programs directly), waits for it
 // and returns its exit status, or -1 when it could not be started or did not end within a minute.
 int RunHostShell(const std::string& command);
