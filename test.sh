@@ -42,33 +42,46 @@ tools/wine-run rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>
   {desktop_user}>&- || true
 
 status=0
-# The presets share no build folder, so their workflows run side by side, each into a log of its own
-# that is shown whole when it ends. The Windows build comes first: its dialog tests take the one
-# display in turn and are the longest; the native builds yield the processor to it.
+# The Windows build's tests take longest (the dialog tests have the one display in turn), so that
+# build comes first, alone; its tests then run beside the other presets' workflows, which share no
+# build folder with it. Each runs into a log of its own, shown whole with its time when it ends;
+# the native builds yield the processor to the dialog tests.
 # --full adds the Windows build's stress tests (label stress), which the test presets leave out.
-workflow() {
-  cmake --workflow --preset "$1" || return 1
-  if [ $full -eq 1 ] && [ "$1" = windows ]; then ctest --preset windows-stress; fi
-}
 mkdir -p build
-declare -A running
-for preset in windows linux linux-asan fuzz; do
-  (
-    case $preset in linux | linux-asan) renice -n 10 $BASHPID >/dev/null ;; esac
-    workflow "$preset"
-  ) </dev/null >"build/workflow-$preset.log" 2>&1 {desktop_user}>&- &
-  running[$!]=$preset
-done
-echo "=== windows, linux, linux-asan and fuzz side by side (build/workflow-PRESET.log)"
+declare -A running started
+start() {
+  local name=$1
+  shift
+  ("$@") </dev/null >"build/test-$name.log" 2>&1 {desktop_user}>&- &
+  running[$!]=$name
+  started[$name]=$SECONDS
+}
+windows_tests() {
+  ctest --preset windows || return 1
+  if [ $full -eq 1 ]; then ctest --preset windows-stress; fi
+}
+native_workflow() {
+  [ "$1" = fuzz ] || renice -n 10 $BASHPID >/dev/null
+  cmake --workflow --preset "$1"
+}
+echo "=== windows: configure and build"
+if cmake --preset windows && cmake --build --preset windows; then
+  start windows windows_tests
+else
+  echo "=== windows FAILED"
+  status=1
+fi
+for preset in linux linux-asan fuzz; do start "$preset" native_workflow "$preset"; done
+echo "=== ${running[*]} side by side (build/test-PRESET.log)"
 while [ ${#running[@]} -gt 0 ]; do
   result=0
   wait -n -p ended "${!running[@]}" || result=$?
-  preset=${running[$ended]}
+  name=${running[$ended]}
   unset "running[$ended]"
-  echo "=== $preset"
-  cat "build/workflow-$preset.log"
+  echo "=== $name, $((SECONDS - started[$name])) s"
+  cat "build/test-$name.log"
   if [ $result -ne 0 ]; then
-    echo "=== $preset FAILED"
+    echo "=== $name FAILED"
     status=1
   fi
 done
