@@ -183,7 +183,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   ASSERT_FALSE(window.empty()) << "no X window for the About box";
   const std::string picture =
       "/tmp/kelvarin-about-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-  ASSERT_EQ(RunHostShell("xwd -silent -id " + window + " -out '" + picture + "'"), 0);
+  // A window manager maps the box a moment after Wine asks it to; until then xwd cannot read it.
+  ASSERT_TRUE(WaitFor(kWait, [&] {
+    return RunHostShell("xwd -silent -id " + window + " -out '" + picture + "' 2>/dev/null") == 0;
+  })) << "the About box's X window never became readable";
   HWND label = nullptr;
   for (HWND child = GetWindow(about, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
