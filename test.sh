@@ -44,8 +44,7 @@ tools/wine-run rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>
 status=0
 # The Windows build's tests take longest (the dialog tests have the one display in turn), so that
 # build comes first, alone; its tests then run beside the other presets' workflows, which share no
-# build folder with it. Each runs into a log of its own, shown whole with its time when it ends;
-# the native builds yield the processor to the dialog tests.
+# build folder with it. Each runs into a log of its own, shown whole with its time when it ends.
 # --full adds the Windows build's stress tests (label stress), which the test presets leave out.
 mkdir -p build
 declare -A running started
@@ -57,12 +56,10 @@ start() {
   started[$name]=$SECONDS
 }
 windows_tests() {
-  ctest --preset windows || return 1
-  if [ $full -eq 1 ]; then ctest --preset windows-stress; fi
-}
-native_workflow() {
-  [ "$1" = fuzz ] || renice -n 10 $BASHPID >/dev/null
-  cmake --workflow --preset "$1"
+  local result=0
+  ctest --preset windows || result=1
+  if [ $full -eq 1 ]; then ctest --preset windows-stress || result=1; fi
+  return $result
 }
 echo "=== windows: configure and build"
 if cmake --preset windows && cmake --build --preset windows; then
@@ -71,7 +68,7 @@ else
   echo "=== windows FAILED"
   status=1
 fi
-for preset in linux linux-asan fuzz; do start "$preset" native_workflow "$preset"; done
+for preset in linux linux-asan fuzz; do start "$preset" cmake --workflow --preset "$preset"; done
 echo "=== ${running[*]} side by side (build/test-PRESET.log)"
 while [ ${#running[@]} -gt 0 ]; do
   result=0
