@@ -1,5 +1,5 @@
-// Kelvarin.exe under load: inputs of 100,000 characters, conversions in a row and the About box
-// opened again and again (1,000 and 100 times unless the command line asks for fewer), with the
+// Kelvarin.exe under load: long inputs, conversions in a row and the About box opened again and
+// again (100,000 characters, 1,000 and 100 times unless the command line asks for less), with the
 // results checked, the dialog answering and its memory bounded.
 #include <windows.h>
 
@@ -22,7 +22,6 @@ constexpr DWORD kWait = 10000;
 // Growth allowed over the figures taken after warm-up (the runs measured grow by well under
 // 0.1 MiB). In full, a leak of 4 KiB per conversion, or of 40 KiB per About box, goes over it.
 constexpr std::size_t kMemoryBound = 4u << 20;
-constexpr std::size_t kLongLength = 100000;
 
 double MiB(std::size_t bytes) {
   return static_cast<double>(bytes) / (1u << 20);
@@ -81,18 +80,20 @@ double Since(ULONGLONG start) {
   return static_cast<double>(GetTickCount64() - start);
 }
 
-TEST_F(KelvarinStress, InputOf100000Characters) {
+TEST_F(KelvarinStress, LongInputs) {
   // The number at the start and zeros to the end; the pattern after blanks; a pattern followed by
   // groups that are read past and ignored.
   const WorkedConversion& one = Worked("DecimalOne");
   const WorkedConversion& pi = Worked("IntelPi");
   const WorkedConversion& fifthGroup = Worked("IntelFifthGroupIgnored");
   const std::wstring piInput = Widen(pi.input);
-  std::wstring zeros = L"1." + std::wstring(kLongLength - 2, L'0');
-  std::wstring blanks = std::wstring(kLongLength - piInput.size(), L' ') + piInput;
+  const auto longLength = static_cast<std::size_t>(GetStressCounts().inputLength);
+  ASSERT_GE(longLength, 64u) << "too short to hold the patterns and be long";
+  std::wstring zeros = L"1." + std::wstring(longLength - 2, L'0');
+  std::wstring blanks = std::wstring(longLength - piInput.size(), L' ') + piInput;
   std::wstring groups = L"3FF0 0000 0000 0000";
-  while (groups.size() < kLongLength) groups += L" FFFF";
-  groups.resize(kLongLength);
+  while (groups.size() < longLength) groups += L" FFFF";
+  groups.resize(longLength);
   struct Case {
     const WorkedConversion* c;
     const std::wstring* input;
@@ -130,7 +131,7 @@ TEST_F(KelvarinStress, InputOf100000Characters) {
   std::printf(
       "stress long input: %zu conversions of %zu characters; setting the text %.0f ms, "
       "converting %.0f ms each\n",
-      std::size(cases), kLongLength, typing / std::size(cases), converting / std::size(cases));
+      std::size(cases), longLength, typing / std::size(cases), converting / std::size(cases));
   ExpectBounded("long input", before, elapsed);
 }
 

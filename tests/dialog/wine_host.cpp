@@ -170,12 +170,14 @@ int RunDialogTests(int argc, char** argv) {
       stress.conversions = count(conversions);
     } else if (const char* boxes = value(argv[i], "--stress-about-boxes=")) {
       stress.aboutBoxes = count(boxes);
+    } else if (const char* length = value(argv[i], "--stress-input-length=")) {
+      stress.inputLength = count(length);
     } else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
     }
   }
-  if (stress.conversions < 0 || stress.aboutBoxes < 0) {
+  if (stress.conversions < 0 || stress.aboutBoxes < 0 || stress.inputLength < 0) {
     std::fprintf(stderr, "a stress count is a whole number from 1 to 1000000\n");
     return 2;
   }

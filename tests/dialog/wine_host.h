@@ -21,11 +21,13 @@ std::wstring WindowsPath(const std::string& path);
 void SetKelvarinPath(const std::wstring& path);
 const std::wstring& KelvarinPath();
 
-// How long the stress cases run: set by main from --stress-conversions=N and
-// --stress-about-boxes=N, else the full 1,000 conversions and 100 About boxes.
+// How long the stress cases run: set by main from --stress-conversions=N, --stress-about-boxes=N
+// and --stress-input-length=N, else the full 1,000 conversions, 100 About boxes and inputs of
+// 100,000 characters.
 struct StressCounts {
   int conversions = 1000;
   int aboutBoxes = 100;
+  int inputLength = 100000;
 };
 void SetStressCounts(const StressCounts& counts);
 const StressCounts& GetStressCounts();
