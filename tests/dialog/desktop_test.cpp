@@ -155,10 +155,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   program.Click(kInputTypeButtons[pi.inputType]);
   program.Click(kInputBitsButtons[pi.bits]);
   program.Click(kWordOrderButtons[pi.order]);
-  program.SetText(kIdInputText, Widen(pi.input));
+  program.SetText(IDC_INPUT_TEXT, Widen(pi.input));
   program.Click(kIdConvert);
   const std::vector<std::wstring> before = Shown(program);
-  ASSERT_EQ(program.Text(kIdOutDecimal), Widen(pi.results.decimal));
+  ASSERT_EQ(program.Text(IDC_OUT_DECIMAL), Widen(pi.results.decimal));
 
   // Wine draws the caption itself, so its icon is the program's own window-menu button.
   const POINT icon = CaptionIcon(program.dialog());
@@ -185,7 +185,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   ASSERT_FALSE(window.empty()) << "no X window for the About box";
   const std::string picture =
       "/tmp/kelvarin-about-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-  ASSERT_EQ(RunHostShell("xwd -silent -id " + window + " -out '" + picture + "'"), 0);
+  // A window manager maps the box a moment after Wine asks it to; until then xwd cannot read it.
+  ASSERT_TRUE(WaitFor(kWait, [&] {
+    return RunHostShell("xwd -silent -id " + window + " -out '" + picture + "' 2>/dev/null") == 0;
+  })) << "the About box's X window never became readable";
   HWND label = nullptr;
   for (HWND child = GetWindow(about, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {

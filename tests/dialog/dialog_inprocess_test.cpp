@@ -105,14 +105,14 @@ TEST(ConvertDialogInProcess, SystemMenuEndsWithSeparatorAndAboutItem) {
   about.cch = 64;
   ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(count - 1), TRUE, &about));
   EXPECT_EQ(about.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW), 0u);
-  EXPECT_EQ(about.wID, kIdmAboutBox);
+  EXPECT_EQ(about.wID, IDM_ABOUTBOX);
   EXPECT_STREQ(text, kAboutMenuText) << Narrow(text);
 
   // The platform's Close item is still there, and the About item is there once.
   EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
   int aboutItems = 0;
   for (int i = 0; i < count; ++i) {
-    if (GetMenuItemID(menu, i) == kIdmAboutBox) ++aboutItems;
+    if (GetMenuItemID(menu, i) == IDM_ABOUTBOX) ++aboutItems;
   }
   EXPECT_EQ(aboutItems, 1);
   EXPECT_EQ(running.End(), IDOK);
@@ -133,7 +133,7 @@ TEST(ConvertDialogInProcess, StoringGivesTheIndexOfEachGroup) {
     running.Click(kWordOrderButtons[c.order]);
     running.Click(kInputBitsButtons[c.bits]);
     const std::wstring input = L"１６進　C276 A000";  // stored as the ANSI code page writes it
-    SendMessageW(running.Item(kIdInputText), WM_SETTEXT, 0,
+    SendMessageW(running.Item(IDC_INPUT_TEXT), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(input.c_str()));
     // The Close button stores the controls before the dialog ends.
     EXPECT_EQ(running.End(), IDOK);
@@ -149,7 +149,7 @@ TEST(ConvertDialogInProcess, StoringAGroupWithoutSelectionGivesMinusOne) {
   ProbedConvertDlg dialog;
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
-  SendMessageW(running.Item(kIdInputDecimal), BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(running.Item(IDC_INPUT_DECIMAL), BM_SETCHECK, BST_UNCHECKED, 0);
   EXPECT_EQ(running.End(), IDOK);
   EXPECT_EQ(dialog.m_form.m_nInputType, -1);
   EXPECT_EQ(dialog.m_form.m_nWordOrder, 0);
@@ -170,16 +170,14 @@ TEST(ConvertDialogInProcess, LoadingShowsTheMembers) {
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
   for (int id : kAllRadioButtons) {
-    const bool selected = id == kIdInputNonIntel || id == kIdOrderMemory || id == kIdBits32;
+    const bool selected = id == IDC_INPUT_HFPHEX || id == IDC_ORDER_MEMORY || id == IDC_BITS_32;
     EXPECT_EQ(running.Checked(id), selected) << "radio button " << id;
   }
   // Each member lands in its own box (1011 and 1012, 1013 and 1014 are bound crosswise).
-  const std::pair<int, const wchar_t*> shown[] = {{kIdInputText, L"C276 A000"},
-                                                  {kIdOutDecimal, L"-118.625000"},
-                                                  {kIdOutX86Double, L"0000 0000 A800 C05D"},
-                                                  {kIdOutX86Single, L"4000 C2ED"},
-                                                  {kIdOutHfpLong, L"C276 A000 0000 0000"},
-                                                  {kIdOutHfpShort, L"C276 A000"}};
+  const std::pair<int, const wchar_t*> shown[] = {
+      {IDC_INPUT_TEXT, L"C276 A000"},           {IDC_OUT_DECIMAL, L"-118.625000"},
+      {IDC_OUT_X86_64, L"0000 0000 A800 C05D"}, {IDC_OUT_X86_32, L"4000 C2ED"},
+      {IDC_OUT_HFP_64, L"C276 A000 0000 0000"}, {IDC_OUT_HFP_32, L"C276 A000"}};
   for (const auto& [id, text] : shown) {
     EXPECT_EQ(KelvarinProcess::WindowText(running.Item(id)), text) << "edit box " << id;
   }
@@ -191,7 +189,7 @@ TEST(ConvertDialogInProcess, DragIconIsTheIconTheConstructorLoaded) {
   const HICON loaded = dialog.LoadedIcon();
   ASSERT_NE(loaded, nullptr);
   // LoadIcon hands out one shared handle per module and resource.
-  EXPECT_EQ(loaded, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIdrMainFrame)));
+  EXPECT_EQ(loaded, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
   EXPECT_EQ(dialog.DragIcon(), static_cast<HCURSOR>(loaded));
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
