@@ -17,11 +17,14 @@ if(NOT cli_deb OR NOT dev_deb)
   message(FATAL_ERROR "cpack made no kelvarin-cli and kelvarin-dev ${VERSION} in ${WORK}")
 endif()
 
-# Metadata: dependencies from dpkg-shlibdeps, which finds at least the C library.
+# Metadata: dependencies from dpkg-shlibdeps, which finds the C library.
 run(dpkg-deb --field ${cli_deb})
 set(control "${out}")
 expect_match("${control}" "\nDepends: [^\n]*libc6 \\(>= [0-9.]+\\)" "kelvarin-cli's control")
-expect_match("${control}" "\nDepends: [^\n]*libstdc\\+\\+6" "kelvarin-cli's control")
+# The C++ run-time and libgcc are linked into the program.
+if(control MATCHES "\nDepends: [^\n]*(libstdc\\+\\+|libgcc)")
+  message(FATAL_ERROR "kelvarin-cli depends on a shared C++ run-time:\n${control}")
+endif()
 foreach(field "Package: kelvarin-cli" "Version: ${VERSION}" "Maintainer: [^\n]+ <[^\n]+@[^\n]+>"
         "Section: utils" "Description: [^\n]+\n [^\n]+")
   expect_match("${control}" "(^|\n)${field}" "kelvarin-cli's control")
