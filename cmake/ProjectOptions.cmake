@@ -17,9 +17,15 @@ endif()
 
 # kelvarin_static_runtime(TARGET): the C++ run-time and libgcc linked into the program, so that it
 # starts without the dynamic loader's binding of libstdc++'s symbols; the C library stays shared.
-# The Windows build links everything statically already.
+# The Windows build links everything statically already; the sanitizers' run-time needs the
+# shared C++ run-time.
+set(KELVARIN_STATIC_RUNTIME OFF)
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(KELVARIN_STATIC_RUNTIME ON)
+endif()
 function(kelvarin_static_runtime target)
-  if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,-z,pack-relative-relocs)
+  if(KELVARIN_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
+                        -Wl,-z,pack-relative-relocs)
   endif()
 endfunction()

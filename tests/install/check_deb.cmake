@@ -3,6 +3,7 @@
 # consumer program against the unpacked kelvarin-dev with pkg-config.
 # -DCPACK=... -DKELVARIN_BUILD=... -DWORK=... -DVERSION=... -DLICENSE=... -DEXPECT=...
 # -DLIBDIR=... -DMAINTAINER=... (the build's, or empty) -DCOMPILER=... -DCONSUMER=...
+# -DCXX_FLAGS=... -DLINKER_FLAGS=... -DSTATIC_RUNTIME=ON|OFF
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_match text regex what)
@@ -36,8 +37,8 @@ message(STATUS "lintian:\n${tags}")
 run(dpkg-deb --field ${cli_deb})
 set(control "${out}")
 expect_match("${control}" "\nDepends: [^\n]*libc6 \\(>= [0-9.]+\\)" "kelvarin-cli's control")
-# The C++ run-time and libgcc are linked into the program.
-if(control MATCHES "\nDepends: [^\n]*(libstdc\\+\\+|libgcc)")
+# The C++ run-time and libgcc are linked into the program, where the build links them statically.
+if(STATIC_RUNTIME AND control MATCHES "\nDepends: [^\n]*(libstdc\\+\\+|libgcc)")
   message(FATAL_ERROR "kelvarin-cli depends on a shared C++ run-time:\n${control}")
 endif()
 function(expect_maintainer control what)
@@ -105,5 +106,8 @@ run(dpkg -x ${dev_deb} ${dev_root})
 set(ENV{PKG_CONFIG_LIBDIR} ${dev_root}/usr/${LIBDIR}/pkgconfig)
 run(pkg-config --cflags --libs kelvarin)
 separate_arguments(flags UNIX_COMMAND "${out}")
-run(${COMPILER} -std=c++20 -O2 ${CONSUMER} -o ${WORK}/consumer ${flags})
+# Built as the build that runs the test is (the sanitizers' libraries, for one).
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")
+run(${COMPILER} -std=c++20 -O2 ${cxx_flags} ${CONSUMER} -o ${WORK}/consumer ${flags} ${linker_flags})
 run(${WORK}/consumer)
