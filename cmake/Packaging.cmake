@@ -1,6 +1,6 @@
 # cpack in the build tree: natively the Debian packages kelvarin-cli (the program and its man
 # page) and kelvarin-dev (headers, static libraries, the CMake package); in the Windows build one
-# .zip of the programs with README and LICENSE.
+# .zip of the programs with README.txt, LICENSE.txt and the manual of kelvarin-cli.exe.
 set(CPACK_PACKAGE_NAME kelvarin)
 set(CPACK_PACKAGE_VENDOR "Kelvarin contributors")
 # Whoever makes the Debian packages names themselves, as for Debian's own tools: by default from
@@ -22,6 +22,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL programs)
   set(CPACK_PACKAGE_FILE_NAME Kelvarin-${PROJECT_VERSION}-win64)
