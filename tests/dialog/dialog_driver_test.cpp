@@ -360,8 +360,9 @@ PngSize ReadPngSize(const std::string& bytes) {
   return {true, bigEndian(16), bigEndian(20)};
 }
 
-// A picture of the dialog after a conversion (only on Wine's X display): the dialog's frame, and
-// drawn, not one flat colour.
+// A picture of the dialog after a conversion (only on Wine's X display), as the screen shows it
+// (the X server's frame buffer, read by import): the dialog's frame, and drawn, not one flat
+// colour.
 TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
   const WorkedConversion& pi = Worked("IntelPi");
   Convert(pi);
@@ -381,8 +382,7 @@ TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
   const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
                            std::to_string(frame.left) + "+" + std::to_string(frame.top);
   const std::string picture = std::string("png:'") + target + "'";
-  const std::string command =
-      "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop + " +repage " + picture;
+  const std::string command = "import -silent -window root -crop " + crop + " +repage " + picture;
   ASSERT_EQ(RunHostShell(command), 0) << command;
 
   const PngSize size = ReadPngSize(ReadWholeFile(target));

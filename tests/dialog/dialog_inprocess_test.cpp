@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "convert_dlg.h"
 #include "kelvarin_process.h"
@@ -201,6 +204,79 @@ TEST(ConvertDialogInProcess, DragIconIsTheIconTheConstructorLoaded) {
             loaded);
   EXPECT_EQ(running.End(), IDOK);
   EXPECT_EQ(dialog.LoadedIcon(), loaded);
+}
+
+// The room an edit box gives its text: the client area less the left and right margins.
+int TextRoom(HWND edit) {
+  RECT client{};
+  GetClientRect(edit, &client);
+  const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+  return client.right - client.left - LOWORD(margins) - HIWORD(margins);
+}
+
+// The width of a text in the box's own font, as the box draws it.
+int TextWidth(HWND edit, const std::wstring& text) {
+  HDC dc = GetDC(edit);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(edit, dc);
+  return size.cx;
+}
+
+// Of the given characters, the one the box's font draws widest.
+wchar_t WidestOf(HWND edit, std::wstring_view characters) {
+  wchar_t widest = characters.front();
+  for (wchar_t c : characters) {
+    if (TextWidth(edit, std::wstring(1, c)) > TextWidth(edit, std::wstring(1, widest))) widest = c;
+  }
+  return widest;
+}
+
+// A text of the form of `pattern` with each x replaced by the character.
+std::wstring Filled(std::wstring pattern, wchar_t character) {
+  for (wchar_t& c : pattern) {
+    if (c == L'x') c = character;
+  }
+  return pattern;
+}
+
+// Every character of the widest text each box shows is in view: the widest 64-bit patterns of
+// the worked conversions in the input box and the 64-bit result boxes, any pattern of the widest
+// hexadecimal digit in the 32-bit ones, and a decimal result of 20 characters in the decimal box.
+// The font and the dots per inch come from the platform (Wine's prefix: tools/wine-run), and the
+// boxes' sizes from the template, so a change of either shows here.
+TEST(ConvertDialogInProcess, WidestTextsFitTheirBoxes) {
+  ProbedConvertDlg dialog;
+  RunningDialog running(dialog);
+  ASSERT_NE(running.window(), nullptr);
+  const std::vector<std::wstring> patterns64 = {L"3FB9 9999 9999 999A", L"C05D A800 0000 0000",
+                                                L"4009 21FB 5444 2D18"};
+  const auto widest32 = [&](int id) {
+    return std::vector<std::wstring>{
+        Filled(L"xxxx xxxx", WidestOf(running.Item(id), L"0123456789ABCDEF"))};
+  };
+  const std::pair<int, std::vector<std::wstring>> boxes[] = {
+      {kIdInputText, patterns64},
+      {kIdOutX86Double, patterns64},
+      {kIdOutHfpLong, patterns64},
+      {kIdOutX86Single, widest32(kIdOutX86Single)},
+      {kIdOutHfpShort, widest32(kIdOutHfpShort)},
+      {kIdOutDecimal, {L"-123456789012.000000"}},
+  };
+  for (const auto& [id, texts] : boxes) {
+    HWND edit = running.Item(id);
+    const int room = TextRoom(edit);
+    for (const std::wstring& text : texts) {
+      const int width = TextWidth(edit, text);
+      EXPECT_LE(width, room) << "\"" << Narrow(text) << "\" in edit box " << id << ": " << width
+                             << " pixels in " << room;
+      std::printf("edit box %d: \"%s\" %d of %d pixels\n", id, Narrow(text).c_str(), width, room);
+    }
+  }
+  EXPECT_EQ(running.End(), IDOK);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ constexpr ExpectedControl kConvertControls[] = {
 constexpr ExpectedControl kAboutControls[] = {
     {L"Static", kNoId, Ordinal(IDR_MAINFRAME), 11, 17, 20, 20, 0x50000003},
     {L"Static", kNoId, Exact(kVersionLabel), 40, 10, 119, 8, 0x50020080},
-    {L"Static", kNoId, AnyText(), 40, 25, 119, 8, 0x50020000},  // the copyright notice
+    {L"Static", kNoId, Exact(L"Copyright (C) 2026 Kelvarin contributors"), 40, 25, 119, 8,
+     0x50020000},
     {L"Button", kIdClose, Exact(L"OK"), 178, 7, 50, 14, 0x50030001},
 };
 
@@ -52,7 +53,7 @@ constexpr ExpectedVersionString kStrings[] = {
     {L"FileDescription", Exact(L"Kelvarin MFC ｱﾌﾟﾘｹｰｼｮﾝ")},
     {L"FileVersion", Exact(L"" KELVARIN_VERSION_NUMBERS_TEXT)},
     {L"InternalName", Exact(L"Kelvarin")},
-    {L"LegalCopyright", AnyText()},
+    {L"LegalCopyright", Exact(L"Copyright (C) 2026 Kelvarin contributors")},
     {L"LegalTrademarks", Exact(L"")},
     {L"OriginalFilename", Exact(L"Kelvarin.exe")},
     {L"ProductName", Exact(L"Kelvarin ｱﾌﾟﾘｹｰｼｮﾝ")},
