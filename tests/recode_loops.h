@@ -24,9 +24,9 @@ RecodeStatus RecodeOnLoops(const RecodeSpec& recoding, std::span<const std::byte
 }
 
 inline std::vector<NamedRecoder> LoopRecoders() {
-  static constexpr Recoder kOnLoops[] = {&RecodeOnLoops<RecodeLoops::kPortable>,
-                                         &RecodeOnLoops<RecodeLoops::kAvx2>,
-                                         &RecodeOnLoops<RecodeLoops::kAvx512>};
+  static constexpr Recoder kOnLoops[] = {
+      &RecodeOnLoops<RecodeLoops::kGeneric>, &RecodeOnLoops<RecodeLoops::kPortable>,
+      &RecodeOnLoops<RecodeLoops::kAvx2>, &RecodeOnLoops<RecodeLoops::kAvx512>};
   static_assert(std::size(kOnLoops) == kAllRecodeLoops.size());
   std::vector<NamedRecoder> recoders;
   for (const RecodeLoops loops : kAllRecodeLoops) {

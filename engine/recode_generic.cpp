@@ -1,0 +1,87 @@
+// The generic recoding: elements gathered from their bytes by the registry's layouts, decoded
+// by the source's family, encoded by the target's with the rounding's rules, in runs whose
+// counts go through the tally of the kernels.
+#include "recode_generic.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "codec.h"
+#include "recode_outcomes.h"
+
+namespace kelvarin::recode {
+
+namespace {
+
+constexpr std::size_t kRun = Tally<>::kRun;
+
+void Gather(const ElementLayout& layout, std::size_t size, const std::byte* in,
+            RegisterImage* images, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    RegisterImage image = 0;
+    for (std::size_t j = 0; j < size; ++j) {
+      image |= RegisterImage{std::to_integer<std::uint8_t>(in[i * size + j])} << (8 * layout[j]);
+    }
+    images[i] = image;
+  }
+}
+
+void Scatter(const ElementLayout& layout, std::size_t size, const RegisterImage* images,
+             std::byte* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      out[i * size + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
+    }
+  }
+}
+
+// A number cut toward zero to `bits` significant bits, as the working value's binary64 read
+// cuts it: every value that the formats read lies within binary64's normal range.
+void CutToSignificantBits(ExactValue& value, int bits) {
+  const int excess = BitLength(value.significand) - bits;
+  if (value.kind != ExactValue::Class::kFinite || excess <= 0) return;
+  bool inexact = false;
+  value.significand = ShiftRightRounded(value.significand, excess, Direction::kTowardZero, inexact);
+  value.exponent += excess;
+  value.cut = value.cut || inexact;
+}
+
+}  // namespace
+
+void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
+                   std::size_t elements, RecodeCounts& counts) {
+  const Format& from = FormatOf(recoding.from);
+  const Format& to = FormatOf(recoding.to);
+  const ElementLayout& inLayout = LayoutOf(recoding.from, recoding.fromOrder);
+  const ElementLayout& outLayout = LayoutOf(recoding.to, recoding.toOrder);
+  const bool truncate = recoding.rounding == Rounding::kTruncate;
+  const Direction direction = truncate && to.truncate == TruncateRule::kTowardZero
+                                  ? Direction::kTowardZero
+                                  : Direction::kNearestEven;
+  const bool cutFirst = truncate && to.truncate == TruncateRule::kNearestOfBinary64;
+  const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
+
+  RegisterImage images[kRun];
+  ExactValue values[kRun];
+  std::uint32_t flags[kRun];
+  while (elements > 0) {
+    const std::size_t run = std::min(elements, kRun);
+    Gather(inLayout, from.size, in, images, run);
+    Tally<> tally;
+    if (recoding.from != recoding.to) {
+      CodecOf(from).decode(from, images, values, run);
+      if (cutFirst) {
+        for (std::size_t i = 0; i < run; ++i) CutToSignificantBits(values[i], binary64Bits);
+      }
+      CodecOf(to).encode(to, direction, values, images, flags, run);
+      for (std::size_t i = 0; i < run; ++i) tally.Add(flags[i]);
+    }
+    Scatter(outLayout, to.size, images, out, run);
+    tally.AddTo(counts, run);
+    in += run * from.size;
+    out += run * to.size;
+    elements -= run;
+  }
+}
+
+}  // namespace kelvarin::recode
