@@ -50,11 +50,15 @@ void CutToSignificantBits(ExactValue& value, int bits) {
 
 void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts) {
-  const Format& from = FormatOf(recoding.from);
-  const Format& to = FormatOf(recoding.to);
-  const ElementLayout& inLayout = LayoutOf(recoding.from, recoding.fromOrder);
-  const ElementLayout& outLayout = LayoutOf(recoding.to, recoding.toOrder);
-  const bool truncate = recoding.rounding == Rounding::kTruncate;
+  RecodeRows(FormatOf(recoding.from), LayoutOf(recoding.from, recoding.fromOrder),
+             FormatOf(recoding.to), LayoutOf(recoding.to, recoding.toOrder), recoding.rounding, in,
+             out, elements, counts);
+}
+
+void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
+                const ElementLayout& outLayout, Rounding rounding, const std::byte* in,
+                std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  const bool truncate = rounding == Rounding::kTruncate;
   const Direction direction = truncate && to.truncate == TruncateRule::kTowardZero
                                   ? Direction::kTowardZero
                                   : Direction::kNearestEven;
@@ -68,7 +72,7 @@ void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* o
     const std::size_t run = std::min(elements, kRun);
     Gather(inLayout, from.size, in, images, run);
     Tally<> tally;
-    if (recoding.from != recoding.to) {
+    if (from.id != to.id) {
       CodecOf(from).decode(from, images, values, run);
       if (cutFirst) {
         for (std::size_t i = 0; i < run; ++i) CutToSignificantBits(values[i], binary64Bits);

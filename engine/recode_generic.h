@@ -12,4 +12,9 @@ namespace kelvarin::recode {
 void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts);
 
+// The same for rows and layouts given, which need not be the registry's.
+void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
+                const ElementLayout& outLayout, Rounding rounding, const std::byte* in,
+                std::byte* out, std::size_t elements, RecodeCounts& counts);
+
 }  // namespace kelvarin::recode
