@@ -241,7 +241,7 @@ std::vector<std::uint64_t> MixedPatterns(const Format& format, std::size_t count
 // loops gives the generic path's bits and counts.
 TEST(RecodeGeneric, KernelsGiveItsBitsAndCounts) {
   std::mt19937_64 rng(20);
-  const std::vector<NamedRecoder> loops = LoopRecoders();
+  const std::vector<NamedRecoder> loops = LoopRecoders(false);
   for (const Format& from : kFormats) {
     const std::vector<std::uint64_t> patterns = MixedPatterns(from, 4000, rng);
     for (const Format& to : kFormats) {
