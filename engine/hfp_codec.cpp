@@ -32,23 +32,23 @@ struct Fields {
         firstDigitOne(Uint128{1} << (format.fractionBits - format.radixBits)) {}
 };
 
-ExactValue DecodeOne(const Format& format, const Fields& f, RegisterImage p) {
+// Into the array's element, field by field: a value built aside and copied would be stored in
+// halves and loaded whole, which stalls the processor's store forwarding.
+void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
   const Uint128 fraction = p & f.fractionMask;
   const auto characteristic = static_cast<int>(p >> f.fractionBits) & f.maxCharacteristic;
   const bool negative = (p >> f.signShift & 1) != 0;
-  ExactValue v;
-  v.notes = Flag(fraction != 0 && fraction < f.firstDigitOne, kUnnormalized);
-  if (fraction == 0) {
-    v.notes |= Flag(negative, kZeroSignDropped);
-  } else if (characteristic == 0) {
-    v.notes |= kCharacteristicZeroRead;
-  } else {
-    v.kind = Class::kFinite;
-    v.negative = negative;
-    v.significand = fraction;
-    v.exponent = f.digitBits * (characteristic - format.bias) - f.fractionBits;
-  }
-  return v;
+  const bool number = fraction != 0 && characteristic != 0;
+  v.kind = number ? Class::kFinite : Class::kZero;
+  v.negative = negative && number;
+  v.quiet = false;
+  v.cut = false;
+  v.exponent = f.digitBits * (characteristic - format.bias) - f.fractionBits;
+  v.significand = fraction;
+  v.payload = 0;
+  v.notes = Flag(fraction != 0 && fraction < f.firstDigitOne, kUnnormalized) |
+            Flag(fraction == 0 && negative, kZeroSignDropped) |
+            Flag(fraction != 0 && characteristic == 0, kCharacteristicZeroRead);
 }
 
 // The whole part of x / d, rounded down, for a negative x too.
@@ -108,7 +108,7 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count) {
   const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) values[i] = DecodeOne(format, fields, images[i]);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
 }
 
 void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,

@@ -29,28 +29,24 @@ struct Fields {
         quietBit(Uint128{1} << (format.fractionBits - 1)) {}
 };
 
-ExactValue DecodeOne(const Format& format, const Fields& f, RegisterImage p) {
+// Into the array's element, field by field: a value built aside and copied would be stored in
+// halves and loaded whole, which stalls the processor's store forwarding.
+void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
   const Uint128 fraction = p & f.fractionMask;
   const auto field = static_cast<unsigned>(p >> f.fractionBits) & f.maxField;
-  ExactValue v;
+  const bool special = field == f.maxField && format.rules.hasInfinity;
+  const bool nan = special && fraction != 0;
+  const bool quiet = (fraction & f.quietBit) != 0;
+  const int payloadBits = f.fractionBits - 1;
+  v.kind = special ? (nan ? Class::kNaN : Class::kInfinity)
+                   : (field == 0 && fraction == 0 ? Class::kZero : Class::kFinite);
   v.negative = (p >> f.signShift & 1) != 0;
-  if (field == f.maxField && format.rules.hasInfinity) {
-    if (fraction == 0) {
-      v.kind = Class::kInfinity;
-      return v;
-    }
-    const int payloadBits = f.fractionBits - 1;
-    v.kind = Class::kNaN;
-    v.quiet = (fraction & f.quietBit) != 0;
-    v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (128 - payloadBits) : 0;
-    v.notes = Flag(!v.quiet, kNanQuieted);
-    return v;
-  }
-  if (field == 0 && fraction == 0) return v;
-  v.kind = Class::kFinite;
-  v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
+  v.quiet = quiet;
+  v.cut = false;
   v.exponent = static_cast<int>(std::max(field, 1u)) - format.bias - f.fractionBits;
-  return v;
+  v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
+  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (128 - payloadBits) : 0;
+  v.notes = Flag(nan && !quiet, kNanQuieted);
 }
 
 RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
@@ -117,7 +113,7 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count) {
   const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) values[i] = DecodeOne(format, fields, images[i]);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
 }
 
 void EncodeIeee(const Format& format, Direction direction, const ExactValue* values,

@@ -4,7 +4,9 @@
 #include "recode_generic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "codec.h"
 #include "recode_outcomes.h"
@@ -33,6 +35,65 @@ void Scatter(const ElementLayout& layout, std::size_t size, const RegisterImage*
       out[i * size + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
     }
   }
+}
+
+std::uint32_t Swapped(std::uint32_t word) {
+  return __builtin_bswap32(word);
+}
+std::uint64_t Swapped(std::uint64_t word) {
+  return __builtin_bswap64(word);
+}
+
+// Elements of a processor word in its own byte order or the reverse, which is what the layouts
+// of the usual orders come to: a word's load or store instead of a byte's.
+template <typename Word, bool kSwap>
+void GatherWords(const ElementLayout&, std::size_t, const std::byte* in, RegisterImage* images,
+                 std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    Word word;
+    std::memcpy(&word, in + i * sizeof word, sizeof word);
+    if constexpr (kSwap) word = Swapped(word);
+    images[i] = word;
+  }
+}
+
+template <typename Word, bool kSwap>
+void ScatterWords(const ElementLayout&, std::size_t, const RegisterImage* images, std::byte* out,
+                  std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    auto word = static_cast<Word>(images[i]);
+    if constexpr (kSwap) word = Swapped(word);
+    std::memcpy(out + i * sizeof word, &word, sizeof word);
+  }
+}
+
+using GatherRun = void (*)(const ElementLayout&, std::size_t, const std::byte*, RegisterImage*,
+                           std::size_t);
+using ScatterRun = void (*)(const ElementLayout&, std::size_t, const RegisterImage*, std::byte*,
+                            std::size_t);
+
+struct Mover {
+  GatherRun gather;
+  ScatterRun scatter;
+};
+
+template <typename Word, bool kSwap>
+constexpr Mover kWordMover{&GatherWords<Word, kSwap>, &ScatterWords<Word, kSwap>};
+
+Mover MoverOf(const ElementLayout& layout, std::size_t size) {
+  constexpr bool kLittleHost = std::endian::native == std::endian::little;
+  const bool little = layout == LittleEndianLayout(size);
+  const bool big = layout == BigEndianLayout(size);
+  if (little || big) {
+    const bool swap = big == kLittleHost;
+    if (size == sizeof(std::uint32_t)) {
+      return swap ? kWordMover<std::uint32_t, true> : kWordMover<std::uint32_t, false>;
+    }
+    if (size == sizeof(std::uint64_t)) {
+      return swap ? kWordMover<std::uint64_t, true> : kWordMover<std::uint64_t, false>;
+    }
+  }
+  return {&Gather, &Scatter};
 }
 
 // A number cut toward zero to `bits` significant bits, as the working value's binary64 read
@@ -65,12 +126,15 @@ void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format&
   const bool cutFirst = truncate && to.truncate == TruncateRule::kNearestOfBinary64;
   const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
 
+  const GatherRun gather = MoverOf(inLayout, from.size).gather;
+  const ScatterRun scatter = MoverOf(outLayout, to.size).scatter;
+
   RegisterImage images[kRun];
   ExactValue values[kRun];
   std::uint32_t flags[kRun];
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
-    Gather(inLayout, from.size, in, images, run);
+    gather(inLayout, from.size, in, images, run);
     Tally<> tally;
     if (from.id != to.id) {
       CodecOf(from).decode(from, images, values, run);
@@ -80,7 +144,7 @@ void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format&
       CodecOf(to).encode(to, direction, values, images, flags, run);
       for (std::size_t i = 0; i < run; ++i) tally.Add(flags[i]);
     }
-    Scatter(outLayout, to.size, images, out, run);
+    scatter(outLayout, to.size, images, out, run);
     tally.AddTo(counts, run);
     in += run * from.size;
     out += run * to.size;
