@@ -6,6 +6,8 @@
 // the last digit; zero of either sign as the all-zero pattern, a magnitude below the lowest
 // normalized one as zero, a magnitude beyond the largest one (rounded, or an infinity) as the
 // largest of its sign, a NaN as the positive largest magnitude.
+#include <bit>
+
 #include "codec.h"
 #include "recode_outcomes.h"
 
@@ -18,6 +20,7 @@ using Class = ExactValue::Class;
 struct Fields {
   int fractionBits;
   int digitBits;
+  int digitShift;  // log2(digitBits): a digit's bits are a power of 2
   int signShift;
   int maxCharacteristic;
   Uint128 fractionMask;
@@ -26,6 +29,7 @@ struct Fields {
   explicit Fields(const Format& format)
       : fractionBits(format.fractionBits),
         digitBits(format.radixBits),
+        digitShift(std::countr_zero(static_cast<unsigned>(format.radixBits))),
         signShift(format.fractionBits + format.exponentBits),
         maxCharacteristic((1 << format.exponentBits) - 1),
         fractionMask((Uint128{1} << format.fractionBits) - 1),
@@ -51,11 +55,6 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
             Flag(fraction != 0 && characteristic == 0, kCharacteristicZeroRead);
 }
 
-// The whole part of x / d, rounded down, for a negative x too.
-int FloorDivide(int x, int d) {
-  return x >= 0 ? x / d : -((-x + d - 1) / d);
-}
-
 RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
                         const ExactValue& v, std::uint32_t& flags) {
   const Uint128 sign = Uint128{v.negative} << f.signShift;
@@ -78,7 +77,8 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   // Scale: the characteristic of the normalized form, 16^(c - bias - 1) <= magnitude < 16^(c -
   // bias), judged on the exact value at the low end of the range.
   const int leading = v.exponent + BitLength(v.significand) - 1;
-  int characteristic = FloorDivide(leading, f.digitBits) + 1 + format.bias;
+  // The shift of a negative number rounds down, as the characteristic needs.
+  int characteristic = (leading >> f.digitShift) + 1 + format.bias;
   if (characteristic < 0) {
     flags = notes | kUnderflowedToZero;
     return 0;
