@@ -32,7 +32,7 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
   const std::size_t size = ElementSize(recoding.from);
   const bool kernelWord = size == sizeof(std::uint64_t) || size == sizeof(std::uint32_t);
   if (recoding.fromOrder != recoding.toOrder && !kernelWord) {
-    recode::RecodeGeneric(recoding, in.data(), out.data(), elements, counts);
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return;
   }
   if (recoding.fromOrder != recoding.toOrder) {
@@ -59,7 +59,7 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
   if (out.size() < outSize) return RecodeStatus::kOutputTooSmall;
   if (!inPlace && Overlap(in, out.first(outSize))) return RecodeStatus::kOverlap;
   if (loops == RecodeLoops::kGeneric) {
-    recode::RecodeGeneric(recoding, in.data(), out.data(), elements, counts);
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return RecodeStatus::kDone;
   }
   if (recoding.from == recoding.to) {
@@ -75,7 +75,7 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
   if (loop == nullptr) {
-    recode::RecodeGeneric(recoding, in.data(), out.data(), elements, counts);
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
   } else {
     loop(in.data(), out.data(), elements, counts);
   }

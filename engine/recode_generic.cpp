@@ -109,7 +109,7 @@ void CutToSignificantBits(ExactValue& value, int bits) {
 
 }  // namespace
 
-void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
+void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts) {
   RecodeRows(FormatOf(recoding.from), LayoutOf(recoding.from, recoding.fromOrder),
              FormatOf(recoding.to), LayoutOf(recoding.to, recoding.toOrder), recoding.rounding, in,

@@ -9,7 +9,7 @@ namespace kelvarin::recode {
 
 // Recodes `elements` elements of checked arrays (see Recode) and adds their counts. The same
 // format on both sides moves the bytes only.
-void RecodeGeneric(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
+void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts);
 
 // The same for rows and layouts given, which need not be the registry's.
