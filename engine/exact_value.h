@@ -43,23 +43,24 @@ inline int BitLength(Uint128 x) {
   return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
 }
 
+// A significand rounded to a whole number of units, and whether bits were dropped: returned
+// together in registers, since a flag written through a reference goes to memory a byte wide and
+// comes back a word wide, which stalls store forwarding.
+struct Rounded {
+  Uint128 value;
+  bool inexact;
+};
+
 // x / 2^shift as a whole number in the direction given (a negative shift multiplies, exactly
-// when the result fits); `inexact` tells whether bits were dropped.
-inline Uint128 ShiftRightRounded(Uint128 x, int shift, Direction direction, bool& inexact) {
-  if (shift <= 0) {
-    inexact = false;
-    return x << -shift;
-  }
-  if (shift > 128) {
-    inexact = x != 0;
-    return 0;
-  }
+// when the result fits).
+inline Rounded ShiftRightRounded(Uint128 x, int shift, Direction direction) {
+  if (shift <= 0) return {x << -shift, false};
+  if (shift > 128) return {0, x != 0};
   const Uint128 kept = shift == 128 ? 0 : x >> shift;
   const Uint128 rest = shift == 128 ? x : x & ((Uint128{1} << shift) - 1);
-  inexact = rest != 0;
-  if (direction == Direction::kTowardZero) return kept;
+  if (direction == Direction::kTowardZero) return {kept, rest != 0};
   const Uint128 half = Uint128{1} << (shift - 1);
-  return kept + (rest > half || (rest == half && (kept & 1) != 0));
+  return {kept + (rest > half || (rest == half && (kept & 1) != 0)), rest != 0};
 }
 
 }  // namespace kelvarin::recode

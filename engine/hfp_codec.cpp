@@ -89,9 +89,9 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   }
   // Round to the unit of the last digit; a carry out of the fraction moves to the characteristic.
   const int unit = f.digitBits * (characteristic - format.bias) - f.fractionBits;
-  bool inexact = false;
-  Uint128 fraction = ShiftRightRounded(v.significand, unit - v.exponent, direction, inexact);
-  inexact = inexact || v.cut;
+  const Rounded rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
+  Uint128 fraction = rounded.value;
+  const bool inexact = rounded.inexact || v.cut;
   if (fraction > f.fractionMask) {
     fraction >>= f.digitBits;
     if (++characteristic > f.maxCharacteristic) {

@@ -83,23 +83,24 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   const int lowest = 1 - format.bias;
   const int highest = static_cast<int>(f.maxField) - 1 - format.bias;
   const int scale = std::max(leading, lowest);
-  // Round to the unit of the last fraction bit. The significand keeps its leading 1 above the
-  // fraction, which adds 1 to the exponent field, and a carry to 2^(fractionBits + 1) adds 2.
-  bool inexact = false;
-  const Uint128 kept = leading > highest
-                           ? 0
-                           : ShiftRightRounded(v.significand, scale - f.fractionBits - v.exponent,
-                                               direction, inexact);
-  inexact = inexact || v.cut;
-  const Uint128 magnitude =
-      (Uint128{static_cast<unsigned>(scale + format.bias - 1)} << f.fractionBits) + kept;
-  const auto field = static_cast<unsigned>(magnitude >> f.fractionBits);
-  if (leading > highest || field >= f.maxField) {
+  // Beyond the largest finite magnitude, before or after rounding.
+  const auto overflow = [&] {
     const bool toInfinity =
         format.rules.hasInfinity && !format.rules.saturates && direction == Direction::kNearestEven;
     flags = notes | kOverflowed;
     return sign | (toInfinity ? infinity : largest);
-  }
+  };
+  if (leading > highest) return overflow();
+  // Round to the unit of the last fraction bit. The significand keeps its leading 1 above the
+  // fraction, which adds 1 to the exponent field, and a carry to 2^(fractionBits + 1) adds 2.
+  const Rounded rounded =
+      ShiftRightRounded(v.significand, scale - f.fractionBits - v.exponent, direction);
+  const Uint128 kept = rounded.value;
+  const bool inexact = rounded.inexact || v.cut;
+  const Uint128 magnitude =
+      (Uint128{static_cast<unsigned>(scale + format.bias - 1)} << f.fractionBits) + kept;
+  const auto field = static_cast<unsigned>(magnitude >> f.fractionBits);
+  if (field >= f.maxField) return overflow();
   if (kept == 0) {
     flags = notes | kUnderflowedToZero;
     return format.rules.signedZero ? sign : 0;

@@ -101,10 +101,10 @@ Mover MoverOf(const ElementLayout& layout, std::size_t size) {
 void CutToSignificantBits(ExactValue& value, int bits) {
   const int excess = BitLength(value.significand) - bits;
   if (value.kind != ExactValue::Class::kFinite || excess <= 0) return;
-  bool inexact = false;
-  value.significand = ShiftRightRounded(value.significand, excess, Direction::kTowardZero, inexact);
+  const Rounded cut = ShiftRightRounded(value.significand, excess, Direction::kTowardZero);
+  value.significand = cut.value;
   value.exponent += excess;
-  value.cut = value.cut || inexact;
+  value.cut = value.cut || cut.inexact;
 }
 
 }  // namespace
