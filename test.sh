@@ -3,10 +3,11 @@
 # dialog in the real dialog manager, on a private Xvfb display) and a one-minute fuzz run.
 # Then verify-text --short, native and under Wine with one seed: the digests of the two builds'
 # results must be equal.
-# --full also runs verify (native and under Wine) over all 2^32 patterns of each 32-bit format
-# and a billion random ones of each 64-bit format, verify-text in full the same way (10^8 random
-# texts and values a sweep and all 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS
-# (1800 by default) instead of a minute.
+# --full also runs the Windows build's stress tests at full length (label stress), verify (native
+# and under Wine) over all 2^32 patterns of each 32-bit format and a billion random ones of each
+# 64-bit format, verify-text in full the same way (10^8 random texts and values a sweep and all
+# 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default) instead of a
+# minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 # Wine and the prefix path need a home folder, also where the caller's environment has none.
@@ -29,19 +30,56 @@ export WINEPREFIX="$KELVARIN_WINEPREFIX" WINEDEBUG=-all
 read -r DISPLAY xvfb_pid < <(tools/start-xvfb) || { echo "test.sh: no X display" >&2; exit 1; }
 export DISPLAY
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-# One wineserver for the whole run, and Wine's own services and desktop started by a program with
-# nothing of ctest's open: started by the first test instead, they would hold that test's output
-# open, and ctest would wait for it until the last Wine program of the run had ended.
+# One wineserver for the whole run, and Wine's own services and desktop started by programs with
+# nothing of ctest's open. The desktop process (explorer.exe) keeps every file of the program that
+# starts it and lives while any program uses the desktop: started by a test, it would hold that
+# test's output open, and ctest would wait for it until the last Wine program of the run had ended.
+# So a cmd that waits on a pipe nobody writes uses the desktop from before it starts to the end.
 tools/wine-run cmd /c exit </dev/null >/dev/null 2>&1 || true  # makes the prefix on first use
 wineserver -w || true
 wineserver -p </dev/null >/dev/null 2>&1 || true
-tools/wine-run rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+exec {desktop_user}> >(exec tools/wine-run cmd >/dev/null 2>&1)
+tools/wine-run rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 \
+  {desktop_user}>&- || true
 
 status=0
-for preset in linux linux-asan windows fuzz; do
-  echo "=== $preset"
-  if ! cmake --workflow --preset "$preset"; then
-    echo "=== $preset FAILED"
+# The Windows build's tests take longest (the dialog tests have the one display in turn), so that
+# build comes first, alone; its tests then run beside the other presets' workflows, which share no
+# build folder with it. Each runs into a log of its own, shown whole with its time when it ends.
+# --full adds the Windows build's stress tests (label stress), which the test presets leave out.
+mkdir -p build
+declare -A running started
+start() {
+  local name=$1
+  shift
+  ("$@") </dev/null >"build/test-$name.log" 2>&1 {desktop_user}>&- &
+  running[$!]=$name
+  started[$name]=$SECONDS
+}
+windows_tests() {
+  local result=0
+  ctest --preset windows || result=1
+  if [ $full -eq 1 ]; then ctest --preset windows-stress || result=1; fi
+  return $result
+}
+echo "=== windows: configure and build"
+if cmake --preset windows && cmake --build --preset windows; then
+  start windows windows_tests
+else
+  echo "=== windows FAILED"
+  status=1
+fi
+for preset in linux linux-asan fuzz; do start "$preset" cmake --workflow --preset "$preset"; done
+echo "=== ${running[*]} side by side (build/test-PRESET.log)"
+while [ ${#running[@]} -gt 0 ]; do
+  result=0
+  wait -n -p ended "${!running[@]}" || result=$?
+  name=${running[$ended]}
+  unset "running[$ended]"
+  echo "=== $name, $((SECONDS - started[$name])) s"
+  cat "build/test-$name.log"
+  if [ $result -ne 0 ]; then
+    echo "=== $name FAILED"
     status=1
   fi
 done

@@ -1,6 +1,7 @@
 // Benchmarks of Recode: every pair of formats in both roundings, on chunks of the size that
-// kelvarin-cli recodes, beside memcpy of the same bytes; and the streaming loop over memory, a
-// whole input of elements and records of a header and elements.
+// kelvarin-cli recodes, beside memcpy of the same bytes; the streaming loop over memory, a whole
+// input of elements and records of a header and elements; and the generic path of every pair on
+// 64 MiB, beside memcpy of 64 MiB.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -17,6 +18,8 @@ using namespace kelvarin;
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// Larger than any processor's caches: the generic path's figure from memory to memory.
+constexpr std::size_t kLargeBytes = std::size_t{64} << 20;
 
 constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
                                     ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
@@ -36,10 +39,11 @@ void Append(std::vector<std::byte>& bytes, Word word, ByteOrder order) {
 }
 
 // A chunk of mixed patterns of a format in a byte order.
-std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order) {
-  const std::size_t count = kChunkBytes / ElementSize(format);
+std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order,
+                             std::size_t chunkBytes = kChunkBytes) {
+  const std::size_t count = chunkBytes / ElementSize(format);
   std::vector<std::byte> bytes;
-  bytes.reserve(kChunkBytes);
+  bytes.reserve(chunkBytes);
   switch (format) {
     case ArrayFormat::kBinary64:
       for (const std::uint64_t p : bench::MixedDoublePatterns(count)) Append(bytes, p, order);
@@ -60,8 +64,9 @@ std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order) {
 using Recoder = RecodeStatus (*)(const RecodeSpec&, std::span<const std::byte>,
                                  std::span<std::byte>, RecodeCounts&);
 
-void Run(benchmark::State& state, RecodeSpec recoding, Recoder recode, bool inPlace) {
-  std::vector<std::byte> in = Chunk(recoding.from, recoding.fromOrder);
+void Run(benchmark::State& state, RecodeSpec recoding, Recoder recode, bool inPlace,
+         std::size_t chunkBytes) {
+  std::vector<std::byte> in = Chunk(recoding.from, recoding.fromOrder, chunkBytes);
   const std::size_t elements = in.size() / ElementSize(recoding.from);
   std::vector<std::byte> out(elements * ElementSize(recoding.to));
   RecodeCounts counts;
@@ -81,8 +86,8 @@ void Run(benchmark::State& state, RecodeSpec recoding, Recoder recode, bool inPl
 }
 
 // The floor: copying the chunk without converting it.
-void BM_Memcpy(benchmark::State& state) {
-  const std::vector<std::byte> in = Chunk(ArrayFormat::kHfpLong, ByteOrder::kBig);
+void Memcpy(benchmark::State& state, std::size_t chunkBytes) {
+  const std::vector<std::byte> in = Chunk(ArrayFormat::kHfpLong, ByteOrder::kBig, chunkBytes);
   std::vector<std::byte> out(in.size());
   for (auto _ : state) {
     std::memcpy(out.data(), in.data(), in.size());
@@ -91,7 +96,14 @@ void BM_Memcpy(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
 }
+void BM_Memcpy(benchmark::State& state) {
+  Memcpy(state, kChunkBytes);
+}
 BENCHMARK(BM_Memcpy);
+void BM_Memcpy64MiB(benchmark::State& state) {
+  Memcpy(state, kLargeBytes);
+}
+BENCHMARK(BM_Memcpy64MiB);
 
 std::string Label(const char* what, const RecodeSpec& recoding) {
   return std::string(what) + "/" + FormatName(recoding.from) + "-" + OrderName(recoding.fromOrder) +
@@ -99,15 +111,16 @@ std::string Label(const char* what, const RecodeSpec& recoding) {
          (recoding.rounding == Rounding::kNearest ? "nearest" : "truncate");
 }
 
-void Register(const char* what, const RecodeSpec& recoding, Recoder recode, bool inPlace) {
+void Register(const char* what, const RecodeSpec& recoding, Recoder recode, bool inPlace,
+              std::size_t chunkBytes = kChunkBytes) {
   benchmark::RegisterBenchmark(Label(what, recoding).c_str(), [=](benchmark::State& state) {
-    Run(state, recoding, recode, inPlace);
+    Run(state, recoding, recode, inPlace, chunkBytes);
   });
 }
 
 // Each pair of formats in the usual byte orders, both roundings, on the loops chosen at run time
-// and on the portable ones; the same format with the byte order swapped; the byte orders and
-// in-place recoding of the pair the seismic files need most.
+// and on the portable ones, and on the generic path; the same format with the byte order swapped;
+// the byte orders and in-place recoding of the pair the seismic files need most.
 const bool kRegistered = [] {
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
     for (const ArrayFormat from : kFormats) {
@@ -116,6 +129,7 @@ const bool kRegistered = [] {
         const RecodeSpec recoding{from, UsualOrder(from), to, UsualOrder(to), rounding};
         Register("Recode", recoding, &Recode, false);
         Register("RecodePortable", recoding, &RecodePortable, false);
+        Register("RecodeGeneric64MiB", recoding, &RecodeGeneric, false, kLargeBytes);
       }
     }
   }

@@ -582,6 +582,33 @@ def startup_section(results, lines):
     return ratio
 
 
+def cli_startup_section(results, lines):
+    path = os.path.join(results, "startup-cli.json")
+    if not os.path.exists(path):
+        return None
+    runs = {r["command"]: r for r in load(path)["results"]}
+    printf, cli = runs["printf"], runs["kelvarin-cli"]
+    ratio = cli["median"] / printf["median"]
+    lines += [
+        "## 9a. Start-up of kelvarin-cli",
+        "",
+        "`kelvarin-cli 0.1` beside `printf '%s\\n' 0.1` (coreutils), each a whole process started",
+        "without a shell by hyperfine, %d runs each after 20 not counted. The program links" %
+        len(cli["times"]),
+        "libstdc++ and libgcc statically and packs its relative relocations, so that the dynamic",
+        "loader binds only the C library's symbols (all at start-up: `-z now`).",
+        "",
+        "| Program | median ms | fastest ms | slowest ms | ratio |",
+        "|---|---:|---:|---:|---|",
+    ]
+    for name, r in (("printf (baseline)", printf), ("kelvarin-cli 0.1", cli)):
+        lines.append("| %s | %.2f | %.2f | %.2f | %s |" % (
+            name, 1e3 * r["median"], 1e3 * r["min"], 1e3 * r["max"],
+            "%.2f (target ≤ 1.2: %s)" % (ratio, verdict(ratio <= 1.2)) if r is cli else "1.00"))
+    lines.append("")
+    return ratio
+
+
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "comctl32.dll",
                "advapi32.dll", "shell32.dll", "ole32.dll", "ucrtbase.dll"}
 
@@ -732,6 +759,11 @@ def summary_rows(f):
          "≥ 1 M/s, ≥ 20×", verdict(b["slowest"] >= 1e6 and b["least"] >= 20)),
         ("start-up under Wine", "%.2f× the minimal Win32 program" % f["startup"], "≤ 1.1×",
          verdict(f["startup"] <= 1.1)),
+    ]
+    if f.get("cli_startup") is not None:
+        rows.append(("start-up of `kelvarin-cli 0.1`", "%.2f× `printf`" % f["cli_startup"],
+                     "≤ 1.2×", verdict(f["cli_startup"] <= 1.2)))
+    rows += [
         ("Kelvarin.exe", "%.1f KiB stripped, %s" % (
             f["size"][0] / 1024, "system DLLs only" if f["size"][1] else "**other DLLs**"),
          "≤ 256 KiB, system DLLs only", verdict(f["size"][0] <= 256 * 1024 and f["size"][1])),
@@ -757,6 +789,7 @@ def main():
     figures["bulk"] = engine_section(results, body)
     figures["command"] = conversion_section(results, body)
     figures["startup"] = startup_section(results, body)
+    figures["cli_startup"] = cli_startup_section(results, body)
     figures["size"] = size_section(results, body)
     head = [
         "# Performance",

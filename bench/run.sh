@@ -107,6 +107,13 @@ while read -r name options; do
   rm -f "$out/$name.cli" "$out/$name.py"
 done <<<"$list"
 
+echo "=== start-up of kelvarin-cli beside printf" >&2
+# Scripts that call the command once per value pay its start-up each time: a process of a few
+# milliseconds, so many runs, started without a shell.
+hyperfine --style basic -N --runs "$((runs * 100))" --warmup 20 \
+  --export-json "$results/startup-cli.json" \
+  -n printf "printf %s\\n 0.1" -n kelvarin-cli "$linux/kelvarin-cli 0.1" >&2
+
 echo "=== start-up under Wine" >&2
 # A prefix and a wineserver of the benchmark's own, so that no test run shares them.
 export KELVARIN_WINEPREFIX="${KELVARIN_BENCH_WINEPREFIX:-$out/wine}"

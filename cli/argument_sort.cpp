@@ -12,6 +12,12 @@ bool IsIn(const std::vector<std::string>& words, const std::string& word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// `--to` after `--from` is the next option, not the value that was forgotten.
+bool IsOptionName(const OptionNames& names, const std::string& arg) {
+  const std::string name = arg.substr(0, arg.find('='));
+  return IsIn(names.flags, name) || IsIn(names.valueOptions, name);
+}
+
 }  // namespace
 
 std::string SortArguments(int argc, const char* const* argv, const OptionNames& names,
@@ -36,7 +42,7 @@ std::string SortArguments(int argc, const char* const* argv, const OptionNames& 
       std::string value;
       if (equals != std::string::npos) {
         value = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
+      } else if (i + 1 < argc && !IsOptionName(names, argv[i + 1])) {
         value = argv[++i];
       }
       if (value.empty()) return name + " needs a value";

@@ -1,4 +1,5 @@
-// Batch mode: one input text per line of standard input, one result line per input line.
+// Batch mode: one input text per line of standard input, one result line per input line (one
+// block with --explain in text).
 #include "batch.h"
 
 #include <new>
@@ -26,12 +27,17 @@ int RunBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
   LineReader reader(in, kMaxLineBytes);
   FormState form = request.form;
   const ResultStyle style = request.json ? ResultStyle::kJson : ResultStyle::kTabbed;
+  // An explanation in text takes many lines: each input line gets a block of its own, which
+  // names the line and ends with a blank line.
+  const bool blocks = request.explain && !request.json;
   std::string output;
   int status = 0;
   try {
     unsigned long number = 0;
     for (LineReader::Line got; (got = reader.Next(form.m_strInput)) != LineReader::Line::kEnd;) {
       ++number;
+      if (blocks) output += "line " + std::to_string(number) + "\n";
+      const std::size_t start = output.size();
       if (got == LineReader::Line::kTooLong) {
         const std::string problem = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
         Complain("line " + std::to_string(number) + ": " + problem + "; not converted");
@@ -50,7 +56,8 @@ int RunBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
           AppendEmptyRecord(output);  // one output line for each input line
         }
       }
-      output += '\n';
+      if (!blocks || output.size() > start) output += '\n';
+      if (blocks) output += '\n';  // the blank line that ends the block
       if (output.size() >= kChunk) {
         if (!out.Write(output)) return 1;  // a reader that went away wants nothing more
         output.clear();

@@ -73,7 +73,9 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                "reject text that is not one whole number: exactly the groups the bit length asks "
                "for, or one complete decimal number");
   app.add_flag("--explain", request.explain,
-               "also show each pattern's fields, class and exact value, and what it lost");
+               "also show each pattern's fields, class and exact value, and what it lost; with "
+               "TEXT - in text, a block for each input line that begins \"line N\" and ends with "
+               "a blank line");
   app.add_option("TEXT", request.form.m_strInput)->required();
   UseGnuHelp(app, {.usages = {"[OPTION]... TEXT"},
                    .summary = "Convert a number between decimal text, IEEE 754 and System/360 "
@@ -146,6 +148,14 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     if (problem.empty() && operands.size() > 1) {
       problem = "more than one TEXT given: " + operands[1];
     }
+  }
+  // Help comes before any value is checked: `recode --help --from x` prints the help.
+  if (problem.empty() && std::any_of(options.begin(), options.end(), [](const std::string& option) {
+        return option == "--help" || option == "-h";
+      })) {
+    options.assign(subcommand ? 1 : 0, kRecode);
+    options.emplace_back("--help");
+    operands.clear();
   }
   if (!problem.empty()) {
     parse.action = CliParse::Action::kUsageError;

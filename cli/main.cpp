@@ -1,8 +1,10 @@
 // kelvarin-cli: the conversion command of the Kelvarin dialog on the command line.
 #include <new>
 #include <string>
+#include <vector>
 
 #include <kelvarin/byte_stream.h>
+#include <kelvarin/command_arguments.h>
 #include "batch.h"
 #include "command_line.h"
 #include "input_conversion.h"
@@ -63,7 +65,10 @@ int RunConversion(const CliRequest& request) {
 }
 
 int Run(int argc, char** argv) {
-  const CliParse parse = ParseCommandLine(argc, argv);
+  const std::vector<std::string> arguments = CommandArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const CliParse parse = ParseCommandLine(static_cast<int>(pointers.size()), pointers.data());
   switch (parse.action) {
     case CliParse::Action::kUsageError:
       Complain(parse.text + " (" + CommandName(parse.command) + " --help lists the options)");

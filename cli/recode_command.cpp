@@ -53,6 +53,7 @@ void StartProgress(const RecodeRequest& request, const ByteSource& in, Progress&
 }  // namespace
 
 int RunRecode(const RecodeRequest& request) {
+  WatchInterrupts();  // before anything is written, standard output too
   std::string error;
   const bool inFile = request.in != "-";
   const int inFd = inFile ? OpenForReading(request.in, error) : kStandardInput;

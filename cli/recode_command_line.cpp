@@ -80,7 +80,11 @@ HelpPage Page() {
            {"",
             {{"",
               "A progress line is shown on standard error when it is a terminal and IN "
-              "is a file of more than 64 MiB."}}}},
+              "is a file of more than 64 MiB."}}},
+           {"Files:",
+            {{"OUT.kelvarin-XXXXXXXX.tmp",
+              "OUT while it is written, beside it and renamed over it at the end; a run killed "
+              "outright (SIGKILL) may leave it behind: it is safe to delete"}}}},
       .exitStatuses = {{"0", "every element was converted and written"},
                        {"1",
                         "IN cannot be read, OUT cannot be written, or IN does not end with "

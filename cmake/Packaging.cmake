@@ -1,21 +1,28 @@
 # cpack in the build tree: natively the Debian packages kelvarin-cli (the program and its man
 # page) and kelvarin-dev (headers, static libraries, the CMake package); in the Windows build one
-# .zip of the programs with README and LICENSE.
+# .zip of the programs with README.txt, LICENSE.txt and the manual of kelvarin-cli.exe.
 set(CPACK_PACKAGE_NAME kelvarin)
 set(CPACK_PACKAGE_VENDOR "Kelvarin contributors")
-# The address the project's commits are made under; a distributor sets their own.
-set(KELVARIN_PACKAGE_MAINTAINER
-    "Kelvarin contributors <maintainers@users.noreply.c-seed-a3b682d5.example>"
-    CACHE STRING "The Maintainer field of the Debian packages")
+# Whoever makes the Debian packages names themselves, as for Debian's own tools: by default from
+# DEBFULLNAME and DEBEMAIL at configuration. Without it cpack makes no Debian package.
+set(_maintainer "")
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(KELVARIN_PACKAGE_MAINTAINER "${_maintainer}"
+    CACHE STRING "The Maintainer field of the Debian packages: Name <address>")
+if(NOT WIN32 AND NOT KELVARIN_PACKAGE_MAINTAINER)
+  message(STATUS "Debian packages: set KELVARIN_PACKAGE_MAINTAINER (\"Name <address>\") to make them")
+endif()
 set(CPACK_PACKAGE_CONTACT ${KELVARIN_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL programs)
   set(CPACK_PACKAGE_FILE_NAME Kelvarin-${PROJECT_VERSION}-win64)
@@ -29,6 +36,11 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Stripped, the man pages compressed and the changelog written as Debian's helpers do, in the
+  # staged tree before it is packed.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/prepare-package.cmake)
+  set(CPACK_KELVARIN_STRIP ${CMAKE_STRIP})
+  set(CPACK_KELVARIN_CHANGELOG ${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in)
   # Each package's description begins with a summary line of its own, which the project's would
   # otherwise precede.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
@@ -50,7 +62,8 @@ License: MIT.")
 The working value and the array conversions between IEEE 754 binary64/binary32
 and IBM System/360 hexadecimal floating point (Kelvarin::engine), and the
 conversion command of decimal and hexadecimal word text (Kelvarin::convert), as
-static libraries with their headers and a CMake package: find_package(Kelvarin).
+static libraries with their headers, a CMake package (find_package(Kelvarin))
+and a pkg-config file (pkg-config --cflags --libs kelvarin).
 .
 License: MIT.")
 endif()

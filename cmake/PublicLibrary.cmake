@@ -4,6 +4,12 @@
 # projects and by this project's own sources alike. What the
 # libraries link privately (the warnings, fast_float) is linked as $<BUILD_INTERFACE:...>: it is
 # this build's own, and the installed package does not name it.
+# Libraries go to the multiarch folder (lib/x86_64-linux-gnu) wherever the compiler names one, as
+# GNUInstallDirs chooses for the prefix /usr only: the packages' prefix is set at packaging time,
+# after the folders are chosen.
+if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE)
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries")
+endif()
 include(GNUInstallDirs)
 
 # The public headers live in include/kelvarin/ of the source tree, as they are installed.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "recode_generic.h"
 #include "recode_loop.h"
 
 namespace kelvarin {
@@ -28,10 +29,16 @@ bool Swaps(ByteOrder order) {
 // The same format on both sides: only the byte order changes, and every element is exact.
 void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
                std::size_t elements, RecodeCounts& counts, RecodeLoops loops) {
+  const std::size_t size = ElementSize(recoding.from);
+  const bool kernelWord = size == sizeof(std::uint64_t) || size == sizeof(std::uint32_t);
+  if (recoding.fromOrder != recoding.toOrder && !kernelWord) {
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+    return;
+  }
   if (recoding.fromOrder != recoding.toOrder) {
     const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
     const Loop swap =
-        ElementSize(recoding.from) == sizeof(std::uint64_t)
+        size == sizeof(std::uint64_t)
             ? recode::ChooseKernelLoop<recode::Unchanged<std::uint64_t>>(orders, loops)
             : recode::ChooseKernelLoop<recode::Unchanged<std::uint32_t>>(orders, loops);
     swap(in.data(), out.data(), elements, counts);
@@ -51,10 +58,15 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
   if (in.size() % fromSize != 0) return RecodeStatus::kPartialElement;
   if (out.size() < outSize) return RecodeStatus::kOutputTooSmall;
   if (!inPlace && Overlap(in, out.first(outSize))) return RecodeStatus::kOverlap;
+  if (loops == RecodeLoops::kGeneric) {
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+    return RecodeStatus::kDone;
+  }
   if (recoding.from == recoding.to) {
     MoveBytes(recoding, in, out, elements, counts, loops);
     return RecodeStatus::kDone;
   }
+  // The kernels override the generic path for their pairs.
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
   Loop loop =
       recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
@@ -62,7 +74,11 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
     loop =
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
-  loop(in.data(), out.data(), elements, counts);
+  if (loop == nullptr) {
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+  } else {
+    loop(in.data(), out.data(), elements, counts);
+  }
   return RecodeStatus::kDone;
 }
 
@@ -88,6 +104,7 @@ RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
 
 bool LoopsRun(RecodeLoops loops) {
   switch (loops) {
+    case RecodeLoops::kGeneric:
     case RecodeLoops::kPortable:
       return true;
 #ifdef KELVARIN_RECODE_VECTOR_LOOPS
@@ -128,6 +145,11 @@ RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<c
                       std::span<std::byte> out, RecodeCounts& counts) {
   if (!LoopsRun(loops)) return RecodeStatus::kLoopsUnavailable;
   return RecodeWith(recoding, in, out, counts, loops);
+}
+
+RecodeStatus RecodeGeneric(const RecodeSpec& recoding, std::span<const std::byte> in,
+                           std::span<std::byte> out, RecodeCounts& counts) {
+  return RecodeWith(recoding, in, out, counts, RecodeLoops::kGeneric);
 }
 
 RecodeStatus RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,

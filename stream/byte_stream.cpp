@@ -10,38 +10,76 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include <cstdint>
+
+#include "wide_names.h"
 #else
 #include <unistd.h>
 #endif
+
+#include "error_words.h"
 
 namespace kelvarin {
 
 namespace {
 
 // One call of the system's read or write, at most `size` bytes; -1 with errno on failure.
-long long ReadSome(int fd, char* buffer, std::size_t size) {
 #ifdef _WIN32
-  constexpr std::size_t kMost = 1u << 30;
-  return _read(fd, buffer, static_cast<unsigned>(size < kMost ? size : kMost));
-#else
-  return ::read(fd, buffer, size);
-#endif
+
+// The handle itself, since the C run-time names a full disk or a reset connection in other
+// words (a bad descriptor, an invalid argument).
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+constexpr std::size_t kMostAtOnce = 1u << 30;
+
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+  const HANDLE handle = HandleOf(fd);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  DWORD got = 0;
+  if (ReadFile(handle, buffer, static_cast<DWORD>(size < kMostAtOnce ? size : kMostAtOnce), &got,
+               nullptr)) {
+    return got;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer is done
+  errno = detail::ErrnoOf(error);
+  // Another lost pipe or connection, while reading: the other end went away before its end.
+  if (errno == EPIPE) errno = ECONNRESET;
+  return -1;
 }
 
 long long WriteSome(int fd, const char* bytes, std::size_t size) {
-#ifdef _WIN32
-  constexpr std::size_t kMost = 1u << 30;
-  const int put = _write(fd, bytes, static_cast<unsigned>(size < kMost ? size : kMost));
-  // A write to a pipe fails when its reader has gone, which the C run-time reports in other
-  // words (an invalid argument, a bad descriptor).
-  if (put < 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE) {
-    errno = EPIPE;
+  const HANDLE handle = HandleOf(fd);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
   }
-  return put;
-#else
-  return ::write(fd, bytes, size);
-#endif
+  DWORD put = 0;
+  if (WriteFile(handle, bytes, static_cast<DWORD>(size < kMostAtOnce ? size : kMostAtOnce), &put,
+                nullptr)) {
+    return put;
+  }
+  errno = detail::ErrnoOf(GetLastError());
+  return -1;
 }
+
+#else
+
+long long ReadSome(int fd, char* buffer, std::size_t size) {
+  return ::read(fd, buffer, size);
+}
+
+long long WriteSome(int fd, const char* bytes, std::size_t size) {
+  return ::write(fd, bytes, size);
+}
+
+#endif
 
 int CloseDescriptor(int fd) {
 #ifdef _WIN32
@@ -53,7 +91,30 @@ int CloseDescriptor(int fd) {
 
 int OpenDescriptor(const std::string& path, int flags) {
 #ifdef _WIN32
-  return _open(path.c_str(), flags | _O_BINARY | _O_NOINHERIT);
+  // By its wide name, so that any name opens; shared for deletion, so that IN may be OUT.
+  const DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ : GENERIC_WRITE;
+  const HANDLE handle = CreateFileW(detail::FileName(path).c_str(), access,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = detail::ErrnoOf(GetLastError());
+    return -1;
+  }
+  if (GetFileType(handle) == FILE_TYPE_DISK && access == GENERIC_READ) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CloseHandle(handle);
+      errno = EISDIR;
+      return -1;
+    }
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+  }
+  return fd;
 #else
   return ::open(path.c_str(), flags | O_CLOEXEC);
 #endif
@@ -61,7 +122,7 @@ int OpenDescriptor(const std::string& path, int flags) {
 
 int OpenFile(const std::string& path, int flags, const char* what, std::string& error) {
   const int fd = OpenDescriptor(path, flags);
-  if (fd < 0) error = std::string(what) + " " + path + ": " + std::strerror(errno);
+  if (fd < 0) error = std::string(what) + " " + path + ": " + detail::ErrorWords(errno);
   return fd;
 }
 
@@ -100,7 +161,7 @@ std::size_t ByteReader::Read(char* buffer, std::size_t size) {
     const long long got = ReadSome(m_fd, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) continue;
-    SetError("cannot read " + m_name + ": " + std::strerror(errno));
+    SetError("cannot read " + m_name + ": " + detail::ErrorWords(errno));
     return 0;
   }
 }
@@ -112,7 +173,7 @@ void ByteReader::Close() {
 
 void ByteWriter::Fail(const char* what, int error) {
   m_brokenPipe = error == EPIPE;
-  SetError(std::string(what) + " " + m_name + ": " + std::strerror(error));
+  SetError(std::string(what) + " " + m_name + ": " + detail::ErrorWords(error));
 }
 
 bool ByteWriter::Write(std::string_view bytes) {

@@ -3,289 +3,107 @@
 // temporary file behind.
 #include <kelvarin/output_file.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
+#include <chrono>
+#include <cstdio>
+#include <random>
 
 #ifdef _WIN32
-#include <io.h>
 #include <process.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
+
+#include "error_words.h"
+#include "output_target.h"
 
 namespace kelvarin {
 
 namespace {
 
-// The temporary file that an interrupt must remove, or null: read by the signal handler (on
-// Windows by the console control handler's thread), hence atomic.
-std::atomic<const char*> g_temporary{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free);
+using detail::TargetKind;
 
 constexpr int kMostAttempts = 100;  // names taken by other runs before this one gives up
-
-// What OUT names before the run.
-enum class PathKind {
-  kAbsent,
-  kRegular,
-  kDirectory,
-  kDevice,  // or a pipe or a socket: written as it is, since it cannot be replaced
-};
-
-struct PathState {
-  PathKind kind = PathKind::kAbsent;
-  unsigned mode = 0;     // permissions, where the system has them
-  bool writable = true;  // a file its owner protected stays so, though its folder is writable
-};
-
-std::string ErrorText(const std::string& path, int error) {
-  return "cannot write " + path + ": " + std::strerror(error);
-}
+// The temporary file's name keeps this much of OUT's, so that it fits wherever OUT fits.
+constexpr std::size_t kNameStartBytes = 16;
 
 #ifdef _WIN32
-
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
-}
-
-// Held while a temporary file is made and its name published, so that an interrupt in between
-// still finds the name.
-std::mutex g_making;
-
-BOOL WINAPI RemoveOnConsoleEvent(DWORD) {
-  const std::lock_guard<std::mutex> lock(g_making);
-  // Shared for deletion when it was made, the file goes when the process's handles close.
-  if (const char* path = g_temporary.exchange(nullptr)) DeleteFileA(path);
-  // Ends the process as the default handler would, with the status of an interrupt; at once,
-  // since the main thread may hold any lock of the run-time.
-  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
-  return TRUE;
-}
-
-void WatchInterrupts() {
-  static const bool watching = SetConsoleCtrlHandler(RemoveOnConsoleEvent, TRUE) != 0;
-  (void)watching;
-}
-
-// The console control handler runs on a thread of its own: it waits while a file is made and
-// its name published.
-struct InterruptsHeld {
-  std::lock_guard<std::mutex> lock{g_making};
-};
-
-// A new file, shared for deletion so that the console control handler can remove it while it
-// is open; -1 with errno set.
-int CreateNew(const std::string& name) {
-  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = ErrnoOf(GetLastError());
-    return -1;
-  }
-  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY | _O_WRONLY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    errno = EMFILE;
-  }
-  return fd;
-}
-
-int Sync(int fd) {
-  return _commit(fd);
-}
-
-int Close(int fd) {
-  return _close(fd);
-}
-
-int ReplaceWith(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
-  errno = ErrnoOf(GetLastError());
-  return -1;
-}
-
-void Remove(const std::string& name) {
-  DeleteFileA(name.c_str());
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(_getpid());
-}
-
-// What `path` names. The C run-time's stat does not know devices such as NUL; the handle does.
-PathState StateOf(const std::string& path) {
-  const HANDLE handle =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  PathState state;
-  if (handle == INVALID_HANDLE_VALUE) return state;
-  state.kind = PathKind::kDevice;
-  BY_HANDLE_FILE_INFORMATION information;
-  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information)) {
-    const DWORD attributes = information.dwFileAttributes;
-    state.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kDirectory : PathKind::kRegular;
-    state.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
-  }
-  CloseHandle(handle);
-  return state;
-}
-
-std::string Resolved(const std::string& path) {
-  return path;
-}
-
-void TakeMode(int, unsigned) {}
-
+constexpr const char* kSeparators = "/\\:";
 #else
-
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void RemoveOnSignal(int number) {
-  if (const char* path = g_temporary.exchange(nullptr)) unlink(path);
-  // Ends the process as the signal would have: raised again, it comes once this returns.
-  std::signal(number, SIG_DFL);
-  std::raise(number);
-}
-
-void WatchInterrupts() {
-  static bool watching = false;
-  if (watching) return;
-  watching = true;
-  for (const int number : kInterrupts) {
-    struct sigaction before {};
-    sigaction(number, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;  // nohup, or a background job: keep it so
-    struct sigaction action {};
-    action.sa_handler = RemoveOnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(number, &action, nullptr);
-  }
-}
-
-// Interrupts wait while held, so that no file is created that the handler does not know of.
-class InterruptsHeld {
- public:
-  InterruptsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int number : kInterrupts) sigaddset(&held, number);
-    sigprocmask(SIG_BLOCK, &held, &m_before);
-  }
-  ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &m_before, nullptr); }
-
- private:
-  sigset_t m_before;
-};
-
-int CreateNew(const std::string& name) {
-  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-int Sync(int fd) {
-  return ::fsync(fd);
-}
-
-int Close(int fd) {
-  return ::close(fd);
-}
-
-int ReplaceWith(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str());
-}
-
-void Remove(const std::string& name) {
-  ::unlink(name.c_str());
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
-}
-
-PathState StateOf(const std::string& path) {
-  PathState state;
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return state;
-  state.mode = status.st_mode;
-  state.kind = S_ISREG(status.st_mode)   ? PathKind::kRegular
-               : S_ISDIR(status.st_mode) ? PathKind::kDirectory
-                                         : PathKind::kDevice;
-  state.writable = ::access(path.c_str(), W_OK) == 0;
-  return state;
-}
-
-// Replacing a symbolic link would put a file in its place: the file it leads to is replaced.
-std::string Resolved(const std::string& path) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-// The new file gets the permissions of the one it replaces.
-void TakeMode(int fd, unsigned mode) {
-  ::fchmod(fd, static_cast<mode_t>(mode & 07777));
-}
-
+constexpr const char* kSeparators = "/";
 #endif
+
+std::string ErrorText(const std::string& path, int error) {
+  return "cannot write " + path + ": " + detail::ErrorWords(error);
+}
+
+// FILE.kelvarin-NUMBER.tmp beside `file`, FILE being the start of its name in whole UTF-8
+// characters: a leftover says whose it was.
+std::string TemporaryName(const std::string& file, unsigned long long number) {
+  const std::size_t found = file.find_last_of(kSeparators);
+  const std::size_t start = found == std::string::npos ? 0 : found + 1;
+  std::size_t length = std::min(file.size() - start, kNameStartBytes);
+  while (length > 0 && (static_cast<unsigned char>(file[start + length]) & 0xC0) == 0x80) {
+    --length;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%08llx", number & 0xFFFFFFFFu);
+  return file.substr(0, start + length) + ".kelvarin-" + digits + ".tmp";
+}
+
+// A number that differs between runs and between calls, for the temporary file's name.
+unsigned long long Unpredictable() {
+#ifdef _WIN32
+  const auto process = static_cast<unsigned long long>(_getpid());
+#else
+  const auto process = static_cast<unsigned long long>(getpid());
+#endif
+  static std::atomic<unsigned long long> counter{[process] {
+    auto seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      seed ^= static_cast<unsigned long long>(std::random_device{}()) << 32;
+    } catch (...) {  // no source of randomness: the time and the process tell runs apart
+    }
+    return seed ^ (process << 16);
+  }()};
+  // splitmix64: neighbouring counts give unrelated names
+  unsigned long long z = counter.fetch_add(0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
 
 }  // namespace
 
+void WatchInterrupts() {
+  detail::WatchInterrupts();
+}
+
 int OutputFile::Open(const std::string& path, std::string& error) {
   m_path = path;
-  const PathState state = StateOf(path);
-  if (state.kind == PathKind::kDirectory || !state.writable) {
-    error = ErrorText(path, state.kind == PathKind::kDirectory ? EISDIR : EACCES);
+  detail::WatchInterrupts();
+  detail::OutputTarget target = detail::Examine(path);
+  if (target.error == 0 && target.kind == TargetKind::kDirectory) target.error = EISDIR;
+  if (target.error != 0) {
+    error = ErrorText(path, target.error);
     return -1;
   }
-  if (state.kind == PathKind::kDevice) {
-    m_fd = OpenForWriting(path, error);
+  if (target.kind == TargetKind::kStream) {
+    m_fd = target.fd;
     return m_fd;
   }
-  m_target = Resolved(path);
-  WatchInterrupts();
-  const std::string stem = m_target + ".kelvarin-" + std::to_string(ProcessId()) + "-";
+  m_target = target.file;
   int failure = EEXIST;
   for (int attempt = 0; attempt < kMostAttempts && failure == EEXIST; ++attempt) {
-    const std::string name = stem + std::to_string(attempt) + ".tmp";
-    const InterruptsHeld held;
-    m_fd = CreateNew(name);
+    const std::string name = TemporaryName(m_target, Unpredictable());
+    m_fd = detail::CreateTemporary(name);
     if (m_fd < 0) {
       failure = errno;
     } else {
       m_temporary = name;
-      g_temporary.store(m_temporary.c_str());
       failure = 0;
     }
   }
@@ -293,12 +111,12 @@ int OutputFile::Open(const std::string& path, std::string& error) {
     error = ErrorText(path, failure);
     return -1;
   }
-  if (state.kind == PathKind::kRegular) TakeMode(m_fd, state.mode);
+  if (target.kind == TargetKind::kRegular) detail::KeepMarks(m_fd, target.keep);
   return m_fd;
 }
 
 bool OutputFile::Commit(ByteWriter& out, std::string& error) {
-  if (!m_temporary.empty() && Sync(m_fd) != 0) {
+  if (!m_temporary.empty() && detail::Sync(m_fd) != 0) {
     error = ErrorText(m_path, errno);
     return false;
   }
@@ -308,20 +126,20 @@ bool OutputFile::Commit(ByteWriter& out, std::string& error) {
     return false;
   }
   if (m_temporary.empty()) return true;
-  if (ReplaceWith(m_temporary, m_target) != 0) {
-    error = "cannot replace " + m_path + ": " + std::strerror(errno);
+  if (detail::Replace(m_temporary, m_target) != 0) {
+    error = "cannot replace " + m_path + ": " + detail::ErrorWords(errno);
     return false;
   }
-  g_temporary.store(nullptr);
+  detail::ForgetTemporary();
   m_temporary.clear();
   return true;
 }
 
 OutputFile::~OutputFile() {
-  if (m_fd >= 0) Close(m_fd);
+  if (m_fd >= 0) detail::Close(m_fd);
   if (m_temporary.empty()) return;
-  g_temporary.store(nullptr);
-  Remove(m_temporary);
+  detail::ForgetTemporary();
+  detail::Remove(m_temporary);
 }
 
 }  // namespace kelvarin

@@ -23,14 +23,15 @@ RecodeStatus RecodeOnLoops(const RecodeSpec& recoding, std::span<const std::byte
   return RecodeOn(kLoops, recoding, in, out, counts);
 }
 
-inline std::vector<NamedRecoder> LoopRecoders() {
-  static constexpr Recoder kOnLoops[] = {&RecodeOnLoops<RecodeLoops::kPortable>,
-                                         &RecodeOnLoops<RecodeLoops::kAvx2>,
-                                         &RecodeOnLoops<RecodeLoops::kAvx512>};
+// withGeneric false: the kernels' loops alone, which are checked against the generic path.
+inline std::vector<NamedRecoder> LoopRecoders(bool withGeneric = true) {
+  static constexpr Recoder kOnLoops[] = {
+      &RecodeOnLoops<RecodeLoops::kGeneric>, &RecodeOnLoops<RecodeLoops::kPortable>,
+      &RecodeOnLoops<RecodeLoops::kAvx2>, &RecodeOnLoops<RecodeLoops::kAvx512>};
   static_assert(std::size(kOnLoops) == kAllRecodeLoops.size());
   std::vector<NamedRecoder> recoders;
   for (const RecodeLoops loops : kAllRecodeLoops) {
-    if (LoopsRun(loops)) {
+    if (LoopsRun(loops) && (withGeneric || loops != RecodeLoops::kGeneric)) {
       recoders.push_back({std::string("the ") + LoopsName(loops) + " loops",
                           kOnLoops[static_cast<std::size_t>(loops)]});
     }

@@ -52,6 +52,11 @@ BOOL CConvertDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
   UpdateData(FALSE);
+  // The program's one main window asks to be the foreground window before it is shown, so that
+  // showing it activates it as the foreground one and draws its caption active. (Under a window
+  // manager, Wine would activate it in the background first, caption inactive, and leave the
+  // caption so when the manager's focus makes it the foreground window.)
+  ::SetForegroundWindow(m_hWnd);
   return TRUE;  // the focus goes to the first tab stop, the Close button
 }
 

@@ -2,8 +2,8 @@
 
 The help has one layout (cli/help_format.cpp): usage lines, a summary line, paragraphs at the
 margin, "Title:" lines over entries of a term at two columns in and its description further in,
-"Options:", "Exit status:" and "Examples:". The main command's usage names each subcommand, whose
-help becomes a section of its own. The include file gives NAME and SEE ALSO.
+"Options:", "Exit status:", "Examples:" and "Files:". The main command's usage names each
+subcommand, whose help becomes a section of its own. The include file gives NAME and SEE ALSO.
 
 help_to_man.py PROGRAM INCLUDE OUTPUT
 """
@@ -97,7 +97,8 @@ class Help:
         return next((entries for t, entries in self.blocks if t == title), [])
 
     def topics(self):
-        return [(t, e) for t, e in self.blocks if t not in ("Options", "Exit status", "Examples")]
+        return [(t, e) for t, e in self.blocks
+                if t not in ("Options", "Exit status", "Examples", "Files")]
 
 
 def entries_roff(entries, term_style):
@@ -151,8 +152,9 @@ def page(program, include):
     for help in [main] + [h for _, h in subcommands]:
         for term, _, _ in help.block("Examples"):
             out += [".PP", ".nf", escape(term), ".fi"]
-    if "FILES" in sections:
-        out += [".SH FILES", sections["FILES"].strip()]
+    files = [entry for help in [main] + [h for _, h in subcommands] for entry in help.block("Files")]
+    if files:
+        out += [".SH FILES"] + entries_roff(files, lambda term: f"\\fI{escape(term)}\\fR")
     out += [".SH COPYRIGHT", escape(version[1]).replace("(C)", "\\(co")]
     out += [".br\n" + escape(line) for line in version[2:]]
     out += [".SH \"SEE ALSO\"", sections["SEE ALSO"].strip()]

@@ -52,12 +52,16 @@ const char* StatusText(RecodeStatus status);
 [[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
                                   std::span<std::byte> out, RecodeCounts& counts);
 
-// The loops that recode: for any processor, and compiled for vector extensions of x86-64.
-// Recode runs the last of them that the processor has; every one gives the same bits and counts.
-enum class RecodeLoops { kPortable, kAvx2, kAvx512 };
-inline constexpr std::array<const char*, 3> kRecodeLoopsNames{"portable", "avx2", "avx512"};
-inline constexpr std::array<RecodeLoops, 3> kAllRecodeLoops{
-    RecodeLoops::kPortable, RecodeLoops::kAvx2, RecodeLoops::kAvx512};
+// The loops that recode: the generic path, which takes every pair of formats through their
+// exact values, one element at a time; the kernels of the pairs that have them, for any
+// processor and compiled for vector extensions of x86-64 (a pair without a kernel takes the
+// generic path on these too). Recode runs the last of them that the processor has; every one
+// gives the same bits and counts.
+enum class RecodeLoops { kGeneric, kPortable, kAvx2, kAvx512 };
+inline constexpr std::array<const char*, 4> kRecodeLoopsNames{"generic", "portable", "avx2",
+                                                              "avx512"};
+inline constexpr std::array<RecodeLoops, 4> kAllRecodeLoops{
+    RecodeLoops::kGeneric, RecodeLoops::kPortable, RecodeLoops::kAvx2, RecodeLoops::kAvx512};
 
 constexpr const char* LoopsName(RecodeLoops loops) {
   return kRecodeLoopsNames[static_cast<std::size_t>(loops)];
@@ -70,6 +74,10 @@ bool LoopsRun(RecodeLoops loops);
 [[nodiscard]] RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& spec,
                                     std::span<const std::byte> in, std::span<std::byte> out,
                                     RecodeCounts& counts);
+
+// RecodeOn the generic path: for the tests and checks of the kernels.
+[[nodiscard]] RecodeStatus RecodeGeneric(const RecodeSpec& spec, std::span<const std::byte> in,
+                                         std::span<std::byte> out, RecodeCounts& counts);
 
 // RecodeOn the portable loops.
 [[nodiscard]] RecodeStatus RecodePortable(const RecodeSpec& spec, std::span<const std::byte> in,

@@ -20,8 +20,8 @@ expect_match("${name}" ": \"kelvarin-cli - convert [^\n]+\"\n$" "lexgrog's NAME"
 
 file(READ ${PAGE} page)
 expect_match("${page}" "^\\.TH KELVARIN-CLI 1 " "the page's title")
-set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"EXIT STATUS\"" EXAMPLES COPYRIGHT
-    "\"SEE ALSO\"")
+set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"EXIT STATUS\"" EXAMPLES FILES
+    COPYRIGHT "\"SEE ALSO\"")
 string(JOIN "\n(.*\n)?\\.SH " order ${sections})
 expect_match("${page}" "\n\\.SH ${order}\n" "the page's sections, in order")
 expect_match("${page}" "\n\\.SH SYNOPSIS\n\\.B kelvarin\\\\-cli\n[^\n]*TEXT[^\n]*\n\\.br\n\\.B kelvarin\\\\-cli\n\\\\fBrecode\\\\fR "

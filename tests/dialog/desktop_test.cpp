@@ -1,11 +1,12 @@
 // Kelvarin.exe as a person meets it on an X desktop: the caption's icon clicked with the pointer
 // (XTest, through xdotool), the About item chosen from the keyboard, the About box's pixels read
-// back from its X window (xwd -id) and from the screen, with a window manager (openbox) and
-// without one.
+// back from its X window (xwd -id) and from the screen, and the main caption's colour while the
+// dialog has the focus, with a window manager (openbox) and without one.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,10 +156,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   program.Click(kInputTypeButtons[pi.inputType]);
   program.Click(kInputBitsButtons[pi.bits]);
   program.Click(kWordOrderButtons[pi.order]);
-  program.SetText(kIdInputText, Widen(pi.input));
+  program.SetText(IDC_INPUT_TEXT, Widen(pi.input));
   program.Click(kIdConvert);
   const std::vector<std::wstring> before = Shown(program);
-  ASSERT_EQ(program.Text(kIdOutDecimal), Widen(pi.results.decimal));
+  ASSERT_EQ(program.Text(IDC_OUT_DECIMAL), Widen(pi.results.decimal));
 
   // Wine draws the caption itself, so its icon is the program's own window-menu button.
   const POINT icon = CaptionIcon(program.dialog());
@@ -185,7 +186,10 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   ASSERT_FALSE(window.empty()) << "no X window for the About box";
   const std::string picture =
       "/tmp/kelvarin-about-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-  ASSERT_EQ(RunHostShell("xwd -silent -id " + window + " -out '" + picture + "'"), 0);
+  // A window manager maps the box a moment after Wine asks it to; until then xwd cannot read it.
+  ASSERT_TRUE(WaitFor(kWait, [&] {
+    return RunHostShell("xwd -silent -id " + window + " -out '" + picture + "' 2>/dev/null") == 0;
+  })) << "the About box's X window never became readable";
   HWND label = nullptr;
   for (HWND child = GetWindow(about, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
@@ -211,6 +215,93 @@ TEST_P(KelvarinDesktop, AboutBoxFromTheCaptionIconIsDrawnAtOnce) {
   EXPECT_TRUE(IsWindowEnabled(program.dialog()));
   EXPECT_EQ(Shown(program), before);
   EXPECT_TRUE(program.Running());
+}
+
+// The mean colour of a rectangle of the screen, read by import from the X server's frame buffer.
+bool ScreenMeanColour(const RECT& part, COLORREF& mean) {
+  std::string rgb;
+  if (RunHostShell("import -silent -window root -crop " + Geometry(part) +
+                       " +repage miff:- | convert miff:- -scale '1x1!' -format "
+                       "'%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:",
+                   rgb) != 0) {
+    return false;
+  }
+  int r = -1, g = -1, b = -1;
+  if (std::sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b) != 3) return false;
+  mean = RGB(r, g, b);
+  return true;
+}
+
+// The colour halfway along a caption's gradient from one system colour to the other.
+COLORREF Midway(int from, int to) {
+  const COLORREF a = GetSysColor(from), b = GetSysColor(to);
+  return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+             (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+int Distance(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+         std::abs(GetBValue(a) - GetBValue(b));
+}
+
+std::string Describe(COLORREF colour) {
+  return std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
+         std::to_string(GetBValue(colour));
+}
+
+// Once started, the main dialog is the foreground window and, under a window manager, has the X
+// display's focus, and its caption is drawn in the active caption's colours, as a person sees it on
+// the screen: a row of the caption's face between the icon and the buttons, just under its top
+// edge, above the text.
+TEST_P(KelvarinDesktop, MainCaptionIsDrawnActiveWhileItHasTheFocus) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the X display's focus and frame buffer need Wine";
+  if (RunHostShell("command -v xdotool && command -v import && command -v xprop && "
+                   "command -v openbox") != 0) {
+    GTEST_SKIP() << "xdotool, import, xprop or openbox missing (tools/ensure-packages dialog)";
+  }
+  std::unique_ptr<WindowManager> manager;
+  if (GetParam().withWindowManager) {
+    manager = std::make_unique<WindowManager>();
+    ASSERT_TRUE(manager->running()) << "openbox did not start";
+  } else {
+    ASSERT_FALSE(WindowManagerRunning()) << "a window manager runs on the display";
+  }
+
+  KelvarinProcess program(KelvarinPath());
+  ASSERT_NE(program.dialog(), nullptr) << program.error();
+  const std::string window = XWindowOf(program.dialog());
+  ASSERT_FALSE(window.empty()) << "no X window for the dialog";
+  // A window manager gives a new window the X focus; a bare display leaves it with the pointer.
+  if (GetParam().withWindowManager) {
+    std::string focus;
+    const auto focused = [&] {
+      return RunHostShell("xdotool getwindowfocus 2>/dev/null", focus) == 0 &&
+             std::strtoull(focus.c_str(), nullptr, 10) ==
+                 std::strtoull(window.c_str(), nullptr, 10);
+    };
+    EXPECT_TRUE(WaitFor(kWait, focused))
+        << "the X focus is on window " << focus << ", the dialog's is " << window;
+  }
+  EXPECT_TRUE(WaitFor(kWait, [&] { return GetForegroundWindow() == program.dialog(); }));
+  program.Settle();
+
+  RECT frame{};
+  GetWindowRect(program.dialog(), &frame);
+  POINT client{0, 0};
+  ClientToScreen(program.dialog(), &client);
+  const int border = client.x - frame.left;
+  const int caption = client.y - frame.top - border;
+  ASSERT_GT(caption, 4);
+  const RECT row{frame.left + border + caption, frame.top + border + 1,
+                 frame.right - border - 3 * caption, frame.top + border + 2};
+  const COLORREF active = Midway(COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION);
+  const COLORREF inactive = Midway(COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION);
+  ASSERT_GT(Distance(active, inactive), 60) << "the theme draws both captions alike";
+  COLORREF seen = 0;
+  ASSERT_TRUE(ScreenMeanColour(row, seen));
+  EXPECT_LT(Distance(seen, active), Distance(seen, inactive))
+      << "the caption is " << Describe(seen) << ": active " << Describe(active) << ", inactive "
+      << Describe(inactive);
 }
 
 const Desktop kDesktops[] = {{"WindowManager", true}, {"BareDisplay", false}};

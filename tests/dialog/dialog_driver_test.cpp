@@ -70,9 +70,9 @@ class KelvarinDialog : public testing::Test {
   KelvarinProcess& program() { return *program_; }
 
   Results ReadResults() const {
-    return {program_->Text(kIdOutDecimal), program_->Text(kIdOutX86Double),
-            program_->Text(kIdOutX86Single), program_->Text(kIdOutHfpLong),
-            program_->Text(kIdOutHfpShort)};
+    return {program_->Text(IDC_OUT_DECIMAL), program_->Text(IDC_OUT_X86_64),
+            program_->Text(IDC_OUT_X86_32), program_->Text(IDC_OUT_HFP_64),
+            program_->Text(IDC_OUT_HFP_32)};
   }
 
   Shown ReadShown() const {
@@ -97,7 +97,7 @@ class KelvarinDialog : public testing::Test {
   // Enters one worked conversion as a person does: options, text typed, "変換" clicked.
   void Convert(const WorkedConversion& c) const {
     ChooseOptions(c.inputType, c.bits, c.order);
-    program_->Type(kIdInputText, Widen(c.input));
+    program_->Type(IDC_INPUT_TEXT, Widen(c.input));
     program_->Click(kIdConvert);
   }
 
@@ -121,10 +121,10 @@ class KelvarinDialog : public testing::Test {
 };
 
 TEST_F(KelvarinDialog, InitialState) {
-  EXPECT_TRUE(program().Checked(kIdInputDecimal));
-  EXPECT_TRUE(program().Checked(kIdOrderRegister));
-  EXPECT_TRUE(program().Checked(kIdBits64));
-  for (int id : {kIdInputIntel, kIdInputNonIntel, kIdOrderMemory, kIdBits32}) {
+  EXPECT_TRUE(program().Checked(IDC_INPUT_DECIMAL));
+  EXPECT_TRUE(program().Checked(IDC_ORDER_REGISTER));
+  EXPECT_TRUE(program().Checked(IDC_BITS_64));
+  for (int id : {IDC_INPUT_X86HEX, IDC_INPUT_HFPHEX, IDC_ORDER_MEMORY, IDC_BITS_32}) {
     EXPECT_FALSE(program().Checked(id)) << "radio button " << id;
   }
   for (int id : kAllEditBoxes) EXPECT_EQ(program().Text(id), L"") << "edit box " << id;
@@ -157,7 +157,7 @@ TEST_F(KelvarinDialog, WorkedConversions) {
     Convert(c);
     EXPECT_EQ(ReadResults(), Expected(c));
     // The input and options are shown as they were.
-    EXPECT_EQ(program().Text(kIdInputText), input);
+    EXPECT_EQ(program().Text(IDC_INPUT_TEXT), input);
     ExpectOptionsShown(c.inputType, c.bits, c.order);
   }
   // Choosing options never disables or hides a control.
@@ -169,8 +169,8 @@ TEST_F(KelvarinDialog, EmptyInputLeavesResults) {
   Convert(tenth);
   ASSERT_EQ(ReadResults(), Expected(tenth));
 
-  program().Type(kIdInputText, L"");
-  ASSERT_EQ(program().Text(kIdInputText), L"");
+  program().Type(IDC_INPUT_TEXT, L"");
+  ASSERT_EQ(program().Text(IDC_INPUT_TEXT), L"");
   program().Click(kIdConvert);
   EXPECT_EQ(ReadResults(), Expected(tenth));
 
@@ -207,9 +207,9 @@ TEST_F(KelvarinDialog, EscapeAndCloseCommandConvertAndStayOpen) {
     SCOPED_TRACE(ways[i].name);
     const WorkedConversion& c = Worked(rows[i]);
     ChooseOptions(c.inputType, c.bits, c.order);
-    program().Type(kIdInputText, Widen(c.input));
+    program().Type(IDC_INPUT_TEXT, Widen(c.input));
     ways[i].act(program());
-    EXPECT_TRUE(program().WaitForText(kIdOutDecimal, Widen(c.results.decimal), kWait));
+    EXPECT_TRUE(program().WaitForText(IDC_OUT_DECIMAL, Widen(c.results.decimal), kWait));
     program().Settle();
     EXPECT_EQ(ReadResults(), Expected(c));
     EXPECT_TRUE(program().Running());
@@ -240,10 +240,10 @@ TEST_F(KelvarinDialog, EnterPressesTheFocusedButton) {
     return program().Focus() == program().Item(id);
   };
   const WorkedConversion& c = Worked("DecimalTenth");
-  program().Type(kIdInputText, Widen(c.input));
+  program().Type(IDC_INPUT_TEXT, Widen(c.input));
   ASSERT_TRUE(tabTo(kIdConvert));
   program().PressKey(VK_RETURN);
-  EXPECT_TRUE(program().WaitForText(kIdOutDecimal, Widen(c.results.decimal), kWait));
+  EXPECT_TRUE(program().WaitForText(IDC_OUT_DECIMAL, Widen(c.results.decimal), kWait));
   program().Settle();
   EXPECT_EQ(ReadResults(), Expected(c));
   EXPECT_TRUE(program().Running());
@@ -256,25 +256,25 @@ TEST_F(KelvarinDialog, EnterPressesTheFocusedButton) {
 }
 
 TEST_F(KelvarinDialog, RadioGroupsAreIndependent) {
-  program().Click(kIdInputNonIntel);
+  program().Click(IDC_INPUT_HFPHEX);
   ExpectOptionsShown(2, 0, 0);
-  program().Click(kIdOrderMemory);
+  program().Click(IDC_ORDER_MEMORY);
   ExpectOptionsShown(2, 0, 1);
-  program().Click(kIdBits32);
+  program().Click(IDC_BITS_32);
   ExpectOptionsShown(2, 1, 1);
   // The options took: the text reads as a System/360 short pattern, intel results in memory order.
   const WorkedConversion& c = Worked("NonIntelShortMemory");
   ExpectOptionsShown(c.inputType, c.bits, c.order);
-  program().Type(kIdInputText, Widen(c.input));
+  program().Type(IDC_INPUT_TEXT, Widen(c.input));
   program().Click(kIdConvert);
   EXPECT_EQ(ReadResults(), Expected(c));
   ExpectOptionsShown(2, 1, 1);
   // And back, one group at a time.
-  program().Click(kIdInputIntel);
+  program().Click(IDC_INPUT_X86HEX);
   ExpectOptionsShown(1, 1, 1);
-  program().Click(kIdBits64);
+  program().Click(IDC_BITS_64);
   ExpectOptionsShown(1, 0, 1);
-  program().Click(kIdOrderRegister);
+  program().Click(IDC_ORDER_REGISTER);
   ExpectOptionsShown(1, 0, 0);
 }
 
@@ -309,7 +309,7 @@ TEST_F(KelvarinDialog, AboutBoxOpensAndClosesEveryWay) {
       {"close box",
        [](const KelvarinProcess&, HWND about) { PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
-  for (unsigned command : {kIdmAboutBox, kIdmAboutBox | 0xFu}) {
+  for (unsigned command : {unsigned{IDM_ABOUTBOX}, IDM_ABOUTBOX | 0xFu}) {
     for (const Way& way : ways) {
       SCOPED_TRACE(testing::Message()
                    << "system command 0x" << std::hex << command << ", " << way.name);
@@ -360,8 +360,9 @@ PngSize ReadPngSize(const std::string& bytes) {
   return {true, bigEndian(16), bigEndian(20)};
 }
 
-// A picture of the dialog after a conversion (only on Wine's X display): the dialog's frame, and
-// drawn, not one flat colour.
+// A picture of the dialog after a conversion (only on Wine's X display), as the screen shows it
+// (the X server's frame buffer, read by import): the dialog's frame, and drawn, not one flat
+// colour.
 TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
   const WorkedConversion& pi = Worked("IntelPi");
   Convert(pi);
@@ -381,8 +382,7 @@ TEST_F(KelvarinDialog, ScreenshotAfterConversion) {
   const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
                            std::to_string(frame.left) + "+" + std::to_string(frame.top);
   const std::string picture = std::string("png:'") + target + "'";
-  const std::string command =
-      "xwd -root -display \"$DISPLAY\" | convert xwd:- -crop " + crop + " +repage " + picture;
+  const std::string command = "import -silent -window root -crop " + crop + " +repage " + picture;
   ASSERT_EQ(RunHostShell(command), 0) << command;
 
   const PngSize size = ReadPngSize(ReadWholeFile(target));

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "convert_dlg.h"
 #include "kelvarin_process.h"
@@ -105,14 +108,14 @@ TEST(ConvertDialogInProcess, SystemMenuEndsWithSeparatorAndAboutItem) {
   about.cch = 64;
   ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(count - 1), TRUE, &about));
   EXPECT_EQ(about.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW), 0u);
-  EXPECT_EQ(about.wID, kIdmAboutBox);
+  EXPECT_EQ(about.wID, IDM_ABOUTBOX);
   EXPECT_STREQ(text, kAboutMenuText) << Narrow(text);
 
   // The platform's Close item is still there, and the About item is there once.
   EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
   int aboutItems = 0;
   for (int i = 0; i < count; ++i) {
-    if (GetMenuItemID(menu, i) == kIdmAboutBox) ++aboutItems;
+    if (GetMenuItemID(menu, i) == IDM_ABOUTBOX) ++aboutItems;
   }
   EXPECT_EQ(aboutItems, 1);
   EXPECT_EQ(running.End(), IDOK);
@@ -133,7 +136,7 @@ TEST(ConvertDialogInProcess, StoringGivesTheIndexOfEachGroup) {
     running.Click(kWordOrderButtons[c.order]);
     running.Click(kInputBitsButtons[c.bits]);
     const std::wstring input = L"１６進　C276 A000";  // stored as the ANSI code page writes it
-    SendMessageW(running.Item(kIdInputText), WM_SETTEXT, 0,
+    SendMessageW(running.Item(IDC_INPUT_TEXT), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(input.c_str()));
     // The Close button stores the controls before the dialog ends.
     EXPECT_EQ(running.End(), IDOK);
@@ -149,7 +152,7 @@ TEST(ConvertDialogInProcess, StoringAGroupWithoutSelectionGivesMinusOne) {
   ProbedConvertDlg dialog;
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
-  SendMessageW(running.Item(kIdInputDecimal), BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(running.Item(IDC_INPUT_DECIMAL), BM_SETCHECK, BST_UNCHECKED, 0);
   EXPECT_EQ(running.End(), IDOK);
   EXPECT_EQ(dialog.m_form.m_nInputType, -1);
   EXPECT_EQ(dialog.m_form.m_nWordOrder, 0);
@@ -170,16 +173,14 @@ TEST(ConvertDialogInProcess, LoadingShowsTheMembers) {
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
   for (int id : kAllRadioButtons) {
-    const bool selected = id == kIdInputNonIntel || id == kIdOrderMemory || id == kIdBits32;
+    const bool selected = id == IDC_INPUT_HFPHEX || id == IDC_ORDER_MEMORY || id == IDC_BITS_32;
     EXPECT_EQ(running.Checked(id), selected) << "radio button " << id;
   }
   // Each member lands in its own box (1011 and 1012, 1013 and 1014 are bound crosswise).
-  const std::pair<int, const wchar_t*> shown[] = {{kIdInputText, L"C276 A000"},
-                                                  {kIdOutDecimal, L"-118.625000"},
-                                                  {kIdOutX86Double, L"0000 0000 A800 C05D"},
-                                                  {kIdOutX86Single, L"4000 C2ED"},
-                                                  {kIdOutHfpLong, L"C276 A000 0000 0000"},
-                                                  {kIdOutHfpShort, L"C276 A000"}};
+  const std::pair<int, const wchar_t*> shown[] = {
+      {IDC_INPUT_TEXT, L"C276 A000"},           {IDC_OUT_DECIMAL, L"-118.625000"},
+      {IDC_OUT_X86_64, L"0000 0000 A800 C05D"}, {IDC_OUT_X86_32, L"4000 C2ED"},
+      {IDC_OUT_HFP_64, L"C276 A000 0000 0000"}, {IDC_OUT_HFP_32, L"C276 A000"}};
   for (const auto& [id, text] : shown) {
     EXPECT_EQ(KelvarinProcess::WindowText(running.Item(id)), text) << "edit box " << id;
   }
@@ -191,7 +192,7 @@ TEST(ConvertDialogInProcess, DragIconIsTheIconTheConstructorLoaded) {
   const HICON loaded = dialog.LoadedIcon();
   ASSERT_NE(loaded, nullptr);
   // LoadIcon hands out one shared handle per module and resource.
-  EXPECT_EQ(loaded, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIdrMainFrame)));
+  EXPECT_EQ(loaded, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)));
   EXPECT_EQ(dialog.DragIcon(), static_cast<HCURSOR>(loaded));
   RunningDialog running(dialog);
   ASSERT_NE(running.window(), nullptr);
@@ -203,6 +204,79 @@ TEST(ConvertDialogInProcess, DragIconIsTheIconTheConstructorLoaded) {
             loaded);
   EXPECT_EQ(running.End(), IDOK);
   EXPECT_EQ(dialog.LoadedIcon(), loaded);
+}
+
+// The room an edit box gives its text: the client area less the left and right margins.
+int TextRoom(HWND edit) {
+  RECT client{};
+  GetClientRect(edit, &client);
+  const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+  return client.right - client.left - LOWORD(margins) - HIWORD(margins);
+}
+
+// The width of a text in the box's own font, as the box draws it.
+int TextWidth(HWND edit, const std::wstring& text) {
+  HDC dc = GetDC(edit);
+  const HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(edit, dc);
+  return size.cx;
+}
+
+// Of the given characters, the one the box's font draws widest.
+wchar_t WidestOf(HWND edit, std::wstring_view characters) {
+  wchar_t widest = characters.front();
+  for (wchar_t c : characters) {
+    if (TextWidth(edit, std::wstring(1, c)) > TextWidth(edit, std::wstring(1, widest))) widest = c;
+  }
+  return widest;
+}
+
+// A text of the form of `pattern` with each x replaced by the character.
+std::wstring Filled(std::wstring pattern, wchar_t character) {
+  for (wchar_t& c : pattern) {
+    if (c == L'x') c = character;
+  }
+  return pattern;
+}
+
+// Every character of the widest text each box shows is in view: the widest 64-bit patterns of
+// the worked conversions in the input box and the 64-bit result boxes, any pattern of the widest
+// hexadecimal digit in the 32-bit ones, and a decimal result of 20 characters in the decimal box.
+// The font and the dots per inch come from the platform (Wine's prefix: tools/wine-run), and the
+// boxes' sizes from the template, so a change of either shows here.
+TEST(ConvertDialogInProcess, WidestTextsFitTheirBoxes) {
+  ProbedConvertDlg dialog;
+  RunningDialog running(dialog);
+  ASSERT_NE(running.window(), nullptr);
+  const std::vector<std::wstring> patterns64 = {L"3FB9 9999 9999 999A", L"C05D A800 0000 0000",
+                                                L"4009 21FB 5444 2D18"};
+  const auto widest32 = [&](int id) {
+    return std::vector<std::wstring>{
+        Filled(L"xxxx xxxx", WidestOf(running.Item(id), L"0123456789ABCDEF"))};
+  };
+  const std::pair<int, std::vector<std::wstring>> boxes[] = {
+      {kIdInputText, patterns64},
+      {kIdOutX86Double, patterns64},
+      {kIdOutHfpLong, patterns64},
+      {kIdOutX86Single, widest32(kIdOutX86Single)},
+      {kIdOutHfpShort, widest32(kIdOutHfpShort)},
+      {kIdOutDecimal, {L"-123456789012.000000"}},
+  };
+  for (const auto& [id, texts] : boxes) {
+    HWND edit = running.Item(id);
+    const int room = TextRoom(edit);
+    for (const std::wstring& text : texts) {
+      const int width = TextWidth(edit, text);
+      EXPECT_LE(width, room) << "\"" << Narrow(text) << "\" in edit box " << id << ": " << width
+                             << " pixels in " << room;
+      std::printf("edit box %d: \"%s\" %d of %d pixels\n", id, Narrow(text).c_str(), width, room);
+    }
+  }
+  EXPECT_EQ(running.End(), IDOK);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Kelvarin.exe under load: inputs of 100,000 characters, 1,000 conversions in a row and the About
-// box opened 100 times, with the results checked, the dialog answering and its memory bounded.
+// Kelvarin.exe under load: long inputs, conversions in a row and the About box opened again and
+// again (100,000 characters, 1,000 and 100 times unless the command line asks for less), with the
+// results checked, the dialog answering and its memory bounded.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,9 +22,8 @@ namespace {
 
 constexpr DWORD kWait = 10000;
 // Growth allowed over the figures taken after warm-up (the runs measured grow by well under
-// 0.1 MiB). A leak of 4 KiB per conversion, or of 40 KiB per About box, goes over it.
+// 0.1 MiB). In full, a leak of 4 KiB per conversion, or of 40 KiB per About box, goes over it.
 constexpr std::size_t kMemoryBound = 4u << 20;
-constexpr std::size_t kLongLength = 100000;
 
 double MiB(std::size_t bytes) {
   return static_cast<double>(bytes) / (1u << 20);
@@ -43,18 +43,18 @@ class KelvarinStress : public testing::Test {
     program_->Click(kInputTypeButtons[c.inputType]);
     program_->Click(kInputBitsButtons[c.bits]);
     program_->Click(kWordOrderButtons[c.order]);
-    program_->SetText(kIdInputText, input);
+    program_->SetText(IDC_INPUT_TEXT, input);
     program_->Click(kIdConvert);
     return ShowsResults(c.results);
   }
   bool Convert(const WorkedConversion& c) { return Convert(c, Widen(c.input)); }
 
   bool ShowsResults(const FiveResults& r) const {
-    return program_->Text(kIdOutDecimal) == Widen(r.decimal) &&
-           program_->Text(kIdOutX86Double) == Widen(r.x86Double) &&
-           program_->Text(kIdOutX86Single) == Widen(r.x86Single) &&
-           program_->Text(kIdOutHfpLong) == Widen(r.hfpLong) &&
-           program_->Text(kIdOutHfpShort) == Widen(r.hfpShort);
+    return program_->Text(IDC_OUT_DECIMAL) == Widen(r.decimal) &&
+           program_->Text(IDC_OUT_X86_64) == Widen(r.x86Double) &&
+           program_->Text(IDC_OUT_X86_32) == Widen(r.x86Single) &&
+           program_->Text(IDC_OUT_HFP_64) == Widen(r.hfpLong) &&
+           program_->Text(IDC_OUT_HFP_32) == Widen(r.hfpShort);
   }
 
   MemoryFigures Baseline() {
@@ -82,18 +82,20 @@ double Since(ULONGLONG start) {
   return static_cast<double>(GetTickCount64() - start);
 }
 
-TEST_F(KelvarinStress, InputOf100000Characters) {
+TEST_F(KelvarinStress, LongInputs) {
   // The number at the start and zeros to the end; the pattern after blanks; a pattern followed by
   // groups that are read past and ignored.
   const WorkedConversion& one = Worked("DecimalOne");
   const WorkedConversion& pi = Worked("IntelPi");
   const WorkedConversion& fifthGroup = Worked("IntelFifthGroupIgnored");
   const std::wstring piInput = Widen(pi.input);
-  std::wstring zeros = L"1." + std::wstring(kLongLength - 2, L'0');
-  std::wstring blanks = std::wstring(kLongLength - piInput.size(), L' ') + piInput;
+  const auto longLength = static_cast<std::size_t>(GetStressCounts().inputLength);
+  ASSERT_GE(longLength, 64u) << "too short to hold the patterns and be long";
+  std::wstring zeros = L"1." + std::wstring(longLength - 2, L'0');
+  std::wstring blanks = std::wstring(longLength - piInput.size(), L' ') + piInput;
   std::wstring groups = L"3FF0 0000 0000 0000";
-  while (groups.size() < kLongLength) groups += L" FFFF";
-  groups.resize(kLongLength);
+  while (groups.size() < longLength) groups += L" FFFF";
+  groups.resize(longLength);
   struct Case {
     const WorkedConversion* c;
     const std::wstring* input;
@@ -112,36 +114,36 @@ TEST_F(KelvarinStress, InputOf100000Characters) {
     program().Click(kInputBitsButtons[k.c->bits]);
     program().Click(kWordOrderButtons[k.c->order]);
     ULONGLONG step = GetTickCount64();
-    program().SetText(kIdInputText, *k.input);
+    program().SetText(IDC_INPUT_TEXT, *k.input);
     typing += Since(step);
     step = GetTickCount64();
     program().Click(kIdConvert);
     converting += Since(step);
     const FiveResults& r = k.c->results;
-    EXPECT_EQ(program().Text(kIdOutDecimal), Widen(r.decimal));
-    EXPECT_EQ(program().Text(kIdOutX86Double), Widen(r.x86Double));
-    EXPECT_EQ(program().Text(kIdOutX86Single), Widen(r.x86Single));
-    EXPECT_EQ(program().Text(kIdOutHfpLong), Widen(r.hfpLong));
-    EXPECT_EQ(program().Text(kIdOutHfpShort), Widen(r.hfpShort));
+    EXPECT_EQ(program().Text(IDC_OUT_DECIMAL), Widen(r.decimal));
+    EXPECT_EQ(program().Text(IDC_OUT_X86_64), Widen(r.x86Double));
+    EXPECT_EQ(program().Text(IDC_OUT_X86_32), Widen(r.x86Single));
+    EXPECT_EQ(program().Text(IDC_OUT_HFP_64), Widen(r.hfpLong));
+    EXPECT_EQ(program().Text(IDC_OUT_HFP_32), Widen(r.hfpShort));
     // The whole text went into the form state and came back into the box.
-    EXPECT_TRUE(program().Text(kIdInputText) == *k.input);
+    EXPECT_TRUE(program().Text(IDC_INPUT_TEXT) == *k.input);
     EXPECT_TRUE(program().Responsive(kWait));
   }
   const double elapsed = Since(start);
   std::printf(
       "stress long input: %zu conversions of %zu characters; setting the text %.0f ms, "
       "converting %.0f ms each\n",
-      std::size(cases), kLongLength, typing / std::size(cases), converting / std::size(cases));
+      std::size(cases), longLength, typing / std::size(cases), converting / std::size(cases));
   ExpectBounded("long input", before, elapsed);
 }
 
-TEST_F(KelvarinStress, ThousandConversionsInARow) {
+TEST_F(KelvarinStress, ConversionsInARow) {
   for (const WorkedConversion& c : kWorkedConversions) ASSERT_TRUE(Convert(c)) << c.name;
   const MemoryFigures before = Baseline();
   const ULONGLONG start = GetTickCount64();
-  constexpr int kConversions = 1000;
+  const int conversions = GetStressCounts().conversions;
   int wrong = 0;
-  for (int i = 0; i < kConversions; ++i) {
+  for (int i = 0; i < conversions; ++i) {
     const WorkedConversion& c =
         kWorkedConversions[static_cast<std::size_t>(i) % kWorkedConversions.size()];
     if (!Convert(c)) {
@@ -154,19 +156,19 @@ TEST_F(KelvarinStress, ThousandConversionsInARow) {
   }
   const double elapsed = Since(start);
   EXPECT_EQ(wrong, 0);
-  std::printf("stress conversions: %d in %.0f ms, %.2f ms each\n", kConversions, elapsed,
-              elapsed / kConversions);
-  ExpectBounded("1000 conversions", before, elapsed);
+  std::printf("stress conversions: %d in %.0f ms, %.2f ms each\n", conversions, elapsed,
+              elapsed / conversions);
+  ExpectBounded("conversions", before, elapsed);
 }
 
 // On Xvfb, which runs no window manager, Wine waits 2 s for one to withdraw each closed box, so
 // this run takes minutes there; the time is Wine's, not the dialog's.
-TEST_F(KelvarinStress, AboutBoxHundredTimes) {
+TEST_F(KelvarinStress, AboutBoxAgainAndAgain) {
   const WorkedConversion& c = Worked("NonIntelShortMemory");
   ASSERT_TRUE(Convert(c));
-  const std::wstring input = program().Text(kIdInputText);
+  const std::wstring input = program().Text(IDC_INPUT_TEXT);
   auto openAndClose = [&](int i) {
-    PostMessageW(program().dialog(), WM_SYSCOMMAND, kIdmAboutBox | static_cast<unsigned>(i % 16),
+    PostMessageW(program().dialog(), WM_SYSCOMMAND, IDM_ABOUTBOX | static_cast<unsigned>(i % 16),
                  0);
     HWND about = program().WaitForAboutBox(kWait);
     if (about == nullptr) return false;
@@ -189,16 +191,16 @@ TEST_F(KelvarinStress, AboutBoxHundredTimes) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(openAndClose(i));  // warm-up
   const MemoryFigures before = Baseline();
   const ULONGLONG start = GetTickCount64();
-  constexpr int kOpenings = 100;
-  for (int i = 0; i < kOpenings; ++i) ASSERT_TRUE(openAndClose(i)) << "opening " << i;
+  const int openings = GetStressCounts().aboutBoxes;
+  for (int i = 0; i < openings; ++i) ASSERT_TRUE(openAndClose(i)) << "opening " << i;
   const double elapsed = Since(start);
-  std::printf("stress About box: %d openings in %.0f ms, %.1f ms each\n", kOpenings, elapsed,
-              elapsed / kOpenings);
+  std::printf("stress About box: %d openings in %.0f ms, %.1f ms each\n", openings, elapsed,
+              elapsed / openings);
   // The main dialog kept its input, options and results.
-  EXPECT_EQ(program().Text(kIdInputText), input);
+  EXPECT_EQ(program().Text(IDC_INPUT_TEXT), input);
   EXPECT_TRUE(ShowsResults(c.results));
-  EXPECT_TRUE(program().Checked(kIdInputNonIntel) && program().Checked(kIdBits32) &&
-              program().Checked(kIdOrderMemory));
+  EXPECT_TRUE(program().Checked(IDC_INPUT_HFPHEX) && program().Checked(IDC_BITS_32) &&
+              program().Checked(IDC_ORDER_MEMORY));
   ExpectBounded("About box", before, elapsed);
 }
 

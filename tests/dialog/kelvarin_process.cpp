@@ -136,7 +136,7 @@ void KelvarinProcess::Settle() const {
   // shows, all that was posted before it has been handled. The box is read-only, so the limit
   // never matters to it.
   const auto limit = static_cast<LRESULT>(1000000 + ++settleCount_ % 1000);
-  HWND box = Item(kIdOutDecimal);
+  HWND box = Item(IDC_OUT_DECIMAL);
   PostMessageW(box, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
   WaitUntil(10000, [&] { return SendMessageW(box, EM_GETLIMITTEXT, 0, 0) == limit; });
 }

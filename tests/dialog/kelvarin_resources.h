@@ -1,55 +1,41 @@
-// What Kelvarin.exe must hold: identifiers, texts, both dialog templates, the string table, the
-// icon group and the version block, written once as data for the tests that check them.
+// What Kelvarin.exe must hold: texts, both dialog templates, the string table, the icon group and
+// the version block, written once as data for the tests that check them; the identifiers and the
+// version numbers are the program's own, from resource.h and the generated version header.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 #include <span>
 
+#include "kelvarin_version.h"
+#include "resource.h"
+
 namespace dialog_test {
 
-constexpr std::uint16_t kLanguageJapanese = 0x0411;
+constexpr std::uint16_t kLanguageJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 
-// Resource numbers.
-constexpr std::uint16_t kIddAboutBox = 100;
-constexpr std::uint16_t kIdsAboutBox = 101;
-constexpr std::uint16_t kIddConvertDialog = 102;
-constexpr std::uint16_t kIdrMainFrame = 128;
-constexpr std::uint16_t kVersionResource = 1;
-constexpr unsigned kIdmAboutBox = 0x0010;
-
-// Control identifiers of the main dialog.
-constexpr int kIdClose = 1;    // IDOK, "閉じる"
-constexpr int kIdConvert = 2;  // IDCANCEL, "変換"
-constexpr int kIdInputDecimal = 1003;
-constexpr int kIdInputIntel = 1005;
-constexpr int kIdInputNonIntel = 1007;
-constexpr int kIdOutDecimal = 1009;
-constexpr int kIdInputText = 1010;
-constexpr int kIdOutX86Double = 1011;
-constexpr int kIdOutX86Single = 1012;
-constexpr int kIdOutHfpLong = 1013;
-constexpr int kIdOutHfpShort = 1014;
-constexpr int kIdOrderRegister = 1017;
-constexpr int kIdOrderMemory = 1018;
-constexpr int kIdBits64 = 1021;
-constexpr int kIdBits32 = 1022;
+// The main dialog's two push buttons are the dialog manager's IDOK and IDCANCEL.
+constexpr int kIdClose = IDOK;        // "閉じる"
+constexpr int kIdConvert = IDCANCEL;  // "変換"
 
 // The radio buttons of each group, by index; the option members hold these indices.
-constexpr int kInputTypeButtons[] = {kIdInputDecimal, kIdInputIntel, kIdInputNonIntel};
-constexpr int kWordOrderButtons[] = {kIdOrderRegister, kIdOrderMemory};
-constexpr int kInputBitsButtons[] = {kIdBits64, kIdBits32};
-constexpr int kAllRadioButtons[] = {kIdInputDecimal,  kIdInputIntel,  kIdInputNonIntel,
-                                    kIdOrderRegister, kIdOrderMemory, kIdBits64,
-                                    kIdBits32};
+constexpr int kInputTypeButtons[] = {IDC_INPUT_DECIMAL, IDC_INPUT_X86HEX, IDC_INPUT_HFPHEX};
+constexpr int kWordOrderButtons[] = {IDC_ORDER_REGISTER, IDC_ORDER_MEMORY};
+constexpr int kInputBitsButtons[] = {IDC_BITS_64, IDC_BITS_32};
+constexpr int kAllRadioButtons[] = {IDC_INPUT_DECIMAL,  IDC_INPUT_X86HEX, IDC_INPUT_HFPHEX,
+                                    IDC_ORDER_REGISTER, IDC_ORDER_MEMORY, IDC_BITS_64,
+                                    IDC_BITS_32};
 // The six edit boxes: the input first, then the five results.
-constexpr int kAllEditBoxes[] = {kIdInputText,    kIdOutDecimal, kIdOutX86Double,
-                                 kIdOutX86Single, kIdOutHfpLong, kIdOutHfpShort};
+constexpr int kAllEditBoxes[] = {IDC_INPUT_TEXT, IDC_OUT_DECIMAL, IDC_OUT_X86_64,
+                                 IDC_OUT_X86_32, IDC_OUT_HFP_64,  IDC_OUT_HFP_32};
 
 inline constexpr const wchar_t* kConvertCaption = L"実数値　１６進変換";
 inline constexpr const wchar_t* kAboutCaption = L"Kelvarinのﾊﾞｰｼﾞｮﾝ情報";
 inline constexpr const wchar_t* kAboutMenuText = L"Kelvarin のﾊﾞｰｼﾞｮﾝ情報(&A)...";
 inline constexpr const wchar_t* kDialogFont = L"ＭＳ Ｐゴシック";
-inline constexpr const wchar_t* kVersionLabel = L"Kelvarin Version 1.0";
+inline constexpr const wchar_t* kVersionLabel =
+    L"Kelvarin Version " KELVARIN_VERSION_MAJOR_MINOR_TEXT;
 
 // A control text is exact, or left to the implementer (then it must not be empty), or an
 // ordinal that names a resource.
@@ -105,7 +91,11 @@ constexpr std::uint8_t kIconColours = 16;
 constexpr std::uint16_t kIconBitsPerPixel = 4;
 
 // The version block's fixed part.
-constexpr std::uint32_t kFileVersionMs = 0x00010000, kFileVersionLs = 0x00000001;
+constexpr std::uint16_t kVersionNumbers[] = {KELVARIN_VERSION_NUMBERS};
+constexpr std::uint32_t kFileVersionMs =
+    std::uint32_t{kVersionNumbers[0]} << 16 | kVersionNumbers[1];
+constexpr std::uint32_t kFileVersionLs =
+    std::uint32_t{kVersionNumbers[2]} << 16 | kVersionNumbers[3];
 constexpr std::uint32_t kFileFlagsMask = 0x3F, kFileFlags = 0;
 constexpr std::uint32_t kFileOs = 4;    // VOS__WINDOWS32
 constexpr std::uint32_t kFileType = 1;  // VFT_APP
@@ -117,7 +107,7 @@ struct ExpectedVersionString {
   ExpectedText value;
 };
 extern const std::span<const ExpectedVersionString> kVersionStrings;
-constexpr std::uint16_t kTranslationLanguage = 0x0411;
+constexpr std::uint16_t kTranslationLanguage = kLanguageJapanese;
 constexpr std::uint16_t kTranslationCodePage = 0x04B0;
 
 }  // namespace dialog_test

@@ -151,13 +151,13 @@ void ExpectDialog(Bytes resource, const ExpectedDialog& expected) {
 }
 
 TEST_F(KelvarinResources, ConvertDialogTemplate) {
-  ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(kIddConvertDialog)), kConvertDialogTemplate);
+  ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(IDD_CONVERT_DIALOG)), kConvertDialogTemplate);
 }
 
 // The version line at the foot of the main dialog, whose text the template table leaves open:
 // the resource script builds it from the generated version header.
 TEST_F(KelvarinResources, ConvertDialogVersionLine) {
-  const Bytes resource = Resource(kTypeDialog, MAKEINTRESOURCEW(kIddConvertDialog));
+  const Bytes resource = Resource(kTypeDialog, MAKEINTRESOURCEW(IDD_CONVERT_DIALOG));
   ASSERT_FALSE(resource.empty());
   const DialogTemplate dialog = ReadDialogTemplate(resource.data(), resource.size());
   ASSERT_FALSE(dialog.controls.empty());
@@ -168,17 +168,17 @@ TEST_F(KelvarinResources, ConvertDialogVersionLine) {
 }
 
 TEST_F(KelvarinResources, AboutBoxTemplate) {
-  ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(kIddAboutBox)), kAboutBoxTemplate);
+  ExpectDialog(Resource(kTypeDialog, MAKEINTRESOURCEW(IDD_ABOUTBOX)), kAboutBoxTemplate);
 }
 
 TEST_F(KelvarinResources, StringTableHoldsTheAboutItemAlone) {
-  constexpr std::uint16_t kBlock = kIdsAboutBox / 16 + 1;
+  constexpr std::uint16_t kBlock = IDS_ABOUTBOX / 16 + 1;
   const Bytes block = Resource(kTypeString, MAKEINTRESOURCEW(kBlock));
   ASSERT_FALSE(block.empty());
   const std::vector<std::wstring> strings = ReadStringBlock(block.data(), block.size());
   for (std::size_t i = 0; i < strings.size(); ++i) {
     const std::size_t id = (kBlock - 1u) * 16u + i;
-    if (id == kIdsAboutBox) {
+    if (id == IDS_ABOUTBOX) {
       EXPECT_EQ(strings[i], kAboutMenuText) << Narrow(strings[i]);
     } else {
       EXPECT_EQ(strings[i], L"") << "string " << id;
@@ -186,12 +186,12 @@ TEST_F(KelvarinResources, StringTableHoldsTheAboutItemAlone) {
   }
   // Through the loader too, as the dialog reads it.
   wchar_t text[64] = {};
-  EXPECT_EQ(LoadStringW(module_, kIdsAboutBox, text, 64), 26);
+  EXPECT_EQ(LoadStringW(module_, IDS_ABOUTBOX, text, 64), 26);
   EXPECT_STREQ(text, kAboutMenuText);
 }
 
 TEST_F(KelvarinResources, IconGroupHoldsTwoSixteenColourImages) {
-  const Bytes resource = Resource(kTypeGroupIcon, MAKEINTRESOURCEW(kIdrMainFrame));
+  const Bytes resource = Resource(kTypeGroupIcon, MAKEINTRESOURCEW(IDR_MAINFRAME));
   ASSERT_FALSE(resource.empty());
   const IconGroup group = ReadIconGroup(resource.data(), resource.size());
   EXPECT_EQ(group.reserved, 0);
@@ -228,7 +228,7 @@ TEST_F(KelvarinResources, IconGroupHoldsTwoSixteenColourImages) {
 }
 
 TEST_F(KelvarinResources, VersionBlock) {
-  const Bytes resource = Resource(kTypeVersion, MAKEINTRESOURCEW(kVersionResource));
+  const Bytes resource = Resource(kTypeVersion, MAKEINTRESOURCEW(VS_VERSION_INFO));
   ASSERT_FALSE(resource.empty());
   const VersionNode root = ReadVersionBlock(resource.data(), resource.size());
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
@@ -323,11 +323,11 @@ TEST_F(KelvarinResources, EveryResourceIsJapanese) {
   for (const auto& [type, names] : found.names) types.insert(type);
   const auto id = [](unsigned value) { return L"#" + std::to_wstring(value); };
   EXPECT_EQ(types, (std::set<std::wstring>{id(3), id(5), id(6), id(14), id(16)}));
-  EXPECT_EQ(found.names[id(5)], (std::set<std::wstring>{id(kIddAboutBox), id(kIddConvertDialog)}));
-  EXPECT_EQ(found.names[id(6)], (std::set<std::wstring>{id(kIdsAboutBox / 16 + 1)}));
-  EXPECT_EQ(found.names[id(14)], (std::set<std::wstring>{id(kIdrMainFrame)}));
+  EXPECT_EQ(found.names[id(5)], (std::set<std::wstring>{id(IDD_ABOUTBOX), id(IDD_CONVERT_DIALOG)}));
+  EXPECT_EQ(found.names[id(6)], (std::set<std::wstring>{id(IDS_ABOUTBOX / 16 + 1)}));
+  EXPECT_EQ(found.names[id(14)], (std::set<std::wstring>{id(IDR_MAINFRAME)}));
   EXPECT_EQ(found.names[id(3)].size(), 2u);  // the group's two images
-  EXPECT_EQ(found.names[id(16)], (std::set<std::wstring>{id(kVersionResource)}));
+  EXPECT_EQ(found.names[id(16)], (std::set<std::wstring>{id(VS_VERSION_INFO)}));
   for (const auto& [resource, languages] : found.languages) {
     EXPECT_EQ(languages, std::set<WORD>{kLanguageJapanese}) << Narrow(resource);
   }

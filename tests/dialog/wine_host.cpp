@@ -19,6 +19,7 @@ namespace dialog_test {
 namespace {
 
 std::wstring g_kelvarinPath;
+StressCounts g_stressCounts;
 
 FARPROC WineExport(const char* name) {
   // Wine's own exports; a real Windows has neither.
@@ -95,6 +96,13 @@ const std::wstring& KelvarinPath() {
   return g_kelvarinPath;
 }
 
+void SetStressCounts(const StressCounts& counts) {
+  g_stressCounts = counts;
+}
+const StressCounts& GetStressCounts() {
+  return g_stressCounts;
+}
+
 int RunHostShell(const std::string& command, std::string& output) {
   // Wine starts a Unix program without a process handle to wait on, so the shell reports back
   // through files that both sides can name (Wine maps the host's / to a drive). The status file
@@ -142,16 +150,39 @@ int RunDialogTests(int argc, char** argv) {
   if (const char* fromEnvironment = std::getenv("KELVARIN_EXE")) {
     kelvarin = WindowsPath(fromEnvironment);
   }
+  StressCounts stress;
+  // The value of --name=VALUE in argument, or null when the argument is another.
+  auto value = [](const char* argument, const char* option) -> const char* {
+    const std::size_t length = std::strlen(option);
+    return std::strncmp(argument, option, length) == 0 ? argument + length : nullptr;
+  };
+  // A count of at least one, whole; else -1.
+  auto count = [](const char* text) {
+    char* end = nullptr;
+    const long whole = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && whole >= 1 && whole <= 1000000 ? static_cast<int>(whole)
+                                                                           : -1;
+  };
   for (int i = 1; i < argc; ++i) {
-    constexpr const char* kOption = "--kelvarin=";
-    if (std::strncmp(argv[i], kOption, std::strlen(kOption)) == 0) {
-      kelvarin = WindowsPath(argv[i] + std::strlen(kOption));
+    if (const char* path = value(argv[i], "--kelvarin=")) {
+      kelvarin = WindowsPath(path);
+    } else if (const char* conversions = value(argv[i], "--stress-conversions=")) {
+      stress.conversions = count(conversions);
+    } else if (const char* boxes = value(argv[i], "--stress-about-boxes=")) {
+      stress.aboutBoxes = count(boxes);
+    } else if (const char* length = value(argv[i], "--stress-input-length=")) {
+      stress.inputLength = count(length);
     } else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
     }
   }
+  if (stress.conversions < 0 || stress.aboutBoxes < 0 || stress.inputLength < 0) {
+    std::fprintf(stderr, "a stress count is a whole number from 1 to 1000000\n");
+    return 2;
+  }
   SetKelvarinPath(kelvarin);
+  SetStressCounts(stress);
   if (!DisplayAvailable()) {
     std::printf("No X display (DISPLAY is not set): the dialog tests are skipped.\n");
     return kSkipStatus;

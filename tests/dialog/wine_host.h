@@ -21,6 +21,17 @@ std::wstring WindowsPath(const std::string& path);
 void SetKelvarinPath(const std::wstring& path);
 const std::wstring& KelvarinPath();
 
+// How long the stress cases run: set by main from --stress-conversions=N, --stress-about-boxes=N
+// and --stress-input-length=N, else the full 1,000 conversions, 100 About boxes and inputs of
+// 100,000 characters.
+struct StressCounts {
+  int conversions = 1000;
+  int aboutBoxes = 100;
+  int inputLength = 100000;
+};
+void SetStressCounts(const StressCounts& counts);
+const StressCounts& GetStressCounts();
+
 // Runs a command line with the host's /bin/sh (Wine starts Unix programs directly), waits for it
 // and returns its exit status, or -1 when it could not be started or did not end within a minute.
 int RunHostShell(const std::string& command);

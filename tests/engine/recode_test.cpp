@@ -1,5 +1,6 @@
 // Recode: hand-worked elements, every element against CExtReal (truncation) and the reference
-// model (both roundings) with their counts, byte orders, the same format and in-place recoding.
+// model (both roundings) with their counts, on the generic path and on every kernel, byte orders,
+// the same format and in-place recoding.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,7 +27,7 @@ const std::vector<ArrayFormat> kAllFormats = [] {
 constexpr ByteOrder kOrders[] = {ByteOrder::kLittle, ByteOrder::kBig};
 constexpr Rounding kRoundings[] = {Rounding::kTruncate, Rounding::kNearest};
 
-// Recode as it chooses its loops, and each set of loops.
+// Recode as it chooses its loops, and each set of loops: the generic path and the kernels.
 const std::vector<NamedRecoder> kRecoders = [] {
   std::vector<NamedRecoder> recoders{{"Recode", &Recode}};
   for (const NamedRecoder& r : LoopRecoders()) recoders.push_back(r);

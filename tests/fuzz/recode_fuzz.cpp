@@ -1,4 +1,5 @@
-// Fuzz target of Recode: the options from the first byte, the elements from the rest.
+// Fuzz target of Recode: the formats and options from the first bytes, the elements from the
+// rest; Recode beside the generic path and each kernel's loops, the model and CExtReal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,18 +29,23 @@ constexpr std::size_t kGuardBytes = 16;
   std::abort();
 }
 
-// Bits 0-1 the source, 2-3 the target, 4 and 5 their byte orders, 6 the rounding, 7 in place
-// (where the sizes allow it) rather than into a separate array.
-RecodeSpec RecodingOf(std::uint8_t options) {
+// The header of an input: the source's and the target's rows in the registry (each byte modulo
+// the number of rows), then bit 0 and 1 their byte orders, 2 the rounding, 3 in place (where
+// the sizes allow it) rather than into a separate array.
+constexpr std::size_t kHeaderBytes = 3;
+
+RecodeSpec RecodingOf(const std::uint8_t* header) {
   RecodeSpec recoding;
-  recoding.from = static_cast<ArrayFormat>(options & 3);
-  recoding.to = static_cast<ArrayFormat>(options >> 2 & 3);
-  recoding.fromOrder = (options & 0x10) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
-  recoding.toOrder = (options & 0x20) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
-  recoding.rounding = (options & 0x40) != 0 ? Rounding::kNearest : Rounding::kTruncate;
+  recoding.from = kFormats[header[0] % kFormats.size()].id;
+  recoding.to = kFormats[header[1] % kFormats.size()].id;
+  const std::uint8_t options = header[2];
+  recoding.fromOrder = (options & 1) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  recoding.toOrder = (options & 2) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
+  recoding.rounding = (options & 4) != 0 ? Rounding::kNearest : Rounding::kTruncate;
   return recoding;
 }
 
+// The generic path among them, which every pair without a kernel takes.
 const std::vector<NamedRecoder> kLoops = LoopRecoders();
 
 struct Recoded {
@@ -66,13 +72,12 @@ Recoded RecodeGuarded(const RecodeSpec& recoding, std::span<const std::byte> in,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const RecodeSpec recoding = RecodingOf(data[0]);
-  const bool inPlace =
-      (data[0] & 0x80) != 0 && ElementSize(recoding.from) == ElementSize(recoding.to);
+  if (size < kHeaderBytes) return 0;
+  const RecodeSpec recoding = RecodingOf(data);
+  const bool inPlace = (data[2] & 8) != 0 && ElementSize(recoding.from) == ElementSize(recoding.to);
   const std::size_t fromSize = ElementSize(recoding.from);
-  const std::size_t elements = (size - 1) / fromSize;
-  const std::span<const std::byte> in(reinterpret_cast<const std::byte*>(data + 1),
+  const std::size_t elements = (size - kHeaderBytes) / fromSize;
+  const std::span<const std::byte> in(reinterpret_cast<const std::byte*>(data + kHeaderBytes),
                                       elements * fromSize);
 
   const Recoded whole = RecodeGuarded(recoding, in, &Recode);

@@ -2,6 +2,7 @@
 # package: their metadata, their files, the library's SONAME, and the module imported from the
 # unpacked tree by the interpreter it was built for.
 # -DCPACK=... -DKELVARIN_BUILD=... -DWORK=... -DVERSION=... -DPYTHON=... -DLIBRARY_PACKAGE=...
+# -DLIBDIR=... -DMAINTAINER=... (the build's, or empty)
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
 function(expect_match text regex what)
@@ -10,8 +11,13 @@ function(expect_match text regex what)
   endif()
 endfunction()
 
+# A build configured without a maintainer makes no package: the test names one of its own.
+if(NOT MAINTAINER)
+  set(MAINTAINER "Kelvarin package test <package-test@kelvarin.invalid>")
+endif()
 file(REMOVE_RECURSE ${WORK})
-run(${CPACK} -G DEB -B ${WORK} --config ${KELVARIN_BUILD}/CPackConfig.cmake)
+run(${CPACK} -G DEB -B ${WORK} --config ${KELVARIN_BUILD}/CPackConfig.cmake
+    -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=${MAINTAINER}")
 file(GLOB library_deb ${WORK}/${LIBRARY_PACKAGE}_${VERSION}_*.deb)
 file(GLOB python_deb ${WORK}/python3-kelvarin_${VERSION}_*.deb)
 if(NOT library_deb OR NOT python_deb)
@@ -31,7 +37,7 @@ endforeach()
 set(root ${WORK}/root)
 run(dpkg -x ${library_deb} ${root})
 run(dpkg -x ${python_deb} ${root})
-file(GLOB library ${root}/usr/lib/libkelvarin.so.*.*)
+file(GLOB library ${root}/usr/${LIBDIR}/libkelvarin.so.*.*)
 run(objdump -p ${library})
 expect_match("${out}" "\n +SONAME +libkelvarin\\.so\\.[0-9]+\n" "the library's dynamic section")
 foreach(file kelvarin/__init__.py kelvarin/__init__.pyi kelvarin/dask.py kelvarin/dask.pyi

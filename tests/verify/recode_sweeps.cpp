@@ -1,4 +1,5 @@
-// verify's sweeps of Recode.
+// verify's sweeps of Recode: the generic path and each kernel against the reference model, and
+// each kernel against the generic path.
 #include "recode_sweeps.h"
 
 #include <algorithm>
@@ -48,7 +49,10 @@ std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
   return RandomHfpShort(rng);
 }
 
+// The generic path first, then the kernels' loops: each against the model, and the kernels also
+// against the generic path, which they override.
 const std::vector<NamedRecoder> kLoops = LoopRecoders();
+static_assert(kAllRecodeLoops[0] == RecodeLoops::kGeneric);
 
 // Normal numbers of a moderate magnitude, which real data holds: binary64 within the System/360
 // range, System/360 long with a characteristic and a first digit that are not 0.
@@ -98,6 +102,13 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
                                      ElementHex(sweep.to, got[l][i]) + ", the model " +
                                      ElementHex(sweep.to, r.pattern));
       }
+      for (std::size_t l = 1; l < kLoops.size(); ++l) {
+        if (got[l][i] == got[0][i]) continue;
+        ++bad;
+        mismatches.Add(items[i], what() + kLoops[l].name + " give " +
+                                     ElementHex(sweep.to, got[l][i]) + ", " + kLoops[0].name + " " +
+                                     ElementHex(sweep.to, got[0][i]));
+      }
       if (rounding == Rounding::kTruncate) {
         const std::uint64_t working = WorkingValueRecode(sweep.from, sweep.to, p);
         if (working != r.pattern) {
@@ -106,6 +117,14 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
                                        ", the model " + ElementHex(sweep.to, r.pattern));
         }
       }
+    }
+    for (std::size_t l = 1; l < kLoops.size(); ++l) {
+      if (CountsText(counts[l]) == CountsText(counts[0])) continue;
+      ++bad;
+      mismatches.Add(begin, std::string("chunk from item ") + std::to_string(begin) + ", " +
+                                OrderName(fromOrder) + " to " + OrderName(toOrder) + ", " + mode +
+                                ": " + kLoops[l].name + " count " + CountsText(counts[l]) + "; " +
+                                kLoops[0].name + " " + CountsText(counts[0]));
     }
     for (std::size_t l = 0; l < kLoops.size(); ++l) {
       if (CountsText(counts[l]) == CountsText(want)) continue;

@@ -1,6 +1,7 @@
 // verify's sweeps of Recode: every element in both roundings against the reference model, and
-// in truncation against CExtReal; the vectorized and the portable loop; every pair of byte
-// orders; the counts of each chunk against the kinds the model finds.
+// in truncation against CExtReal; the generic path, and the vectorized and the portable loop
+// also against it; every pair of byte orders; the counts of each chunk against the kinds the
+// model finds.
 #pragma once
 
 #include <cstdint>

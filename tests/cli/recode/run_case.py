@@ -10,9 +10,12 @@ import argparse
 import os
 import pty
 import re
+import resource
 import shlex
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import time
@@ -61,6 +64,18 @@ PROGRESS_BYTES = (64 << 20) + (1 << 20)  # just over the size that shows progres
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """The case needs what this run does not have: root, to act as other users or to mount."""
+
+
+SKIPPED = 77  # the exit status ctest's SKIP_RETURN_CODE names
+
+
+def needs_root():
+    if os.geteuid() != 0:
+        raise Skipped("needs root")
 
 
 def expect(condition, message):
@@ -422,7 +437,8 @@ def case_closed_pipe(c):
 
 
 def case_interrupt(c, name):
-    """An interrupt in the middle of a run leaves OUT as it was and no temporary file."""
+    """A signal in the middle of a run leaves OUT as it was and no temporary file, and the
+    process ends by that signal."""
     c.write("out.bin", b"what was there before")
     process = subprocess.Popen(c.command(["--from", "binary32", "--to", "binary64", "-",
                                           "out.bin"]), cwd=c.work, stdin=subprocess.PIPE)
@@ -432,11 +448,35 @@ def case_interrupt(c, name):
     while c.leftovers(["out.bin"]) == [] and time.time() < deadline:
         time.sleep(0.05)
     expect(c.leftovers(["out.bin"]) != [], "no temporary file seen while running")
-    process.send_signal(getattr(signal, name))
+    number = getattr(signal, name)
+    process.send_signal(number)
     status = process.wait(timeout=TIMEOUT)
-    expect(status != 0, "exit status 0 after an interrupt")
+    if c.native:
+        expect(status == -number, f"exit status {status}, expected the end by {name}")
+    else:
+        expect(status != 0, "exit status 0 after an interrupt")
     expect(c.leftovers(["out.bin"]) == [], f"left behind: {c.leftovers(['out.bin'])}")
     expect(c.read("out.bin") == b"what was there before", "out.bin was changed")
+
+
+def case_file_size_limit(c):
+    """A file-size limit is a write error like any other: a message, exit status 1, OUT as it
+    was, nothing left."""
+    c.write("in.bin", b"\0" * (1 << 20))
+    c.write("out.bin", b"what was there before")
+    limit = 1 << 16
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    completed = subprocess.run(
+        c.command(["--from", "binary32", "--to", "binary64", "in.bin", "out.bin"]), cwd=c.work,
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=limited, timeout=TIMEOUT)
+    err = completed.stderr.decode()
+    expect(completed.returncode == 1, f"exit status {completed.returncode}; stderr:\n{err}")
+    one_line_naming(err, r"^kelvarin-cli: cannot write out\.bin: File too large$")
+    expect(c.read("out.bin") == b"what was there before", "out.bin was changed")
+    expect(c.leftovers(["in.bin", "out.bin"]) == [], f"left behind: {c.leftovers([])}")
 
 
 def case_large(c):
@@ -534,6 +574,244 @@ def check_progress(c, kind):
         expect(c.read("err.txt") == b"", f"stderr: {c.read('err.txt')!r}")
 
 
+# Where OUT leads ------------------------------------------------------------------------------
+
+TO_BINARY64 = ["--from", "binary32", "--to", "binary64", "in.bin"]
+
+
+def converted(c):
+    """in.bin of binary32 elements; returns the bytes of its conversion to binary64."""
+    c.write("in.bin", c.data("binary32.bin"))
+    return c.data("expected/binary32.binary64.truncate.bin")
+
+
+def case_stream_out(c, name):
+    """OUT that names an open descriptor or a FIFO is written as it is, as "-" is: appending
+    where the descriptor appends, nothing made beside it."""
+    expected = converted(c)
+    keep = ["in.bin", "f"]
+    c.write("f", b"what was there before\n")
+    if name == "null":  # a device, on Windows too
+        c.run(TO_BINARY64 + ["/dev/null" if c.native else "NUL"])
+    elif name == "fifo":
+        os.mkfifo(c.path("pipe"))
+        keep.append("pipe")
+        reader = subprocess.Popen(["cat", c.path("pipe")], stdout=subprocess.PIPE)
+        c.run(TO_BINARY64 + ["pipe"])
+        got = reader.communicate(timeout=TIMEOUT)[0]
+        expect_bytes(got, expected, 8, "what the FIFO carried")
+    else:
+        fd = os.open(c.path("f"), os.O_WRONLY | os.O_APPEND)
+        out = {"dev-stdout": "/dev/stdout", "dev-stderr": "/dev/stderr", "dev-fd": f"/dev/fd/{fd}",
+               "proc-fd": f"/proc/self/fd/{fd}"}[name]
+        streams = ({"stdout": fd} if name == "dev-stdout" else
+                   {"stderr": fd} if name == "dev-stderr" else {"pass_fds": (fd,)})
+        completed = subprocess.run(c.command(TO_BINARY64 + [out]), cwd=c.work, timeout=TIMEOUT,
+                                   stdin=subprocess.DEVNULL, **streams)
+        os.close(fd)
+        expect(completed.returncode == 0, f"exit status {completed.returncode}")
+        expect_bytes(c.read("f"), b"what was there before\n" + expected, 8, "f")
+    expect(c.leftovers(keep) == [], f"left behind: {c.leftovers(keep)}")
+
+
+def case_long_name(c, state):
+    """An OUT name of 255 bytes, the most a folder takes: the temporary file's name fits too,
+    and on Windows a path longer than MAX_PATH is no obstacle."""
+    expected = converted(c)
+    name = "o" * 251 + ".bin"
+    if state == "existing":
+        c.write(name, b"what was there before")
+    c.run(TO_BINARY64 + [name])
+    expect_bytes(c.read(name), expected, 8, "the long name")
+    c.run(["--from", "binary64", "--to", "binary64", name, name])  # read and replaced in place
+    expect_bytes(c.read(name), expected, 8, "the long name as IN and OUT")
+    expect(c.leftovers(["in.bin", name]) == [], f"left behind: {c.leftovers(['in.bin', name])}")
+
+
+def case_names(c):
+    """Names outside any ANSI code page reach the files they name, on both builds, and the
+    messages name them in UTF-8."""
+    expected = converted(c)
+    os.rename(c.path("in.bin"), c.path("é.bin"))
+    c.write("e.bin", b"\0" * 8)  # what a name folded to the code page would read
+    c.run(["--from", "binary32", "--to", "binary64", "é.bin", "résumé.out"])
+    expect_bytes(c.read("résumé.out"), expected, 8, "résumé.out")
+    c.write("😀.bin", c.data("binary32.bin"))
+    c.run(["--from", "binary32", "--to", "binary64", "😀.bin", "日本.out"])
+    expect_bytes(c.read("日本.out"), expected, 8, "日本.out")
+    _, err = c.run(["--from", "binary32", "--to", "binary64", "😀.missing", "x.out"], status=1)
+    one_line_naming(err, r"^kelvarin-cli: cannot read 😀\.missing: No such file or directory$")
+    keep = ["é.bin", "e.bin", "résumé.out", "😀.bin", "日本.out"]
+    expect(c.leftovers(keep) == [], f"left behind: {c.leftovers(keep)}")
+
+
+def case_link(c, kind):
+    """A symbolic link as OUT: the file at the end of its links is replaced, or made where a
+    dangling link leads; the links stay; a loop is an error that changes nothing."""
+    expected = converted(c)
+    if kind == "loop":
+        os.symlink("b", c.path("a"))
+        os.symlink("a", c.path("b"))
+        _, err = c.run(TO_BINARY64 + ["a"], status=1)
+        one_line_naming(err, r"^kelvarin-cli: cannot write a: Too many levels of symbolic links$")
+        expect(os.readlink(c.path("a")) == "b" and os.readlink(c.path("b")) == "a",
+               "the links were changed")
+        expect(c.leftovers(["in.bin", "a", "b"]) == [], "something was left behind")
+        return
+    os.mkdir(c.path("sub"))
+    if kind == "chain":  # out.bin -> sub/link -> real.bin, each relative to its own folder
+        c.write("sub/real.bin", b"what was there before")
+    os.symlink("real.bin", c.path("sub/link"))
+    os.symlink("sub/link", c.path("out.bin"))
+    c.run(TO_BINARY64 + ["out.bin"])
+    expect(os.path.islink(c.path("out.bin")) and os.path.islink(c.path("sub/link")),
+           "a link was replaced by a file")
+    expect_bytes(c.read("sub/real.bin"), expected, 8, "sub/real.bin")
+    expect(sorted(os.listdir(c.path("sub"))) == ["link", "real.bin"],
+           f"in sub: {os.listdir(c.path('sub'))}")
+    expect(c.leftovers(["in.bin", "out.bin", "sub"]) == [], "something was left behind")
+
+
+# The bits a replaced file keeps: its permissions, never setuid, setgid or sticky.
+MODES = [(0o4755, 0o755), (0o2750, 0o750), (0o1604, 0o604), (0o6777, 0o777), (0o640, 0o640)]
+HIDDEN = 0x2  # FILE_ATTRIBUTE_HIDDEN
+DOS_ATTRIBUTES = "user.DOSATTRIB"  # where Wine keeps a file's Windows attributes
+
+
+def case_marks(c):
+    """The new OUT keeps the old one's permissions without setuid, setgid and sticky, and its
+    owner and group (natively); the Windows build keeps its attributes."""
+    expected = converted(c)
+    if not c.native:
+        c.write("out.bin", b"what was there before")
+        os.setxattr(c.path("out.bin"), DOS_ATTRIBUTES, b"0x22")  # hidden, archive
+        c.run(TO_BINARY64 + ["out.bin"])
+        expect_bytes(c.read("out.bin"), expected, 8, "out.bin")
+        attributes = int(os.getxattr(c.path("out.bin"), DOS_ATTRIBUTES).split(b"\0")[0], 16)
+        expect(attributes & HIDDEN, f"attributes {attributes:#x}: no longer hidden")
+        return
+    for before, after in MODES:
+        c.write("out.bin", b"what was there before")
+        os.chmod(c.path("out.bin"), before)
+        if os.geteuid() == 0:
+            os.chown(c.path("out.bin"), 1234, 2345)
+        c.run(TO_BINARY64 + ["out.bin"])
+        expect_bytes(c.read("out.bin"), expected, 8, "out.bin")
+        status = os.stat(c.path("out.bin"))
+        expect(status.st_mode & 0o7777 == after,
+               f"permissions {status.st_mode & 0o7777:o} from {before:o}, expected {after:o}")
+        if os.geteuid() == 0:
+            expect((status.st_uid, status.st_gid) == (1234, 2345),
+                   f"owner {status.st_uid}:{status.st_gid}, expected 1234:2345")
+        os.remove(c.path("out.bin"))
+    expect(c.leftovers(["in.bin"]) == [], f"left behind: {c.leftovers(['in.bin'])}")
+
+
+NOBODY = 65534
+
+
+def as_nobody():
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
+def case_fail_fast(c, kind):
+    """A folder where OUT cannot be replaced is refused before any input is read: the run ends
+    while its standard input is still open and empty."""
+    needs_root()
+    folder = c.path("shared")
+    os.mkdir(folder)
+    c.write("shared/out.bin", b"what was there before")
+    if kind == "sticky":  # another user's file in a sticky folder, writable but not his to replace
+        os.chown(c.path("shared/out.bin"), 1234, 1234)
+        os.chmod(c.path("shared/out.bin"), 0o666)
+        os.chmod(folder, 0o1777)
+        words = "Operation not permitted"
+    else:
+        os.chown(c.path("shared/out.bin"), NOBODY, NOBODY)
+        os.chmod(folder, 0o555)
+        words = "Permission denied"
+    process = subprocess.Popen(
+        c.command(["--from", "binary32", "--to", "binary64", "-", "shared/out.bin"]), cwd=c.work,
+        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        preexec_fn=as_nobody)
+    try:
+        status = process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise Failure("still waiting for input: the refusal did not come first")
+    finally:
+        process.stdin.close()
+    err = process.stderr.read().decode()
+    expect(status == 1, f"exit status {status}; stderr:\n{err}")
+    one_line_naming(err, rf"^kelvarin-cli: cannot write shared/out\.bin: {words}$")
+    expect(c.read("shared/out.bin") == b"what was there before", "out.bin was changed")
+    expect(os.listdir(folder) == ["out.bin"], f"in the folder: {os.listdir(folder)}")
+
+
+def case_durable(c):
+    """The temporary file is on the disk before the rename, and the rename before the end: the
+    folder is synced after it."""
+    expected = converted(c)
+    c.write("out.bin", b"what was there before")
+    trace = c.work + ".trace"
+    # LeakSanitizer cannot work under ptrace: the sanitizers' build runs without it here.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    completed = subprocess.run(
+        ["strace", "-f", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename,renameat,"
+         "renameat2"] + c.command(TO_BINARY64 + ["out.bin"]), cwd=c.work, timeout=TIMEOUT,
+        env=dict(os.environ, ASAN_OPTIONS=asan))
+    expect(completed.returncode == 0, f"exit status {completed.returncode}")
+    expect_bytes(c.read("out.bin"), expected, 8, "out.bin")
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        calls = [line.split(None, 1)[1] for line in f if " " in line]
+    temporary = [int(m.group(1)) for call in calls
+                 if (m := re.match(r'openat\(.*kelvarin-[0-9a-f]+\.tmp".*O_EXCL.*\) = (\d+)', call))]
+    expect(len(temporary) == 1, f"the temporary file's opening not found in:\n{calls}")
+    renamed = [i for i, call in enumerate(calls) if re.match(r"rename(at2?)?\(.*out\.bin", call)]
+    expect(len(renamed) == 1, "the rename not found")
+    before = calls[:renamed[0]]
+    expect(any(re.match(rf"f(data)?sync\({temporary[0]}\)", call) for call in before),
+           "the temporary file was not synced before the rename")
+    folders = [int(m.group(1)) for call in calls[renamed[0]:]
+               if (m := re.match(r'openat\(AT_FDCWD, "\.", .*O_DIRECTORY.*\) = (\d+)', call))]
+    expect(any(re.match(rf"fsync\({fd}\)", call) for fd in folders
+               for call in calls[renamed[0]:]), "the folder was not synced after the rename")
+    os.remove(trace)
+
+
+def case_read_only_mount(c):
+    """An existing OUT on a read-only mount: the message names the cause."""
+    needs_root()
+    converted(c)
+    c.write("out.bin", b"what was there before")
+    command = " ".join(shlex.quote(word) for word in c.command(TO_BINARY64 + ["out.bin"]))
+    script = ("mount --bind . . && mount -o remount,bind,ro . && cd ../" +
+              shlex.quote(os.path.basename(c.work)) + " && exec " + command)
+    completed = subprocess.run(["unshare", "-m", "sh", "-c", script], cwd=c.work,
+                               stderr=subprocess.PIPE, timeout=TIMEOUT)
+    err = completed.stderr.decode()
+    expect(completed.returncode == 1, f"exit status {completed.returncode}; stderr:\n{err}")
+    one_line_naming(err, r"^kelvarin-cli: cannot write out\.bin: Read-only file system$")
+
+
+def case_reset_input(c):
+    """Standard input a connection that the other end reset: the message says so."""
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(1)
+    client = socket.create_connection(server.getsockname())
+    peer, _ = server.accept()
+    peer.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    peer.close()  # a reset, not an end
+    server.close()
+    time.sleep(0.2)
+    _, err = c.run(["--from", "binary32", "--to", "binary64"], stdin=client.fileno(), status=1)
+    client.close()
+    one_line_naming(err, r"^kelvarin-cli: cannot read standard input: Connection reset by peer$")
+
+
 CASES = {
     "Convert": case_convert,
     "Stream": case_stream,
@@ -553,6 +831,16 @@ CASES = {
     "Full": case_full,
     "ClosedPipe": case_closed_pipe,
     "Interrupt": case_interrupt,
+    "FileSizeLimit": case_file_size_limit,
+    "StreamOut": case_stream_out,
+    "LongName": case_long_name,
+    "Names": case_names,
+    "Link": case_link,
+    "Marks": case_marks,
+    "FailFast": case_fail_fast,
+    "Durable": case_durable,
+    "ReadOnlyMount": case_read_only_mount,
+    "ResetInput": case_reset_input,
     "Large": case_large,
     "Progress": case_progress,
 }
@@ -572,6 +860,9 @@ def main():
     except Failure as failure:
         print(f"{options.case}: {failure}", file=sys.stderr)
         return 1
+    except Skipped as skipped:
+        print(f"{options.case}: skipped, {skipped}", file=sys.stderr)
+        return SKIPPED
     return 0
 
 

@@ -1,0 +1,57 @@
+// Decode and encode of each format family, between register images and exact values: the hub
+// that converts any pair of formats, parameterised by the registry's row of each format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <kelvarin/formats.h>
+#include "exact_value.h"
+
+namespace kelvarin::recode {
+
+// A run of elements at once, so that a call through the table is made once a run.
+using DecodeRun = void (*)(const Format& format, const RegisterImage* images, ExactValue* values,
+                           std::size_t count);
+// flags: the Outcome bits of each element, the read's notes with what the writing did.
+using EncodeRun = void (*)(const Format& format, Direction direction, const ExactValue* values,
+                           RegisterImage* images, std::uint32_t* flags, std::size_t count);
+
+struct Codec {
+  DecodeRun decode;
+  EncodeRun encode;
+};
+
+// The families' codecs, one file each.
+void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
+                std::size_t count);
+void EncodeIeee(const Format& format, Direction direction, const ExactValue* values,
+                RegisterImage* images, std::uint32_t* flags, std::size_t count);
+void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
+               std::size_t count);
+void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,
+               RegisterImage* images, std::uint32_t* flags, std::size_t count);
+
+// By FormatFamily.
+inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee}, {&DecodeHfp, &EncodeHfp}};
+static_assert(static_cast<int>(FormatFamily::kIeee) == 0 &&
+              static_cast<int>(FormatFamily::kHfp) == 1);
+
+constexpr const Codec& CodecOf(const Format& format) {
+  return kCodecs[static_cast<std::size_t>(format.family)];
+}
+
+// One element, for the tests and for whatever explains a pattern.
+inline ExactValue Decode(const Format& format, RegisterImage image) {
+  ExactValue value;
+  CodecOf(format).decode(format, &image, &value, 1);
+  return value;
+}
+inline RegisterImage Encode(const Format& format, Direction direction, const ExactValue& value,
+                            std::uint32_t& flags) {
+  RegisterImage image;
+  CodecOf(format).encode(format, direction, &value, &image, &flags, 1);
+  return image;
+}
+
+}  // namespace kelvarin::recode

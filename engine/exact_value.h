@@ -1,0 +1,66 @@
+// The exact value that every format decodes to and encodes from, and the rounding of its
+// significand that every family's encode shares.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace kelvarin::recode {
+
+__extension__ typedef unsigned __int128 Uint128;  // a GCC and Clang extension
+
+// An element's bits as a number, its first byte the least significant: what the byte layouts of
+// the registry map memory to.
+using RegisterImage = Uint128;
+
+// A number as a pattern stands for it, as Kelvarin reads it: a finite value is
+// (-1)^negative x significand x 2^exponent, the significand not 0. A NaN's payload, the fraction
+// bits below the quiet bit, is left-aligned (its first bit is bit 127), so that a narrower
+// format keeps it from the top.
+struct ExactValue {
+  enum class Class : std::uint8_t { kZero, kFinite, kInfinity, kNaN };
+  Class kind = Class::kZero;
+  bool negative = false;
+  bool quiet = false;  // of a NaN
+  // Bits of the source's value were cut before this value was made from it (the working value's
+  // truncation to binary64): the result is inexact whatever the encode does.
+  bool cut = false;
+  int exponent = 0;
+  Uint128 significand = 0;
+  Uint128 payload = 0;
+  // What the read noted, as Outcome bits: kUnnormalized, kCharacteristicZeroRead,
+  // kZeroSignDropped (a System/360 zero with the sign bit, read as +0), and kNanQuieted for a
+  // signalling NaN, which an encode keeps only when it writes a NaN.
+  std::uint32_t notes = 0;
+};
+
+enum class Direction : std::uint8_t { kNearestEven, kTowardZero };
+
+// Bits of a significand, from its leading 1: 0 for 0.
+inline int BitLength(Uint128 x) {
+  const auto high = static_cast<std::uint64_t>(x >> 64);
+  const auto low = static_cast<std::uint64_t>(x);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+}
+
+// A significand rounded to a whole number of units, and whether bits were dropped: returned
+// together in registers, since a flag written through a reference goes to memory a byte wide and
+// comes back a word wide, which stalls store forwarding.
+struct Rounded {
+  Uint128 value;
+  bool inexact;
+};
+
+// x / 2^shift as a whole number in the direction given (a negative shift multiplies, exactly
+// when the result fits).
+inline Rounded ShiftRightRounded(Uint128 x, int shift, Direction direction) {
+  if (shift <= 0) return {x << -shift, false};
+  if (shift > 128) return {0, x != 0};
+  const Uint128 kept = shift == 128 ? 0 : x >> shift;
+  const Uint128 rest = shift == 128 ? x : x & ((Uint128{1} << shift) - 1);
+  if (direction == Direction::kTowardZero) return {kept, rest != 0};
+  const Uint128 half = Uint128{1} << (shift - 1);
+  return {kept + (rest > half || (rest == half && (kept & 1) != 0)), rest != 0};
+}
+
+}  // namespace kelvarin::recode
