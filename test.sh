@@ -18,7 +18,7 @@ full=0
 
 # dialog: Xvfb, the Japanese locale and font; fuzz: clang's libFuzzer; bench: the benchmark
 # programs, built (not run) with the native build; package: what the .deb's tests need.
-tools/ensure-packages build windows dialog fuzz bench package
+tools/ensure-packages build windows dialog fuzz bench segy package
 export LANG=ja_JP.UTF-8
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.
