@@ -134,7 +134,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   // command's arguments are sorted by its own options.
   const bool subcommand = argc > 1 && recode->check_name(argv[1]);
   const bool segyCommand = argc > 1 && segy->check_name(argv[1]);
-  parse.command = subcommand     ? Command::kRecode
+  parse.command = subcommand    ? Command::kRecode
                   : segyCommand ? SegyCommand(argc, argv)
                                 : Command::kConvert;
   std::vector<std::string> options;

@@ -30,7 +30,7 @@ struct CliParse {
   RecodeRequest recode;  // kRecode
   SegyInfoRequest segyInfo;
   SegyRecodeRequest segyRecode;
-  std::string text;      // kPrint: the text to write; kUsageError: the problem, in one line
+  std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
 };
 
 // "kelvarin-cli", "kelvarin-cli recode" or "kelvarin-cli segy info", as messages name the

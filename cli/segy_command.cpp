@@ -43,8 +43,8 @@ std::string InfoText(const segy::FileHeader& header, const segy::TraceWalk& walk
   line("extended textual headers",
        std::to_string(header.extendedTextualHeaders) +
            (header.extendedTextVariable ? " (up to the ((SEG: EndText)) stanza)" : ""));
-  line("sample format", std::to_string(header.formatCode) + " (" +
-                            FormatMeaning(header.formatCode) + ")");
+  line("sample format",
+       std::to_string(header.formatCode) + " (" + FormatMeaning(header.formatCode) + ")");
   line("samples per trace", std::to_string(header.samplesPerTrace));
   line("sample interval", std::to_string(header.sampleInterval));
   line("fixed-length traces", header.fixedLength ? "yes" : "no");
@@ -56,10 +56,10 @@ std::string InfoText(const segy::FileHeader& header, const segy::TraceWalk& walk
   line("extended trace headers per trace", std::to_string(header.extendedTraceHeaders));
   line("trailer stanzas", std::to_string(header.trailerStanzas));
   line("first trace at byte", std::to_string(header.firstTrace));
-  line("size", std::to_string(size) + " bytes, " +
-                   (walk.problem ? "which the layout does not fit: " +
-                                       segy::ProblemText(*walk.problem)
-                                 : std::string("as the layout says")));
+  line("size",
+       std::to_string(size) + " bytes, " +
+           (walk.problem ? "which the layout does not fit: " + segy::ProblemText(*walk.problem)
+                         : std::string("as the layout says")));
   return text;
 }
 
@@ -72,8 +72,7 @@ std::string InfoJson(const segy::FileHeader& header, const segy::TraceWalk& walk
     info.String("byte_order", OrderName(header.order));
     info.String("byte_order_evidence", segy::EvidenceText(header.evidence));
     info.String("textual_header", segy::EncodingName(header.encoding));
-    info.Number("extended_textual_headers",
-                static_cast<long long>(header.extendedTextualHeaders));
+    info.Number("extended_textual_headers", static_cast<long long>(header.extendedTextualHeaders));
     info.Boolean("extended_textual_headers_variable", header.extendedTextVariable);
     info.Number("format_code", header.formatCode);
     info.String("format", FormatMeaning(header.formatCode));
@@ -88,8 +87,8 @@ std::string InfoJson(const segy::FileHeader& header, const segy::TraceWalk& walk
     info.Number("first_trace", static_cast<long long>(header.firstTrace));
     info.Number("size", static_cast<long long>(size));
     info.Boolean("size_agrees", !walk.problem);
-    info.StringOrNull("problem", walk.problem ? std::optional(segy::ProblemText(*walk.problem))
-                                              : std::nullopt);
+    info.StringOrNull(
+        "problem", walk.problem ? std::optional(segy::ProblemText(*walk.problem)) : std::nullopt);
   }
   return text + "\n";
 }
@@ -131,8 +130,9 @@ int RunSegyInfo(const SegyInfoRequest& request) {
 int RunSegyRecode(const SegyRecodeRequest& request) {
   // RecodeSpec has no saturation yet: the option is taken, and refused until it has.
   if (request.saturate) {
-    Complain("--saturate is not available yet: the conversion engine has no saturation (kelvarin-cli "
-             "segy recode --help lists the options)");
+    Complain(
+        "--saturate is not available yet: the conversion engine has no saturation (kelvarin-cli "
+        "segy recode --help lists the options)");
     return 2;
   }
   std::string error;
@@ -197,8 +197,8 @@ int RunSegyRecode(const SegyRecodeRequest& request) {
     return 1;
   }
   if (request.summary) {
-    const std::string summary = request.json ? SummaryJson(result.spec, counts)
-                                             : SummaryText(result.spec, counts);
+    const std::string summary =
+        request.json ? SummaryJson(result.spec, counts) : SummaryText(result.spec, counts);
     std::fputs(summary.c_str(), stderr);
   }
   return 0;

@@ -68,8 +68,9 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
   infoCommand->footer(InfoFooter());
 
   CLI::App* recodeCommand = segy.add_subcommand(
-      "recode", "converts every trace's samples between IBM and IEEE floats, every other byte "
-                "kept");
+      "recode",
+      "converts every trace's samples between IBM and IEEE floats, every other byte "
+      "kept");
   recodeCommand->add_option("--to", m_to, "the samples' new format (required)")
       ->required()
       ->check(CLI::IsMember(std::vector<std::string>{kIbm, kIeee}))
@@ -80,15 +81,16 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
       ->check(CLI::IsMember(std::vector<int>{1, 5, 6}))
       ->option_text("1|5|6");
   recodeCommand
-      ->add_option("--endian", m_order, "the file's byte order, instead of the one its headers "
-                                        "give")
+      ->add_option("--endian", m_order,
+                   "the file's byte order, instead of the one its headers "
+                   "give")
       ->check(CLI::IsMember(kOrders))
       ->option_text("big|little");
   recodeCommand
-      ->add_option("--rounding", m_rounding, "how a result with fewer digits is made (default: "
-                                             "truncate)")
-      ->check(CLI::IsMember(std::vector<std::string>(kRoundingNames.begin(),
-                                                     kRoundingNames.end())))
+      ->add_option("--rounding", m_rounding,
+                   "how a result with fewer digits is made (default: "
+                   "truncate)")
+      ->check(CLI::IsMember(std::vector<std::string>(kRoundingNames.begin(), kRoundingNames.end())))
       ->option_text("truncate|nearest");
   recodeCommand->add_flag("--saturate", recode.saturate,
                           "write overflows and infinities as the largest magnitude of their sign");
@@ -116,8 +118,8 @@ const OptionNames& SegyOptions::RecodeNames() {
 }
 
 std::string SegyOptions::FilesProblem(const std::vector<std::string>& files, std::size_t most) {
-  if (files.size() > most) return "more files than " + std::string(most == 1 ? "FILE" : "IN and OUT") +
-                                  ": " + files[most];
+  if (files.size() > most)
+    return "more files than " + std::string(most == 1 ? "FILE" : "IN and OUT") + ": " + files[most];
   if (std::find(files.begin(), files.end(), "") != files.end()) return "a file name is empty";
   return {};
 }
@@ -128,8 +130,8 @@ void SegyOptions::Finish() const {
   recode.read.order = OrderNamed(m_order);
   if (m_fromFormat != 0) recode.read.formatCode = m_fromFormat;
   recode.toCode = m_to == kIbm ? 1 : 5;
-  recode.rounding = m_rounding == RoundingName(Rounding::kNearest) ? Rounding::kNearest
-                                                                   : Rounding::kTruncate;
+  recode.rounding =
+      m_rounding == RoundingName(Rounding::kNearest) ? Rounding::kNearest : Rounding::kTruncate;
   m_recode.summary = m_recode.summary || m_recode.json;
   m_recode.progress = !m_noProgress;
 }

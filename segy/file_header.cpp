@@ -17,9 +17,8 @@ constexpr std::uint32_t kOrderMarkReversed = 0x04030201;
 
 // The stanza that ends a variable number of extended textual headers, in either encoding.
 constexpr std::string_view kEndText = "((SEG: EndText))";
-constexpr std::array<unsigned char, 16> kEndTextEbcdic{0x4D, 0x4D, 0xE2, 0xC5, 0xC7, 0x7A,
-                                                       0x40, 0xC5, 0x95, 0x84, 0xE3, 0x85,
-                                                       0xA7, 0xA3, 0x5D, 0x5D};
+constexpr std::array<unsigned char, 16> kEndTextEbcdic{
+    0x4D, 0x4D, 0xE2, 0xC5, 0xC7, 0x7A, 0x40, 0xC5, 0x95, 0x84, 0xE3, 0x85, 0xA7, 0xA3, 0x5D, 0x5D};
 
 Problem ProblemAt(const FieldAt& field, std::string what) {
   return {field.offset, FieldName(field), std::move(what)};
@@ -33,9 +32,9 @@ std::string Hex(std::uint64_t value, int digits) {
 
 bool IsEndText(std::span<const std::byte> record) {
   const auto matches = [&](auto&& text) {
-    return std::equal(text.begin(), text.end(), record.begin(),
-                      [](auto a, std::byte b) { return static_cast<unsigned char>(a) ==
-                                                       std::to_integer<unsigned char>(b); });
+    return std::equal(text.begin(), text.end(), record.begin(), [](auto a, std::byte b) {
+      return static_cast<unsigned char>(a) == std::to_integer<unsigned char>(b);
+    });
   };
   return matches(kEndText) || matches(kEndTextEbcdic);
 }
@@ -67,7 +66,11 @@ class Reading {
  public:
   Reading(std::span<const std::byte> bytes, bool atEnd, std::optional<std::uint64_t> size,
           const ReadOptions& options, ByteOrder order, bool marked)
-      : m_bytes(bytes), m_atEnd(atEnd), m_size(size), m_options(options), m_order(order),
+      : m_bytes(bytes),
+        m_atEnd(atEnd),
+        m_size(size),
+        m_options(options),
+        m_order(order),
         m_marked(marked) {}
 
   HeadRead Read();
@@ -129,7 +132,8 @@ HeadRead Reading::ExtendedTexts(FileHeader& header) const {
         read.problem = ProblemAt(kExtendedTexts, "-1 extended textual headers, and no " +
                                                      std::string(kEndText) +
                                                      " stanza before the end of the file at "
-                                                     "byte " + std::to_string(m_bytes.size()));
+                                                     "byte " +
+                                                     std::to_string(m_bytes.size()));
         return read;
       }
       ++header.extendedTextualHeaders;
@@ -143,7 +147,8 @@ HeadRead Reading::ExtendedTexts(FileHeader& header) const {
     if (m_size && end > *m_size) {
       read.problem = ProblemAt(kExtendedTexts, std::to_string(header.extendedTextualHeaders) +
                                                    " extended textual headers of 3200 bytes end "
-                                                   "at byte " + std::to_string(end) +
+                                                   "at byte " +
+                                                   std::to_string(end) +
                                                    ", past the end of the file at byte " +
                                                    std::to_string(*m_size));
       return read;
@@ -155,12 +160,7 @@ HeadRead Reading::ExtendedTexts(FileHeader& header) const {
 }
 
 std::optional<Problem> Reading::Traces(const FileHeader& header) const {
-  if (!m_size) {
-    if (header.fixedLength && header.samplesPerTrace == 0) {
-      return ProblemAt(kSamples, "0 samples per trace, in fixed-length traces");
-    }
-    return std::nullopt;
-  }
+  if (!m_size) return std::nullopt;  // the traces are seen as they come
   const std::uint64_t size = *m_size;
   if (header.firstTrace > size) {
     return ProblemAt(kFirstTrace, "the first trace at byte " + std::to_string(header.firstTrace) +
@@ -190,8 +190,8 @@ std::optional<Problem> Reading::Traces(const FileHeader& header) const {
                        " bytes into a trace of " + std::to_string(oneTrace) + " bytes (" +
                        std::to_string(header.TraceHeaderBytes()) + " bytes of headers and " +
                        std::to_string(header.samplesPerTrace) + " samples of " +
-                       std::to_string(header.SampleBytes()) + " bytes, as " +
-                       FieldName(kSamples) + " and " + FieldName(kFormat) + " say)"};
+                       std::to_string(header.SampleBytes()) + " bytes, as " + FieldName(kSamples) +
+                       " and " + FieldName(kFormat) + " say)"};
   }
   if (header.statedTraces != 0 && header.statedTraces != traces) {
     return ProblemAt(kTraceCount, std::to_string(header.statedTraces) + " traces, and the file " +
@@ -210,14 +210,17 @@ HeadRead Reading::Read() {
   if (header.revisionMajor >= 1) {
     const std::uint64_t fixed = Get(kFixedLength);
     if (fixed > 1) {
-      return {std::nullopt, ProblemAt(kFixedLength, std::to_string(fixed) + " is neither 0 "
-                                                    "(traces of their own lengths) nor 1"), 0};
+      return {
+          std::nullopt,
+          ProblemAt(kFixedLength, std::to_string(fixed) + " is neither 0 "
+                                                          "(traces of their own lengths) nor 1"),
+          0};
     }
     header.fixedLength = fixed == 1;
     const std::int64_t texts = GetSigned(kExtendedTexts);
     if (texts < -1) {
-      return {std::nullopt, ProblemAt(kExtendedTexts, std::to_string(texts) +
-                                                          " is neither a count nor -1"), 0};
+      return {std::nullopt,
+              ProblemAt(kExtendedTexts, std::to_string(texts) + " is neither a count nor -1"), 0};
     }
     header.extendedTextVariable = texts == -1;
     header.extendedTextualHeaders = texts == -1 ? 0 : static_cast<std::uint64_t>(texts);
@@ -229,18 +232,21 @@ HeadRead Reading::Read() {
     }
     header.extendedTraceHeaders = Get(kExtendedTraceHeaders);
     if (header.extendedTraceHeaders > 0xFFFF) {
-      return {std::nullopt, ProblemAt(kExtendedTraceHeaders,
-                                      std::to_string(header.extendedTraceHeaders) +
-                                          " extended trace headers of 240 bytes for every trace"),
+      return {std::nullopt,
+              ProblemAt(kExtendedTraceHeaders,
+                        std::to_string(header.extendedTraceHeaders) +
+                            " extended trace headers of 240 bytes for every trace"),
               0};
     }
     header.statedTraces = Get(kTraceCount);
     firstTrace = Get(kFirstTrace);
     const std::int64_t trailers = GetSigned(kTrailers);
     if (trailers < 0) {
-      return {std::nullopt, ProblemAt(kTrailers, std::to_string(trailers) +
-                                                     " trailer stanzas: an unknown number is "
-                                                     "not read"), 0};
+      return {
+          std::nullopt,
+          ProblemAt(kTrailers, std::to_string(trailers) + " trailer stanzas: an unknown number is "
+                                                          "not read"),
+          0};
     }
     header.trailerStanzas = static_cast<std::uint64_t>(trailers);
   }
@@ -248,10 +254,11 @@ HeadRead Reading::Read() {
   if (!read.header) return read;
   if (firstTrace != 0) {
     if (firstTrace < read.header->firstTrace) {
-      return {std::nullopt, ProblemAt(kFirstTrace, std::to_string(firstTrace) +
-                                                       " is inside the textual and binary "
-                                                       "headers, which end at byte " +
-                                                       std::to_string(read.header->firstTrace)),
+      return {std::nullopt,
+              ProblemAt(kFirstTrace, std::to_string(firstTrace) +
+                                         " is inside the textual and binary "
+                                         "headers, which end at byte " +
+                                         std::to_string(read.header->firstTrace)),
               0};
     }
     read.header->firstTrace = firstTrace;
@@ -320,8 +327,7 @@ HeadRead ReadFileHeader(std::span<const std::byte> bytes, bool atEnd,
   return little.problem ? big : little;
 }
 
-HeadRead ReadFileHeader(ByteSource& in, const ReadOptions& options,
-                        std::vector<std::byte>& bytes) {
+HeadRead ReadFileHeader(ByteSource& in, const ReadOptions& options, std::vector<std::byte>& bytes) {
   const std::optional<std::uint64_t> size = in.Size();
   bool atEnd = false;
   for (;;) {
@@ -349,7 +355,7 @@ bool LooksLikeSegy(std::span<const std::byte> start) {
   if (text.ebcdic < least && text.ascii < least) return false;
   for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
     const auto code = static_cast<int>(Field(start, kFormat.offset, 2, order));
-    if (SampleCodeOf(code) != nullptr && Field(start, kSamples.offset, 2, order) != 0) return true;
+    if (SampleCodeOf(code) != nullptr) return true;
   }
   return false;
 }

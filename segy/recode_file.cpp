@@ -10,34 +10,50 @@ namespace kelvarin::segy {
 
 namespace {
 
-// The traces as a record layout over the input after the file header's `read` bytes; counts the
-// traces begun in `traces`.
-RecordLayout TraceLayout(const FileHeader& header, std::uint64_t read, std::uint64_t& traces) {
+// The traces seen so far: how many, and where the last one began in the input after the file
+// header's bytes.
+struct TracesSeen {
+  std::uint64_t count = 0;
+  std::uint64_t last = 0;
+};
+
+// The traces as a record layout over the input after the file header's `read` bytes. Every
+// trace's count comes through the counter, which refuses fixed-length traces of no samples.
+RecordLayout TraceLayout(const FileHeader& header, std::uint64_t read, TracesSeen& seen) {
   RecordLayout layout;
   if (header.firstTrace > read) layout.head.push_back(Copy(header.firstTrace - read));
-  layout.record.push_back(Copy(header.TraceHeaderBytes()));
-  if (header.fixedLength) {
-    if (header.samplesPerTrace != 0) layout.record.push_back(Convert(header.samplesPerTrace));
-  } else {
-    layout.record.push_back(ConvertCounted());
-  }
-  layout.counter = [&header, &traces](std::span<const std::byte> traceHeader, std::uint64_t) {
-    ++traces;
-    return std::optional<std::uint64_t>(TraceSamples(header, traceHeader));
+  layout.record = {Copy(header.TraceHeaderBytes()), ConvertCounted()};
+  layout.counter = [&header, &seen](std::span<const std::byte> traceHeader,
+                                    std::uint64_t offset) -> std::optional<std::uint64_t> {
+    ++seen.count;
+    seen.last = offset;
+    if (header.fixedLength && header.samplesPerTrace == 0) return std::nullopt;
+    return TraceSamples(header, traceHeader);
   };
   return layout;
 }
 
-// Where the input ended inside the headers or a trace, as a problem of the file.
-Problem CutShort(const FileHeader& header, const StreamEnd& end, std::uint64_t traces) {
+// Where the input ended inside the headers or a trace, or a trace came with no samples to hold.
+Problem CutShort(const FileHeader& header, const StreamEnd& end, std::uint64_t headBytes,
+                 const TracesSeen& seen) {
+  const std::uint64_t inputEnd = end.offset + end.trailingBytes;
+  if (end.outcome == StreamOutcome::kCountRefused) {
+    return {kSamples.offset, FieldName(kSamples),
+            "0 samples per trace, in fixed-length traces, and a trace at byte " +
+                std::to_string(end.offset)};
+  }
   if (end.offset < header.firstTrace) {
     return {kExtendedTexts.offset, FieldName(kExtendedTexts),
             std::to_string(header.extendedTextualHeaders) + " extended textual headers, and " +
                 "the file ends before the first trace at byte " +
                 std::to_string(header.firstTrace)};
   }
-  return {end.offset, "trace " + std::to_string(traces),
-          "the file ends " + std::to_string(end.trailingBytes) + " bytes into it, before the " +
+  // A record cut short is told from its start, a partial element from the element's.
+  const std::uint64_t last = headBytes + seen.last;
+  const std::uint64_t trace = end.outcome == StreamOutcome::kIncompleteRecord ? end.offset : last;
+  const std::uint64_t number = seen.count > 0 && trace == last ? seen.count : seen.count + 1;
+  return {trace, "trace " + std::to_string(number),
+          "the file ends " + std::to_string(inputEnd - trace) + " bytes into it, before the " +
               "end of its " + std::to_string(header.TraceHeaderBytes()) + " bytes of headers " +
               "and its samples of " + std::to_string(header.SampleBytes()) + " bytes"};
 }
@@ -82,29 +98,28 @@ RecodeResult RecodeFile(const RecodeRequest& request, ByteSource& in, ByteSink& 
   }
   const std::uint64_t headBytes = bytes.size();
   HoldBack traces(in, header.TrailerBytes());
-  std::uint64_t begun = 0;
-  const RecordLayout layout = TraceLayout(header, headBytes, begun);
-  result.end = RecodeStream(
-      result.spec, layout, traces, out, counts,
-      [&](std::uint64_t done, std::optional<std::uint64_t> total) {
-        if (progress) progress(headBytes + done, total ? std::optional(*total + headBytes) : total);
-      });
+  TracesSeen seen;
+  const RecordLayout layout = TraceLayout(header, headBytes, seen);
+  result.end = RecodeStream(result.spec, layout, traces, out, counts,
+                            [&](std::uint64_t done, std::optional<std::uint64_t> total) {
+                              if (progress)
+                                progress(headBytes + done,
+                                         total ? std::optional(*total + headBytes) : total);
+                            });
   StreamEnd& end = result.end;
   end.offset += headBytes;
   switch (end.outcome) {
     case StreamOutcome::kIncompleteRecord:
     case StreamOutcome::kPartialElement:
-      result.problem = CutShort(header, end, begun);
+    case StreamOutcome::kCountRefused:
+      result.problem = CutShort(header, end, headBytes, seen);
       return result;
     case StreamOutcome::kDone:
       break;
     default:
       return result;
   }
-  // Fixed-length traces have no counted step; a sample count of 0 was refused where traces exist.
-  result.traces = !header.fixedLength          ? begun
-                  : header.samplesPerTrace != 0 ? end.elements / header.samplesPerTrace
-                                                : 0;
+  result.traces = seen.count;
   if (traces.Held().size() < header.TrailerBytes()) {
     result.problem = Problem{kTrailers.offset, FieldName(kTrailers),
                              std::to_string(header.trailerStanzas) +

@@ -45,9 +45,9 @@ TraceWalk WalkTraces(const FileHeader& header, std::span<const std::byte> bytes,
   HoldBack traces(in, header.TrailerBytes());
   std::uint64_t at = bytes.size();
   if (Skip(traces, header.firstTrace - at) < header.firstTrace - at) {
-    walk.problem = Problem{at, "extended textual headers",
-                           "the file ends before the first trace at byte " +
-                               std::to_string(header.firstTrace)};
+    walk.problem = Problem{
+        at, "extended textual headers",
+        "the file ends before the first trace at byte " + std::to_string(header.firstTrace)};
     return walk;
   }
   at = header.firstTrace;
@@ -58,17 +58,18 @@ TraceWalk WalkTraces(const FileHeader& header, std::span<const std::byte> bytes,
         ReadFully(traces, reinterpret_cast<char*>(traceHeader.data()), traceHeader.size());
     if (got == 0) break;
     if (got < traceHeader.size()) {
-      walk.problem = Problem{at, trace, "the file ends " + std::to_string(got) + " bytes into " +
-                                            "its " + std::to_string(traceHeader.size()) +
-                                            " bytes of trace headers"};
+      walk.problem = Problem{at, trace,
+                             "the file ends " + std::to_string(got) + " bytes into " + "its " +
+                                 std::to_string(traceHeader.size()) + " bytes of trace headers"};
       return walk;
     }
     const std::uint64_t samples = TraceSamples(header, traceHeader);
     const std::uint64_t sampleBytes = samples * header.SampleBytes();
     if (Skip(traces, sampleBytes) < sampleBytes) {
-      walk.problem = Problem{at, trace, std::to_string(samples) + " samples of " +
-                                            std::to_string(header.SampleBytes()) +
-                                            " bytes run past the end of the file"};
+      walk.problem =
+          Problem{at, trace,
+                  std::to_string(samples) + " samples of " + std::to_string(header.SampleBytes()) +
+                      " bytes run past the end of the file"};
       return walk;
     }
     walk.minSamples = walk.traces == 0 ? samples : std::min(walk.minSamples, samples);

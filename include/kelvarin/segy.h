@@ -104,8 +104,8 @@ HeadRead ReadFileHeader(ByteSource& in, const ReadOptions& options, std::vector<
 std::uint64_t TraceSamples(const FileHeader& header, std::span<const std::byte> traceHeader);
 
 // Whether `start` (the first 3600 bytes of a file, or fewer) looks like a SEG-Y file header: a
-// textual header of text in one encoding, and a binary header with a sample format code and a
-// sample count in either byte order.
+// textual header of text in one encoding, and a binary header with a sample format code in
+// either byte order.
 bool LooksLikeSegy(std::span<const std::byte> start);
 
 // The traces after the file header, walked to the end: how many, and whether they fit.
