@@ -46,7 +46,7 @@ std::string InfoText(const segy::FileHeader& header, const segy::TraceWalk& walk
   line("sample format",
        std::to_string(header.formatCode) + " (" + FormatMeaning(header.formatCode) + ")");
   line("samples per trace", std::to_string(header.samplesPerTrace));
-  line("sample interval", std::to_string(header.sampleInterval));
+  line("sample interval", std::to_string(header.sampleInterval) + " microseconds");
   line("fixed-length traces", header.fixedLength ? "yes" : "no");
   if (!header.fixedLength && walk.traces > 0) {
     line("samples in a trace",

@@ -57,8 +57,10 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
   segy.description("SEG-Y files: their layout, and their samples between IBM and IEEE floats.");
   segy.require_subcommand(1);
   segy.set_help_flag("-h,--help", "print this help and exit");
+  segy.footer("Each one's options: kelvarin-cli segy info --help, kelvarin-cli segy recode --help");
 
   CLI::App* infoCommand = segy.add_subcommand("info", "tells what a SEG-Y file's headers say");
+  infoCommand->group("Subcommands");
   infoCommand->add_flag("--json", info.json, "write one JSON object");
   infoCommand->add_option("--endian", m_infoOrder, "read the headers in this byte order")
       ->check(CLI::IsMember(kOrders))
@@ -71,6 +73,7 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
       "recode",
       "converts every trace's samples between IBM and IEEE floats, every other byte "
       "kept");
+  recodeCommand->group("Subcommands");
   recodeCommand->add_option("--to", m_to, "the samples' new format (required)")
       ->required()
       ->check(CLI::IsMember(std::vector<std::string>{kIbm, kIeee}))
