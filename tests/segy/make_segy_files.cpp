@@ -1,8 +1,10 @@
 // Writes the SEG-Y files of the end-to-end tests, and beside each one the samples that a
 // conversion must give, by the reference model.
 //
-// make-segy-files FOLDER: FOLDER/NAME.sgy, and FOLDER/NAME.TO.ROUNDING.expected, one line a
-// sample: the result's pattern in hex and the kinds of what happened to it.
+// make-segy-files FOLDER: FOLDER/NAME.sgy; FOLDER/NAME.ranges, a line a trace: where its
+// samples begin and end; FOLDER/NAME.TO.ROUNDING.expected, a line a sample: the source's and the
+// result's patterns in hex and the kinds of what happened to it, and for a System/360 result
+// also its binary32 value (to nearest) and the kinds of that reading, for a reader of the output.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,8 @@ struct Named {
   SegyDescription description;
 };
 
-std::vector<std::vector<std::uint64_t>> Traces(ArrayFormat format, std::vector<std::size_t> lengths) {
+std::vector<std::vector<std::uint64_t>> Traces(ArrayFormat format,
+                                               std::vector<std::size_t> lengths) {
   std::vector<std::vector<std::uint64_t>> traces;
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     traces.push_back(kelvarin::testing::EdgeSamples(format, lengths[i], i + 1));
@@ -78,7 +81,8 @@ std::vector<Named> Files() {
 
 void WriteBytes(const std::filesystem::path& path, std::span<const std::byte> bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The kinds in which segyio's own conversion is known to differ from an exact one.
@@ -112,6 +116,10 @@ int main(int argc, char** argv) {
   for (const Named& file : Files()) {
     const kelvarin::testing::SegyFile made = kelvarin::testing::WriteSegy(file.description);
     WriteBytes(folder / (std::string(file.name) + ".sgy"), made.bytes);
+    std::ofstream ranges(folder / (std::string(file.name) + ".ranges"));
+    for (const kelvarin::testing::ByteRange& range : made.samples) {
+      ranges << range.begin << ' ' << range.end << '\n';
+    }
     const ArrayFormat from = *segy::SampleCodeOf(file.description.formatCode)->format;
     for (const int toCode : {1, 5}) {
       const ArrayFormat to = *segy::WrittenFormat(toCode);
@@ -122,7 +130,14 @@ int main(int argc, char** argv) {
           for (const std::uint64_t pattern : trace) {
             const reference::Recoded r = reference::RecodeElement(from, to, rounding, pattern);
             out << ElementHex(from, pattern) << ' ' << ElementHex(to, r.pattern) << ' '
-                << KindsText(r.kinds) << '\n';
+                << KindsText(r.kinds);
+            if (to == ArrayFormat::kHfpShort) {
+              const reference::Recoded read = reference::RecodeElement(
+                  ArrayFormat::kHfpShort, ArrayFormat::kBinary32, Rounding::kNearest, r.pattern);
+              out << ' ' << ElementHex(ArrayFormat::kBinary32, read.pattern) << ' '
+                  << KindsText(read.kinds);
+            }
+            out << '\n';
           }
         }
       }
