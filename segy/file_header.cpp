@@ -2,7 +2,6 @@
 // in, the extended textual headers and where the traces begin.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include <kelvarin/segy.h>
@@ -24,9 +23,10 @@ Problem ProblemAt(const FieldAt& field, std::string what) {
   return {field.offset, FieldName(field), std::move(what)};
 }
 
+// "0x0100": written by hand, so that the text is the same on every C library.
 std::string Hex(std::uint64_t value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+  std::string text = "0x";
+  for (int i = digits - 1; i >= 0; --i) text += "0123456789ABCDEF"[value >> (4 * i) & 0xF];
   return text;
 }
 

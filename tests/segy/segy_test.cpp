@@ -109,6 +109,13 @@ std::vector<Case> Cases() {
     cases.push_back(c);
   }
   {
+    Case c{"Rev2ExtendedSampleCount", Described(2, ByteOrder::kBig, 5, {70, 70}),
+           OrderEvidence::kConstant};
+    c.description.orderConstant = true;
+    c.description.extendedSampleCount = true;
+    cases.push_back(c);
+  }
+  {
     Case c{"Rev2BigNoTraces", Described(2, ByteOrder::kBig, 1, {}), OrderEvidence::kConstant};
     c.description.orderConstant = true;
     c.description.trailers = 1;
@@ -327,6 +334,9 @@ TEST(Segy, RefusedWithByteAndField) {
       EXPECT_EQ(result.problem->offset, c.offset) << segy::ProblemText(*result.problem);
       EXPECT_NE(result.problem->field.find(c.field), std::string::npos)
           << segy::ProblemText(*result.problem);
+      if (std::string(c.name) == "PairSwappedConstant") {
+        EXPECT_EQ(result.problem->what.substr(0, 10), "0x02010403");
+      }
     }
   }
 }

@@ -99,7 +99,9 @@ SegyFile WriteSegy(const SegyDescription& d) {
   Put(bytes, 3216, 2, o, d.sampleInterval);
   Put(bytes, 3218, 2, o, 1000);
   const std::uint64_t samples = d.traces.empty() ? 0 : d.traces.front().size();
-  Put(bytes, 3220, 2, o, samples);
+  const bool extendedCount = rev2 && d.extendedSampleCount;
+  Put(bytes, 3220, 2, o, extendedCount ? 0 : samples);
+  if (extendedCount) Put(bytes, 3268, 4, o, samples);
   Put(bytes, 3222, 2, o, samples + 3);
   Put(bytes, 3224, 2, o, static_cast<std::uint64_t>(d.formatCode));
   Put(bytes, 3226, 2, o, 1);

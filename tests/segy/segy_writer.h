@@ -23,6 +23,7 @@ struct SegyDescription {
   std::uint32_t extendedTraceHeaders = 0;  // rev 2
   std::uint32_t trailers = 0;              // rev 2
   bool stateTraces = false;                // rev 2's 64-bit trace count
+  bool extendedSampleCount = false;        // rev 2: samples per trace at 3269, 0 at 3221
   std::uint64_t firstTracePadding = 0;     // rev 2: bytes before the first trace, which its
                                            // offset at 3521 names
   std::uint16_t sampleInterval = 4000;
