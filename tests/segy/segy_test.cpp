@@ -3,6 +3,8 @@
 // with the byte and the field.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,7 @@ struct Broken {
   std::function<void(SegyDescription&, std::vector<std::byte>&)> change;
   std::uint64_t offset;
   const char* field;
+  const char* what = "";  // how the words begin, where they say a value
 };
 
 void SetBig(std::vector<std::byte>& bytes, std::size_t at, std::size_t size, std::uint64_t value) {
@@ -302,7 +305,7 @@ TEST(Segy, RefusedWithByteAndField) {
       {"UnknownCode", [](auto&, auto& b) { SetBig(b, 3224, 2, 99); }, 3224, "format code"},
       {"IntegerCode", [](auto&, auto& b) { SetBig(b, 3224, 2, 2); }, 3224, "format code"},
       {"PairSwappedConstant", [](auto&, auto& b) { SetBig(b, 3296, 4, 0x02010403); }, 3296,
-       "byte-order constant"},
+       "byte-order constant", "0x02010403 is neither"},
       {"TextsPastEnd", [](auto&, auto& b) { SetBig(b, 3504, 2, 9); }, 3504,
        "extended textual header count"},
       {"NoEndText", [](auto&, auto& b) { SetBig(b, 3504, 2, 0xFFFF); }, 3504,
@@ -313,7 +316,8 @@ TEST(Segy, RefusedWithByteAndField) {
       {"FirstTraceInsideHeader", [](auto&, auto& b) { SetBig(b, 3520, 8, 3000); }, 3520,
        "first-trace offset"},
       {"FixedFlag", [](auto&, auto& b) { SetBig(b, 3502, 2, 7); }, 3502, "fixed-length flag"},
-      {"Revision", [](auto&, auto& b) { SetBig(b, 3500, 2, 0x0700); }, 3500, "revision"},
+      {"Revision", [](auto&, auto& b) { SetBig(b, 3500, 2, 0x0700); }, 3500, "revision",
+       "0x0700 is none"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,9 +338,7 @@ TEST(Segy, RefusedWithByteAndField) {
       EXPECT_EQ(result.problem->offset, c.offset) << segy::ProblemText(*result.problem);
       EXPECT_NE(result.problem->field.find(c.field), std::string::npos)
           << segy::ProblemText(*result.problem);
-      if (std::string(c.name) == "PairSwappedConstant") {
-        EXPECT_EQ(result.problem->what.substr(0, 10), "0x02010403");
-      }
+      EXPECT_EQ(result.problem->what.substr(0, std::strlen(c.what)), c.what);
     }
   }
 }
