@@ -35,7 +35,7 @@ endforeach()
 run(dpkg-deb --contents ${dev_deb})
 foreach(file include/kelvarin/recode.h include/kelvarin/conversion.h
         include/kelvarin/recode_stream.h lib/libkelvarin_engine.a lib/libkelvarin_convert.a
-        lib/libkelvarin_stream.a lib/cmake/Kelvarin/KelvarinConfig.cmake
+        lib/libkelvarin_stream.a include/kelvarin/segy.h lib/libkelvarin_segy.a lib/cmake/Kelvarin/KelvarinConfig.cmake
         lib/cmake/Kelvarin/KelvarinConfigVersion.cmake share/doc/kelvarin-dev/copyright)
   expect_match("${out}" " \\./usr/${file}\n" "kelvarin-dev's contents")
 endforeach()
