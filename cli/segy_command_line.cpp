@@ -59,20 +59,20 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
   segy.set_help_flag("-h,--help", "print this help and exit");
   segy.footer("Each one's options: kelvarin-cli segy info --help, kelvarin-cli segy recode --help");
 
-  CLI::App* infoCommand = segy.add_subcommand("info", "tells what a SEG-Y file's headers say");
+  CLI::App* infoCommand = segy.add_subcommand("info", "Tells what a SEG-Y file's headers say.");
   infoCommand->group("Subcommands");
   infoCommand->add_flag("--json", info.json, "write one JSON object");
   infoCommand->add_option("--endian", m_infoOrder, "read the headers in this byte order")
       ->check(CLI::IsMember(kOrders))
       ->option_text("big|little");
   infoCommand->set_help_flag("-h,--help", "print this help and exit");
-  infoCommand->add_option("FILE", info.file, "the SEG-Y file")->required();
+  infoCommand->add_option("FILE", info.file, "the SEG-Y file")->required()->type_name("");
   infoCommand->footer(InfoFooter());
 
   CLI::App* recodeCommand = segy.add_subcommand(
       "recode",
-      "converts every trace's samples between IBM and IEEE floats, every other byte "
-      "kept");
+      "Converts every trace's samples between IBM and IEEE floats and keeps every other "
+      "byte.");
   recodeCommand->group("Subcommands");
   recodeCommand->add_option("--to", m_to, "the samples' new format (required)")
       ->required()
