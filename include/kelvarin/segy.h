@@ -96,7 +96,9 @@ struct HeadRead {
 HeadRead ReadFileHeader(std::span<const std::byte> bytes, bool atEnd,
                         std::optional<std::uint64_t> size, const ReadOptions& options);
 
-// Reads the file header from `in`, into `bytes` (the bytes read, its own and perhaps more).
+// Reads the file header from `in`, into `bytes`: the bytes read, no more than the header holds
+// (up to its last extended textual header). A failure to read gives neither a header nor a
+// problem: in.Error() says why.
 HeadRead ReadFileHeader(ByteSource& in, const ReadOptions& options, std::vector<std::byte>& bytes);
 
 // The samples in a trace whose header is `traceHeader`: its own count when the traces vary in
