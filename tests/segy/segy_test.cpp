@@ -299,7 +299,8 @@ TEST(Segy, RefusedWithByteAndField) {
   // Rev 2 big-endian, fixed traces of 10 IBM samples (280 bytes) from byte 3600.
   const std::vector<Broken> cases{
       {"ShortFileHeader", [](auto&, auto& b) { b.resize(3000); }, 3000, "file header"},
-      {"TraceCutShort", [](auto&, auto& b) { b.resize(b.size() - 9); }, 3600 + 2 * 280, "trace 3"},
+      {"TraceCutShort", [](auto&, auto& b) { b.erase(b.end() - 9, b.end()); }, 3600 + 2 * 280,
+       "trace 3"},
       {"TraceHeaderCutShort", [](auto&, auto& b) { b.resize(3600 + 100); }, 3600, "trace 1"},
       {"NoSamples", [](auto&, auto& b) { SetBig(b, 3220, 2, 0); }, 3220, "samples per trace"},
       {"UnknownCode", [](auto&, auto& b) { SetBig(b, 3224, 2, 99); }, 3224, "format code"},
