@@ -105,13 +105,22 @@ int RunSegyInfo(const SegyInfoRequest& request) {
   ByteReader in(fd, request.file);
   const std::uint64_t size = in.Size().value_or(0);
   std::vector<std::byte> bytes;
-  const segy::HeadRead read = segy::ReadFileHeader(in, {request.order, std::nullopt}, bytes);
+  const segy::ReadOptions options{request.order, std::nullopt};
+  segy::HeadRead read = segy::ReadFileHeader(in, options, bytes);
+  std::optional<segy::Problem> sizeProblem;
+  if (!read.header && !in.Failed()) {
+    // The headers may be whole and only the file's size not agree with them: read them again
+    // without it, to tell what they say beside the problem.
+    sizeProblem = read.problem;
+    read = segy::ReadFileHeader(bytes, false, std::nullopt, options);
+  }
   if (!read.header) {
     in.Close();
-    Complain(in.Failed() ? in.Error() : request.file + ": " + segy::ProblemText(*read.problem));
+    Complain(in.Failed() ? in.Error() : request.file + ": " + segy::ProblemText(*sizeProblem));
     return 1;
   }
-  const segy::TraceWalk walk = segy::WalkTraces(*read.header, bytes, in);
+  segy::TraceWalk walk = segy::WalkTraces(*read.header, bytes, in);
+  if (sizeProblem) walk.problem = sizeProblem;
   in.Close();
   if (in.Failed()) {
     Complain(in.Error());

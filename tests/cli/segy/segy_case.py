@@ -161,6 +161,10 @@ def case_cut_short(c, name):
     expect(c.read("out.sgy") == b"kept", "out.sgy was changed")
     expect(sorted(os.listdir(c.work)) == ["cut.sgy", "files", "out.sgy"],
            f"left behind: {os.listdir(c.work)}")
+    # info tells the same, and that the size does not agree.
+    out, _ = c.run(["segy", "info", "--json", "cut.sgy"], status=1)
+    found = json.loads(out)
+    expect(not found["size_agrees"] and f"trace {trace}:" in found["problem"], f"{found}")
 
 
 def case_not_converted(c):
