@@ -367,6 +367,46 @@ def files_section(results, lines):
     return ratios
 
 
+SEGY_LIMIT = 1.3  # × cat
+
+
+def segy_section(results, lines):
+    path = os.path.join(results, "segy.json")
+    if not os.path.exists(path):
+        return None
+    r = load(path)
+    m = r["medians"]
+    ratios = {"cat": m["segy recode"] / m["cat"], "segyio": m["segyio"] / m["segy recode"]}
+    lines += [
+        "## 11. SEG-Y files",
+        "",
+        "`kelvarin-cli segy recode --to ieee --no-progress` on a rev 1 SEG-Y file of %s" %
+        size_text(r["bytes"]),
+        "(`make-segy-file`: traces of a 240-byte header and %d System/360 short everyday values," %
+        r["samples"],
+        "big-endian), read once before so that it is in the page cache; the result goes to a file",
+        "on tmpfs, removed before each run. Beside it `cat` and segyio's own conversion of the same",
+        "traces (`segyio-recode`: `segy_traceheader`, `segy_readtrace` and `segy_to_native` for each",
+        "trace, then the header and the samples written). `bench/segy_bench.py`: %d rounds that run" %
+        r["runs"],
+        "each command once in turn after one round of warming up, pinned with `taskset -c %s`;" %
+        r["cpus"],
+        "median of the rounds.",
+        "",
+        "| Command | median s | GB/s | ratio | target |",
+        "|---|---:|---:|---:|---|",
+        "| `cat IN > OUT` (floor) | %.3f | %.2f |  |  |" % (m["cat"], r["bytes"] / m["cat"] / 1e9),
+        "| `segy recode --to ieee IN OUT` | %.3f | %.2f | %.2f× cat | ≤ %.1f×: %s |" % (
+            m["segy recode"], r["bytes"] / m["segy recode"] / 1e9, ratios["cat"], SEGY_LIMIT,
+            verdict(ratios["cat"] <= SEGY_LIMIT)),
+        "| segyio's trace loop | %.3f | %.2f | %.2f× segy recode | slower than segy recode: %s |" % (
+            m["segyio"], r["bytes"] / m["segyio"] / 1e9, ratios["segyio"],
+            verdict(ratios["segyio"] > 1)),
+        "",
+    ]
+    return ratios
+
+
 def vector_section(results, lines):
     path = os.path.join(results, "recode_bench.json")
     features = vector_features()
@@ -734,6 +774,16 @@ def summary_rows(f):
         ]
     else:
         rows.append(("files", "not measured", "", "**missed**"))
+    if f.get("segy"):
+        r = f["segy"]
+        rows += [
+            ("segy recode of 1 GiB to tmpfs", "%.2f× `cat IN > OUT`" % r["cat"], "≤ 1.3×",
+             verdict(r["cat"] <= SEGY_LIMIT)),
+            ("segy recode beside segyio's trace loop", "segyio takes %.2f× as long" % r["segyio"],
+             "ahead of segyio", verdict(r["segyio"] > 1)),
+        ]
+    else:
+        rows.append(("SEG-Y files", "not measured", "", "**missed**"))
     rows.append(("vector loops chosen at run time", ", ".join(vector_features()) or "none",
                  "same bits as the portable loop", "by the tests and verify"))
     b = f["batch"]
@@ -791,6 +841,7 @@ def main():
     figures["startup"] = startup_section(results, body)
     figures["cli_startup"] = cli_startup_section(results, body)
     figures["size"] = size_section(results, body)
+    figures["segy"] = segy_section(results, body)
     head = [
         "# Performance",
         "",

@@ -71,6 +71,14 @@ hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/file-p
 rm -rf "$shm" "$big"
 shm=""
 
+echo "=== SEG-Y files (kelvarin-cli segy recode)" >&2
+if [ -x "$linux/segyio-recode" ]; then
+  python3 bench/segy_bench.py "$linux" "$out" "$results/segy.json" "$(( runs > 7 ? runs : 7 ))"
+else
+  echo "segyio-recode is missing (Debian's segyio not found): no SEG-Y figures" >&2
+  rm -f "$results/segy.json"
+fi
+
 echo "=== batch mode" >&2
 inputs="$out/inputs"
 list="$(cat <<'LIST'

@@ -1,5 +1,5 @@
 // The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
-// subcommand recode and its own.
+// subcommands recode, segy info and segy recode and their own.
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kProgram = "kelvarin-cli";
 constexpr const char* kRecode = "recode";
+constexpr const char* kSegy = "segy";
+constexpr const char* kInfo = "info";
 constexpr const char* kVersion = "kelvarin-cli " KELVARIN_VERSION_TEXT;
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
@@ -88,8 +90,31 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
 }  // namespace
 
 const char* CommandName(Command command) {
-  return command == Command::kRecode ? "kelvarin-cli recode" : kProgram;
+  switch (command) {
+    case Command::kRecode:
+      return "kelvarin-cli recode";
+    case Command::kSegy:
+      return "kelvarin-cli segy";
+    case Command::kSegyInfo:
+      return "kelvarin-cli segy info";
+    case Command::kSegyRecode:
+      return "kelvarin-cli segy recode";
+    case Command::kConvert:
+      break;
+  }
+  return kProgram;
 }
+
+namespace {
+
+// segy's own subcommand, when it is the second argument.
+Command SegyCommand(int argc, const char* const* argv) {
+  if (argc > 2 && std::string(argv[2]) == kInfo) return Command::kSegyInfo;
+  if (argc > 2 && std::string(argv[2]) == kRecode) return Command::kSegyRecode;
+  return Command::kSegy;
+}
+
+}  // namespace
 
 CliParse ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{
@@ -103,11 +128,17 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   CLI::App* recode = app.add_subcommand(kRecode);
   recode->group("");  // the conversion's help names it in its footer
   const RecodeOptions recodeOptions(*recode, parse.recode);
+  CLI::App* segy = app.add_subcommand(kSegy);
+  segy->group("");
+  const SegyOptions segyOptions(*segy, parse.segyInfo, parse.segyRecode);
 
   // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
   // command's arguments are sorted by its own options.
   const bool subcommand = argc > 1 && recode->check_name(argv[1]);
-  parse.command = subcommand ? Command::kRecode : Command::kConvert;
+  const bool segyCommand = argc > 1 && segy->check_name(argv[1]);
+  parse.command = subcommand    ? Command::kRecode
+                  : segyCommand ? SegyCommand(argc, argv)
+                                : Command::kConvert;
   std::vector<std::string> options;
   std::vector<std::string> operands;
   std::string problem;
@@ -116,6 +147,18 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     if (problem.empty()) problem = RecodeOptions::FilesProblem(operands);
     options.insert(options.begin(), kRecode);
     app.get_option("TEXT")->required(false);  // CLI11 checks it though recode runs instead
+  } else if (parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode) {
+    const bool info = parse.command == Command::kSegyInfo;
+    problem = SortArguments(argc - 2, argv + 2,
+                            info ? SegyOptions::InfoNames() : SegyOptions::RecodeNames(), nullptr,
+                            options, operands);
+    if (problem.empty()) problem = SegyOptions::FilesProblem(operands, info ? 1 : 2);
+    options.insert(options.begin(), {kSegy, info ? kInfo : kRecode});
+    app.get_option("TEXT")->required(false);
+  } else if (segyCommand) {
+    // No subcommand of segy: its help, or CLI11's word that one is needed.
+    options.assign(argv + 1, argv + argc);
+    app.get_option("TEXT")->required(false);
   } else {
     problem = SortArguments(argc, argv, kOptions, IsNegativeNumber, options, operands);
     if (problem.empty() && operands.size() > 1) {
@@ -126,7 +169,13 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   if (problem.empty() && std::any_of(options.begin(), options.end(), [](const std::string& option) {
         return option == "--help" || option == "-h";
       })) {
-    options.assign(subcommand ? 1 : 0, kRecode);
+    // The command's own words stay: recode, segy, segy info, segy recode.
+    const std::size_t commandWords =
+        subcommand                                                                     ? 1
+        : parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode ? 2
+        : segyCommand                                                                  ? 1
+                                                                                       : 0;
+    options.resize(commandWords);
     options.emplace_back("--help");
     operands.clear();
   }
@@ -153,6 +202,10 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (recode->parsed()) {
     recodeOptions.Finish();
+    return parse;
+  }
+  if (segy->parsed()) {
+    segyOptions.Finish();
     return parse;
   }
   FormState& form = parse.request.form;

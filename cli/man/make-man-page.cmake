@@ -1,5 +1,6 @@
 # Writes kelvarin-cli's man page with help2man from the program's help: the main help, and
-# recode's help as a section of its own with its synopsis beside the main one.
+# the help of recode, segy info and segy recode as sections of their own with their synopses
+# beside the main one.
 # cmake -DHELP2MAN=... -DPROGRAM=... -DINCLUDE=... -DOUTPUT=... -P make-man-page.cmake
 
 function(run_help2man output)
@@ -10,28 +11,38 @@ function(run_help2man output)
   endif()
 endfunction()
 
-# recode's help as a page of its own, then cut into its synopsis and its body.
-set(recode_page ${OUTPUT}.recode)
-run_help2man(${recode_page} "--help-option=recode --help")
-file(READ ${recode_page} page)
-if(NOT page MATCHES "\n\\.SH SYNOPSIS\n(.*)\n\\.SH DESCRIPTION\n(.*)$")
-  message(FATAL_ERROR "${recode_page}: no synopsis and description")
-endif()
-set(synopsis "${CMAKE_MATCH_1}")
-set(body "${CMAKE_MATCH_2}")
-# help2man takes the word recode for an argument.
-string(REPLACE "\\fI\\,recode \\/\\fR" "\\fBrecode\\fR " synopsis "${synopsis}")
-# The kinds of the summary, a term ending in its JSON key over its description: help2man makes
-# two paragraphs of each, which are one tagged paragraph.
-string(REGEX REPLACE "\\.IP\n([^\n]*\\[[a-z_]+\\])\n\\.[IH]P\n" ".TP\n\\1\n" body "${body}")
-# An option whose argument fills the help's first column runs into its description.
-string(REGEX REPLACE "\\.HP\n(\\\\fB\\\\-\\\\-[a-z-]+\\\\fR [^ \n]+) " ".TP\n\\1\n" body "${body}")
-# Inside the RECODE section, recode's sections become subsections.
-string(REGEX REPLACE "\n\\.SH " "\n.SS " body "${body}")
-# A line that begins with [ or / would start a section or pattern of the include file.
-string(REGEX REPLACE "\n([[/])" "\n\\\\&\\1" body "\n${body}")
+# A subcommand's help as a page of its own, cut into its synopsis and its body, and written as
+# the section TITLE of an include file whose path is set in `include_var`.
+function(subcommand_section words title include_var)
+  string(REPLACE " " "-" name "${words}")
+  set(page ${OUTPUT}.${name})
+  run_help2man(${page} "--help-option=${words} --help")
+  file(READ ${page} text)
+  if(NOT text MATCHES "\n\\.SH SYNOPSIS\n(.*)\n\\.SH DESCRIPTION\n(.*)$")
+    message(FATAL_ERROR "${page}: no synopsis and description")
+  endif()
+  set(synopsis "${CMAKE_MATCH_1}")
+  set(body "${CMAKE_MATCH_2}")
+  # help2man takes the subcommand's words for an argument.
+  string(REPLACE "\\fI\\,${words} \\/\\fR" "\\fB${words}\\fR " synopsis "${synopsis}")
+  # The kinds of the summary, a term ending in its JSON key over its description: help2man
+  # makes two paragraphs of each, which are one tagged paragraph.
+  string(REGEX REPLACE "\\.IP\n([^\n]*\\[[a-z_]+\\])\n\\.[IH]P\n" ".TP\n\\1\n" body "${body}")
+  # An option whose argument fills the help's first column runs into its description.
+  string(REGEX REPLACE "\\.HP\n(\\\\fB\\\\-\\\\-[a-z-]+\\\\fR [^ \n]+) " ".TP\n\\1\n" body "${body}")
+  # Inside the subcommand's section, its sections become subsections.
+  string(REGEX REPLACE "\n\\.SH " "\n.SS " body "${body}")
+  # A line that begins with [ or / would start a section or pattern of the include file.
+  string(REGEX REPLACE "\n([[/])" "\n\\\\&\\1" body "\n${body}")
+  set(include ${OUTPUT}.${name}.h2m)
+  file(WRITE ${include} "[>SYNOPSIS]\n.br\n${synopsis}\n[${title}]${body}")
+  file(REMOVE ${page})
+  set(${include_var} ${include} PARENT_SCOPE)
+endfunction()
 
-set(recode_include ${OUTPUT}.recode.h2m)
-file(WRITE ${recode_include} "[>SYNOPSIS]\n.br\n${synopsis}\n[RECODE]${body}")
-run_help2man(${OUTPUT} --include=${INCLUDE} --include=${recode_include})
-file(REMOVE ${recode_page} ${recode_include})
+subcommand_section("recode" "RECODE" recode_include)
+subcommand_section("segy info" "SEGY INFO" segy_info_include)
+subcommand_section("segy recode" "SEGY RECODE" segy_recode_include)
+run_help2man(${OUTPUT} --include=${INCLUDE} --include=${recode_include}
+             --include=${segy_info_include} --include=${segy_recode_include})
+file(REMOVE ${recode_include} ${segy_info_include} ${segy_recode_include})
