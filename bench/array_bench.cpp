@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <kelvarin/recode.h>
 #include "array_data.h"
@@ -108,6 +110,42 @@ void Separate(benchmark::State& state, RecodeSpec spec, Values values, std::size
   RecodeCounts counts;
   for (auto _ : state) {
     (void)Recode(spec, in, out, counts);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(counts);
+  Count(state, bytes, elements);
+}
+
+// memcpy of the source in `threads` threads of a share each, started and joined in the timed
+// region as Recode's threads are: the floor of the threaded recoding.
+void MemcpyThreads(benchmark::State& state, unsigned threads, std::size_t bytes) {
+  const std::span<const std::byte> in =
+      source.Get(ArrayFormat::kHfpShort, Values::kEveryday, bytes);
+  std::byte* out = output.Get(bytes);
+  const std::size_t share = bytes / threads;
+  for (auto _ : state) {
+    std::vector<std::thread> started;
+    for (unsigned t = 1; t < threads; ++t) {
+      started.emplace_back([=] { std::memcpy(out + t * share, in.data() + t * share, share); });
+    }
+    std::memcpy(out, in.data(), share);
+    for (std::thread& thread : started) thread.join();
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  Count(state, bytes, bytes / 4);
+}
+
+void SeparateThreads(benchmark::State& state, RecodeSpec spec, Values values, unsigned threads,
+                     std::size_t bytes) {
+  const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
+  const std::size_t elements = bytes / ElementSize(spec.from);
+  const std::span<std::byte> out(output.Get(elements * ElementSize(spec.to)),
+                                 elements * ElementSize(spec.to));
+  RecodeCounts counts;
+  for (auto _ : state) {
+    (void)Recode(spec, in, out, counts, threads);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -222,12 +260,21 @@ constexpr Case kCases[] = {
     {ArrayFormat::kBinary64, ArrayFormat::kHfpLong, true, false},
 };
 
+// The threads of the threaded rows, which run on the largest arrays only.
+constexpr unsigned kThreads = 4;
+
 // Names: Kind/from-order/to-order/rounding/values/size, or Memcpy/size, or
-// Segyio/to-native|from-native/values/size.
+// Segyio/to-native|from-native/values/size; threaded, MemcpyThreads/threads/size and
+// RecodeThreads/threads/from-order/to-order/rounding/values/size.
 const bool kRegistered = [] {
   for (std::size_t bytes = kSmallest; bytes <= kLargest; bytes *= 4) {
     const std::string size = SizeName(bytes);
     Add("Memcpy/" + size, bytes, false, [=](benchmark::State& s) { Memcpy(s, bytes); });
+    const std::string threads = std::to_string(kThreads);
+    if (bytes == kLargest) {
+      Add("MemcpyThreads/" + threads + "/" + size, bytes, false,
+          [=](benchmark::State& s) { MemcpyThreads(s, kThreads, bytes); });
+    }
     for (const Case& c : kCases) {
       for (const Values values : {Values::kEveryday, Values::kRandom}) {
         const std::string tail = std::string("/") + bench::ValuesName(values) + "/" + size;
@@ -235,6 +282,10 @@ const bool kRegistered = [] {
           const RecodeSpec spec{c.from, UsualOrder(c.from), c.to, UsualOrder(c.to), rounding};
           Add("Recode/" + SpecName(spec) + tail, bytes, false,
               [=](benchmark::State& s) { Separate(s, spec, values, bytes); });
+          if (bytes == kLargest && rounding == Rounding::kTruncate) {
+            Add("RecodeThreads/" + threads + "/" + SpecName(spec) + tail, bytes, false,
+                [=](benchmark::State& s) { SeparateThreads(s, spec, values, kThreads, bytes); });
+          }
         }
         if (c.byteOrderOnly) {
           const RecodeSpec spec{c.from, ByteOrder::kLittle, c.from, ByteOrder::kBig,

@@ -52,6 +52,12 @@ const char* StatusText(RecodeStatus status);
 [[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
                                   std::span<std::byte> out, RecodeCounts& counts);
 
+// Recode in up to `threads` threads, each converting its own share of the elements: the same
+// bits, counts and statuses as Recode. Arrays too small to repay the start of a thread go to
+// fewer threads; 0 or 1 thread converts in the calling thread.
+[[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
+                                  std::span<std::byte> out, RecodeCounts& counts, unsigned threads);
+
 // The loops that recode: for any processor, and compiled for vector extensions of x86-64.
 // Recode runs the last of them that the processor has; every one gives the same bits and counts.
 enum class RecodeLoops { kPortable, kAvx2, kAvx512 };

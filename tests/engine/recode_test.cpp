@@ -356,6 +356,65 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
 INSTANTIATE_TEST_SUITE_P(Recode, RecodeEverydayRuns, testing::ValuesIn(kEverydayRecodings),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// In threads: the bits and counts of one thread for every thread count, on arrays below a
+// thread's share, of a few shares and of many with a tail that is not a whole share; in place
+// as well, and with the same statuses for arrays that break the rules.
+TEST(Recode, ThreadsGiveTheBitsAndCountsOfOne) {
+  constexpr RecodeSpec kRecodings[] = {
+      {ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32, ByteOrder::kLittle,
+       Rounding::kTruncate},
+      {ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kHfpShort, ByteOrder::kBig,
+       Rounding::kNearest},
+      {ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kBinary64, ByteOrder::kLittle,
+       Rounding::kNearest},
+      {ArrayFormat::kBinary64, ByteOrder::kLittle, ArrayFormat::kHfpShort, ByteOrder::kBig,
+       Rounding::kTruncate},
+      {ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kBinary32, ByteOrder::kBig,
+       Rounding::kTruncate},
+  };
+  constexpr std::size_t kSourceBytes[] = {4004, 600 * 1024 + 8, 2 * 1024 * 1024 + 8 * 1001};
+  for (const RecodeSpec& recoding : kRecodings) {
+    for (const std::size_t bytes : kSourceBytes) {
+      const std::vector<std::uint64_t> patterns =
+          Patterns(recoding.from, bytes / ElementSize(recoding.from), 31);
+      const std::vector<std::byte> in = EncodeElements(recoding.from, recoding.fromOrder, patterns);
+      std::vector<std::byte> one(patterns.size() * ElementSize(recoding.to));
+      RecodeCounts oneCounts;
+      ASSERT_EQ(Recode(recoding, in, one, oneCounts), RecodeStatus::kDone);
+      for (unsigned threads = 0; threads <= 8; ++threads) {
+        SCOPED_TRACE(Describe(recoding) + ", " + std::to_string(patterns.size()) + " elements, " +
+                     std::to_string(threads) + " threads");
+        std::vector<std::byte> out(one.size());
+        RecodeCounts counts;
+        ASSERT_EQ(Recode(recoding, in, out, counts, threads), RecodeStatus::kDone);
+        EXPECT_TRUE(out == one);
+        EXPECT_EQ(CountsText(counts), CountsText(oneCounts));
+        if (ElementSize(recoding.from) == ElementSize(recoding.to)) {
+          std::vector<std::byte> at = in;
+          RecodeCounts inPlace;
+          ASSERT_EQ(Recode(recoding, at, at, inPlace, threads), RecodeStatus::kDone);
+          EXPECT_TRUE(at == one);
+          EXPECT_EQ(CountsText(inPlace), CountsText(oneCounts));
+        }
+      }
+    }
+  }
+  std::vector<std::byte> bytes(2 * 1024 * 1024 + 4, std::byte{0x41});
+  RecodeCounts counts;
+  const RecodeSpec longToShort{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kHfpShort,
+                               ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_EQ(Recode(longToShort, bytes, bytes, counts, 4), RecodeStatus::kPartialElement);
+  const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                 ByteOrder::kBig, Rounding::kTruncate};
+  const std::span<std::byte> all(bytes);
+  EXPECT_EQ(Recode(shortToSingle, all.first(all.size() - 4), all.subspan(4), counts, 4),
+            RecodeStatus::kOverlap);
+  EXPECT_EQ(Recode(shortToSingle, all.first(1024 * 1024), all.first(1024), counts, 4),
+            RecodeStatus::kOutputTooSmall);
+  EXPECT_EQ(bytes, std::vector<std::byte>(bytes.size(), std::byte{0x41}));
+  EXPECT_EQ(CountsText(counts), CountsText(RecodeCounts{}));
+}
+
 // A larger output than the elements need: the elements go to its start, the rest stays.
 TEST(Recode, LargerOutputKeepsTheRest) {
   const std::vector<std::uint64_t> patterns{0x41100000, 0xC276A000};
