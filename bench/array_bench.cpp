@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -81,6 +84,17 @@ struct Source {
   }
 };
 
+// The loops that the single-thread rows run: those Recode chooses, or those given with
+// --recode_loops=NAME (portable, avx2, avx512), so that a processor shows what one without its
+// widest vectors would do.
+std::optional<RecodeLoops> forcedLoops;
+
+RecodeStatus RecodeRow(const RecodeSpec& spec, std::span<const std::byte> in,
+                       std::span<std::byte> out, RecodeCounts& counts) {
+  return forcedLoops ? RecodeOn(*forcedLoops, spec, in, out, counts)
+                     : Recode(spec, in, out, counts);
+}
+
 Source source;
 Buffer output;  // the target of Recode into a separate array, and of memcpy
 Buffer work;    // the copy that is converted in place
@@ -109,7 +123,7 @@ void Separate(benchmark::State& state, RecodeSpec spec, Values values, std::size
                                  elements * ElementSize(spec.to));
   RecodeCounts counts;
   for (auto _ : state) {
-    (void)Recode(spec, in, out, counts);
+    (void)RecodeRow(spec, in, out, counts);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -223,7 +237,7 @@ void PeerRun(benchmark::State& state, bool toNative, bool kelvarin, Values value
   const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
   RecodeCounts counts;
   if (kelvarin) {
-    InPlace(state, in, [&](std::span<std::byte> at) { (void)Recode(spec, at, at, counts); });
+    InPlace(state, in, [&](std::span<std::byte> at) { (void)RecodeRow(spec, at, at, counts); });
   } else {
     InPlace(state, in, [&](std::span<std::byte> at) { Segyio(toNative, at); });
     state.counters["differences"] = Differences(toNative, values, in);
@@ -306,6 +320,41 @@ const bool kRegistered = [] {
   return true;
 }();
 
+// Takes --recode_loops=NAME out of the arguments; false for a name that is none of the loops'
+// or loops that do not run here.
+bool TakeLoopsOption(int& argc, char** argv) {
+  static constexpr std::string_view kOption = "--recode_loops=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.starts_with(kOption)) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string_view name = argument.substr(kOption.size());
+    forcedLoops.reset();
+    for (const RecodeLoops loops : kAllRecodeLoops) {
+      if (name == LoopsName(loops)) forcedLoops = loops;
+    }
+    if (!forcedLoops || !LoopsRun(*forcedLoops)) return false;
+  }
+  argc = kept;
+  return true;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!TakeLoopsOption(argc, argv)) {
+    std::fprintf(stderr,
+                 "array_bench: --recode_loops= takes loops that run here: portable, avx2"
+                 " or avx512\n");
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("recode_loops", forcedLoops ? LoopsName(*forcedLoops) : "chosen");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
