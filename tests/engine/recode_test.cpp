@@ -310,19 +310,21 @@ const EverydayRecoding kEverydayRecodings[] = {
 
 class RecodeEverydayRuns : public testing::TestWithParam<EverydayRecoding> {};
 
-// Runs of everyday elements alone, and with one other element at the ends of a run of 248 and
-// within, against the model element by element and in their counts, and truncated against the
-// working value.
+// Runs of everyday elements alone, with one other element at the ends of a run of 240 and
+// within, and with one in each of the first five runs, after which runs go unscanned for a while,
+// everyday ones among them: against the model element by element and in their counts, and
+// truncated against the working value.
 TEST_P(RecodeEverydayRuns, AsTheModel) {
   const EverydayRecoding& e = GetParam();
   std::mt19937_64 rng(34);
-  std::vector<std::uint64_t> everyday(1000);
+  std::vector<std::uint64_t> everyday(2000);
   for (auto& p : everyday) p = e.everyday(rng);
-  for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
-                               std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
+  const std::vector<std::vector<std::size_t>> layouts{
+      {}, {0}, {239}, {240}, {600}, {1999}, {0, 241, 482, 723, 964}};
+  for (const std::vector<std::size_t>& at : layouts) {
     for (const std::uint64_t other : e.others) {
       std::vector<std::uint64_t> patterns = everyday;
-      if (at < patterns.size()) patterns[at] = other;
+      for (const std::size_t i : at) patterns[i] = other;
       for (const Rounding rounding : kRoundings) {
         const RecodeSpec recoding{e.from, UsualOrder(e.from), e.to, UsualOrder(e.to), rounding};
         RecodeCounts want;
@@ -335,7 +337,7 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
         for (const NamedRecoder& r : kRecoders) {
           const Output o = RecodeAll(r.recode, recoding, patterns);
           ASSERT_EQ(CountsText(o.counts), CountsText(want))
-              << r.name << ", " << Describe(recoding) << ", other at " << at;
+              << r.name << ", " << Describe(recoding) << ", others: " << at.size();
           for (std::size_t i = 0; i < patterns.size(); ++i) {
             ASSERT_EQ(ElementHex(e.to, o.patterns[i]), ElementHex(e.to, wanted[i]))
                 << r.name << ", " << Describe(recoding) << ", from "
@@ -348,7 +350,7 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
           }
         }
       }
-      if (at == everyday.size()) break;
+      if (at.empty()) break;
     }
   }
 }
