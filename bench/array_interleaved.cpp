@@ -2,10 +2,11 @@
 // again, and the ratio of their shortest times: on a machine shared with other work the two are
 // then measured under the same load, where benchmarks that time one after the other are not.
 //
-// Usage: array_interleaved BYTES REPETITIONS [LOOPS]
+// Usage: array_interleaved BYTES REPETITIONS [LOOPS | --threads N]
 // One line for each direction, values and rounding: the direction, the rounding, the values and
 // Recode's shortest time over memcpy's. LOOPS (portable, avx2, avx512) are the loops Recode runs,
-// by default those it chooses.
+// by default those it chooses. With --threads, Recode in N threads beside memcpy of the source
+// cut into N shares, one a thread, each started and joined in the timed region.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <kelvarin/recode.h>
 #include "array_data.h"
@@ -38,6 +41,19 @@ Bytes PageAligned(std::size_t size) {
   return bytes;
 }
 
+// memcpy in `threads` threads of a share each.
+void CopyInThreads(std::byte* to, const std::byte* from, std::size_t size, unsigned threads) {
+  const std::size_t share = size / threads / 64 * 64;
+  std::vector<std::thread> started;
+  for (unsigned t = 1; t < threads; ++t) {
+    const std::size_t at = t * share;
+    const std::size_t n = t + 1 == threads ? size - at : share;
+    started.emplace_back([=] { std::memcpy(to + at, from + at, n); });
+  }
+  std::memcpy(to, from, threads > 1 ? share : size);
+  for (std::thread& thread : started) thread.join();
+}
+
 double Nanoseconds(std::chrono::steady_clock::time_point from,
                    std::chrono::steady_clock::time_point to) {
   return std::chrono::duration<double, std::nano>(to - from).count();
@@ -46,14 +62,19 @@ double Nanoseconds(std::chrono::steady_clock::time_point from,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: array_interleaved BYTES REPETITIONS [portable|avx2|avx512]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr,
+                 "usage: array_interleaved BYTES REPETITIONS [portable|avx2|avx512|--threads N]\n");
     return 2;
   }
   const std::size_t size = std::strtoull(argv[1], nullptr, 10) / 8 * 8;
   const int repetitions = std::atoi(argv[2]);
   std::optional<RecodeLoops> loops;
-  if (argc == 4) {
+  unsigned threads = 0;  // 0: Recode of one thread, on the loops given
+  if (argc == 5 && std::string_view(argv[3]) == "--threads") {
+    threads = static_cast<unsigned>(std::atoi(argv[4]));
+    if (threads < 1) return 2;
+  } else if (argc == 4) {
     for (const RecodeLoops l : kAllRecodeLoops) {
       if (std::string_view(argv[3]) == LoopsName(l)) loops = l;
     }
@@ -84,11 +105,16 @@ int main(int argc, char** argv) {
         double recodeBest = 1e300;
         for (int i = 0; i < repetitions; ++i) {
           const auto start = std::chrono::steady_clock::now();
-          std::memcpy(copy.get(), in.get(), size);
+          if (threads > 0) {
+            CopyInThreads(copy.get(), in.get(), size, threads);
+          } else {
+            std::memcpy(copy.get(), in.get(), size);
+          }
           asm volatile("" ::: "memory");
           const auto copied = std::chrono::steady_clock::now();
-          const RecodeStatus status = loops ? RecodeOn(*loops, spec, source, target, counts)
-                                            : Recode(spec, source, target, counts);
+          const RecodeStatus status = threads > 0 ? Recode(spec, source, target, counts, threads)
+                                      : loops     ? RecodeOn(*loops, spec, source, target, counts)
+                                                  : Recode(spec, source, target, counts);
           asm volatile("" ::: "memory");
           const auto recoded = std::chrono::steady_clock::now();
           if (status != RecodeStatus::kDone) return 1;
