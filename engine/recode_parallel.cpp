@@ -53,6 +53,7 @@ RecodeStatus Recode(const RecodeSpec& recoding, std::span<const std::byte> in,
     (void)Recode(recoding, share.in, share.out, share.counts);
   };
   std::vector<std::thread> started;
+  started.reserve(parts.size());  // no reallocation, which could throw with threads running
   std::size_t next = 1;
   try {
     for (; next < parts.size(); ++next) started.emplace_back(run, std::ref(parts[next]));
