@@ -59,7 +59,8 @@ echo "=== arrays timed in turn with memcpy (array_interleaved)" >&2
 interleaved="$results/array-interleaved.txt"
 : >"$interleaved"
 for i in $(seq "$runs"); do
-  for loops in chosen avx2; do
+  # The AVX2 loops forced, where the processor has them.
+  for loops in chosen $(grep -qw avx2 /proc/cpuinfo && echo avx2); do
     choice=()
     [ "$loops" = chosen ] || choice=("$loops")
     for size_reps in "65536 400" "67108864 6" "1073741824 3"; do
