@@ -3,5 +3,6 @@
 # layouts and the streaming recode loop) and Kelvarin::segy (SEG-Y files), headers as
 # <kelvarin/NAME.h>.
 include(CMakeFindDependencyMacro)
-find_dependency(Threads)  # the stream library writes on a thread of its own
+# The engine recodes in threads when asked, the stream library writes on a thread of its own.
+find_dependency(Threads)
 include("${CMAKE_CURRENT_LIST_DIR}/KelvarinTargets.cmake")
