@@ -18,9 +18,10 @@ full=0
 [ $full -eq 1 ] && export KELVARIN_FUZZ_SECONDS="${KELVARIN_FUZZ_SECONDS:-1800}"
 
 # dialog: Xvfb, the Japanese locale and font; fuzz: clang's libFuzzer; bench: the benchmark
-# programs, built (not run) with the native build; package: what the .deb's tests need; python:
-# the Python module, its tests and the C interface's Fortran test.
-tools/ensure-packages build windows dialog fuzz bench package python
+# programs, built (not run) with the native build; segy: segyio, the independent reader of SEG-Y
+# outputs; package: what the .deb's tests need; python: the Python module, its tests and the C
+# interface's Fortran test.
+tools/ensure-packages build windows dialog fuzz bench segy package python
 export LANG=ja_JP.UTF-8
 
 # The Windows tests share one Wine prefix of the project's own and one wineserver.

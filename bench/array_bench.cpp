@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include <kelvarin/recode.h>
 #include "array_data.h"
@@ -79,6 +84,17 @@ struct Source {
   }
 };
 
+// The loops that the single-thread rows run: those Recode chooses, or those given with
+// --recode_loops=NAME (portable, avx2, avx512), so that a processor shows what one without its
+// widest vectors would do.
+std::optional<RecodeLoops> forcedLoops;
+
+RecodeStatus RecodeRow(const RecodeSpec& spec, std::span<const std::byte> in,
+                       std::span<std::byte> out, RecodeCounts& counts) {
+  return forcedLoops ? RecodeOn(*forcedLoops, spec, in, out, counts)
+                     : Recode(spec, in, out, counts);
+}
+
 Source source;
 Buffer output;  // the target of Recode into a separate array, and of memcpy
 Buffer work;    // the copy that is converted in place
@@ -107,7 +123,43 @@ void Separate(benchmark::State& state, RecodeSpec spec, Values values, std::size
                                  elements * ElementSize(spec.to));
   RecodeCounts counts;
   for (auto _ : state) {
-    (void)Recode(spec, in, out, counts);
+    (void)RecodeRow(spec, in, out, counts);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(counts);
+  Count(state, bytes, elements);
+}
+
+// memcpy of the source in `threads` threads of a share each, started and joined in the timed
+// region as Recode's threads are: the floor of the threaded recoding.
+void MemcpyThreads(benchmark::State& state, unsigned threads, std::size_t bytes) {
+  const std::span<const std::byte> in =
+      source.Get(ArrayFormat::kHfpShort, Values::kEveryday, bytes);
+  std::byte* out = output.Get(bytes);
+  const std::size_t share = bytes / threads;
+  for (auto _ : state) {
+    std::vector<std::thread> started;
+    for (unsigned t = 1; t < threads; ++t) {
+      started.emplace_back([=] { std::memcpy(out + t * share, in.data() + t * share, share); });
+    }
+    std::memcpy(out, in.data(), share);
+    for (std::thread& thread : started) thread.join();
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  Count(state, bytes, bytes / 4);
+}
+
+void SeparateThreads(benchmark::State& state, RecodeSpec spec, Values values, unsigned threads,
+                     std::size_t bytes) {
+  const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
+  const std::size_t elements = bytes / ElementSize(spec.from);
+  const std::span<std::byte> out(output.Get(elements * ElementSize(spec.to)),
+                                 elements * ElementSize(spec.to));
+  RecodeCounts counts;
+  for (auto _ : state) {
+    (void)Recode(spec, in, out, counts, threads);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -185,7 +237,7 @@ void PeerRun(benchmark::State& state, bool toNative, bool kelvarin, Values value
   const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
   RecodeCounts counts;
   if (kelvarin) {
-    InPlace(state, in, [&](std::span<std::byte> at) { (void)Recode(spec, at, at, counts); });
+    InPlace(state, in, [&](std::span<std::byte> at) { (void)RecodeRow(spec, at, at, counts); });
   } else {
     InPlace(state, in, [&](std::span<std::byte> at) { Segyio(toNative, at); });
     state.counters["differences"] = Differences(toNative, values, in);
@@ -222,12 +274,21 @@ constexpr Case kCases[] = {
     {ArrayFormat::kBinary64, ArrayFormat::kHfpLong, true, false},
 };
 
+// The threads of the threaded rows, which run on the largest arrays only.
+constexpr unsigned kThreads = 4;
+
 // Names: Kind/from-order/to-order/rounding/values/size, or Memcpy/size, or
-// Segyio/to-native|from-native/values/size.
+// Segyio/to-native|from-native/values/size; threaded, MemcpyThreads/threads/size and
+// RecodeThreads/threads/from-order/to-order/rounding/values/size.
 const bool kRegistered = [] {
   for (std::size_t bytes = kSmallest; bytes <= kLargest; bytes *= 4) {
     const std::string size = SizeName(bytes);
     Add("Memcpy/" + size, bytes, false, [=](benchmark::State& s) { Memcpy(s, bytes); });
+    const std::string threads = std::to_string(kThreads);
+    if (bytes == kLargest) {
+      Add("MemcpyThreads/" + threads + "/" + size, bytes, false,
+          [=](benchmark::State& s) { MemcpyThreads(s, kThreads, bytes); });
+    }
     for (const Case& c : kCases) {
       for (const Values values : {Values::kEveryday, Values::kRandom}) {
         const std::string tail = std::string("/") + bench::ValuesName(values) + "/" + size;
@@ -235,6 +296,10 @@ const bool kRegistered = [] {
           const RecodeSpec spec{c.from, UsualOrder(c.from), c.to, UsualOrder(c.to), rounding};
           Add("Recode/" + SpecName(spec) + tail, bytes, false,
               [=](benchmark::State& s) { Separate(s, spec, values, bytes); });
+          if (bytes == kLargest && rounding == Rounding::kTruncate) {
+            Add("RecodeThreads/" + threads + "/" + SpecName(spec) + tail, bytes, false,
+                [=](benchmark::State& s) { SeparateThreads(s, spec, values, kThreads, bytes); });
+          }
         }
         if (c.byteOrderOnly) {
           const RecodeSpec spec{c.from, ByteOrder::kLittle, c.from, ByteOrder::kBig,
@@ -255,6 +320,41 @@ const bool kRegistered = [] {
   return true;
 }();
 
+// Takes --recode_loops=NAME out of the arguments; false for a name that is none of the loops'
+// or loops that do not run here.
+bool TakeLoopsOption(int& argc, char** argv) {
+  static constexpr std::string_view kOption = "--recode_loops=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.starts_with(kOption)) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string_view name = argument.substr(kOption.size());
+    forcedLoops.reset();
+    for (const RecodeLoops loops : kAllRecodeLoops) {
+      if (name == LoopsName(loops)) forcedLoops = loops;
+    }
+    if (!forcedLoops || !LoopsRun(*forcedLoops)) return false;
+  }
+  argc = kept;
+  return true;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!TakeLoopsOption(argc, argv)) {
+    std::fprintf(stderr,
+                 "array_bench: --recode_loops= takes loops that run here: portable, avx2"
+                 " or avx512\n");
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("recode_loops", forcedLoops ? LoopsName(*forcedLoops) : "chosen");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

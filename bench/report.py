@@ -146,9 +146,11 @@ DIRECTIONS = [("hfp-short-big", "binary32-little", "hfp-short → binary32"),
 BYTE_ORDER = [("binary32-little", "binary32-big", "binary32, byte order only (4 bytes)"),
               ("binary64-little", "binary64-big", "binary64, byte order only (8 bytes)")]
 VALUES = ["everyday", "random"]
-ROUNDING_LIMIT = {"truncate": 1.5, "nearest": 2.0}
+ROUNDING_LIMIT = {"truncate": 1.5, "nearest": 1.5}
 BYTE_ORDER_LIMIT = 1.2
-PEER_LIMIT = 3.0
+PEER_LIMIT = 4.0
+THREADS = "4"
+THREADS_LIMIT = 0.7  # of the bandwidth of memcpy in as many threads
 ELEMENT = {"hfp-short": 4, "binary32": 4, "hfp-long": 8, "binary64": 8}
 
 ARRAY_VALUES_TEXT = (
@@ -321,6 +323,121 @@ def sizes_section(arrays, lines, plot_name):
     lines.append("")
 
 
+def threads_section(arrays, lines):
+    """Recode in THREADS threads beside memcpy in as many, on 1 GiB: the least bandwidth ratio."""
+    times, _ = arrays
+    memcpy = times.get(("MemcpyThreads", THREADS, GIB))
+    if memcpy is None:
+        return None
+    lines += [
+        "### Arrays in threads",
+        "",
+    ] + wrap(
+        "`Recode` with a thread count of %s (`include/kelvarin/recode.h`) on source arrays of %s "
+        "into a separate array, beside `memcpy` of the same bytes cut into %s shares, one a "
+        "thread (%.1f ms, %.2f GB/s), and beside one thread of each; threads are started and "
+        "joined in the timed region. The target is the bandwidth of the threaded memcpy: the "
+        "ratio is its time over Recode's." % (
+            THREADS, size_text(GIB), THREADS, memcpy / 1e6, GIB / memcpy), 96).split("\n") + [
+        "",
+        "| Source → target | values | ms | GB/s of source | × memcpy bandwidth | one thread ms "
+        "| speed-up | target |",
+        "|---|---|---:|---:|---:|---:|---:|---|",
+    ]
+    least = None
+    for source, target, label in DIRECTIONS:
+        for values in VALUES:
+            ns = times.get(("RecodeThreads", THREADS, source, target, "truncate", values, GIB))
+            one = times.get(("Recode", source, target, "truncate", values, GIB))
+            if ns is None or one is None:
+                continue
+            ratio = memcpy / ns
+            least = ratio if least is None else min(least, ratio)
+            lines.append("| %s | %s | %.1f | %.2f | %.2f | %.1f | %.2f× | ≥ %.1f×: %s |" % (
+                label, values, ns / 1e6, GIB / ns, ratio, one / 1e6, one / ns, THREADS_LIMIT,
+                verdict(ratio >= THREADS_LIMIT)))
+    lines.append("")
+    return least
+
+
+INTERLEAVED_LABELS = {"hfp-short->binary32": "hfp-short → binary32",
+                      "binary32->hfp-short": "binary32 → hfp-short",
+                      "hfp-long->binary64": "hfp-long → binary64",
+                      "binary64->hfp-long": "binary64 → hfp-long"}
+IN_CACHE = 64 << 10
+IN_CACHE_LIMIT = 4.0
+EVERYDAY_LIMIT = 1.2
+
+
+def interleaved_results(results):
+    """array_interleaved: {(loops, size, threads, direction, rounding, values): [ratio, ...]}."""
+    path = os.path.join(results, "array-interleaved.txt")
+    if not os.path.exists(path):
+        return None
+    ratios = {}
+    for line in open(path):
+        loops, size, threads, direction, rounding, values, ratio = line.split()
+        key = (loops, int(size), int(threads), direction, rounding, values)
+        ratios.setdefault(key, []).append(float(ratio))
+    return ratios
+
+
+def interleaved_section(ratios, lines):
+    """Medians of Recode ÷ memcpy timed in turn; the worst against each target."""
+    sizes = sorted({k[1] for k in ratios if k[2] == 1})
+    lines += ["### Timed in turn with memcpy", ""] + wrap(
+        "`bench/array_interleaved.cpp`: `memcpy` of the source and `Recode` timed one after the "
+        "other on the same array again and again (400, 6 and 3 times at 64 KiB, 64 MiB and "
+        "1 GiB), the ratio of their shortest times, so that both stand under the same load of "
+        "the machine's other work; the loops `Recode` chooses here and the AVX2 loops, forced. "
+        "Median of the runs, with their range.", 96).split("\n") + [
+        "",
+        "| Source → target | rounding | values | loops | " +
+        " | ".join(size_text(size) for size in sizes) + " |",
+        "|---|---|---|---|" + "---|" * len(sizes),
+    ]
+    worst = {}
+
+    def note(name, ratio):
+        worst[name] = max(worst.get(name, 0), ratio)
+
+    for direction, label in INTERLEAVED_LABELS.items():
+        for rounding in ("truncate", "nearest"):
+            for values in VALUES:
+                for loops in ("chosen", "avx2"):
+                    cells = []
+                    for size in sizes:
+                        got = ratios.get((loops, size, 1, direction, rounding, values))
+                        if not got:
+                            cells.append("")
+                            continue
+                        median = statistics.median(got)
+                        cells.append("%.2f (%.2f–%.2f)" % (median, min(got), max(got)))
+                        if loops != "chosen":
+                            continue
+                        if values == "everyday" and size != IN_CACHE:
+                            note("everyday", median)
+                        elif values == "random":
+                            note("in cache" if size == IN_CACHE else "random", median)
+                    lines.append("| %s | %s | %s | %s | %s |" % (
+                        label, rounding, values, loops, " | ".join(cells)))
+    lines.append("")
+    threaded = {k: 1 / statistics.median(v) for k, v in ratios.items() if k[2] > 1}
+    if threaded:
+        worst["threads"] = min(threaded.values())
+        lines += ["In %s threads on %s, the bandwidth of `Recode` over that of `memcpy` in as many "
+                  "threads (target ≥ %.1f×):" % (THREADS, size_text(GIB), THREADS_LIMIT), "",
+                  "| Source → target | rounding | everyday | random |", "|---|---|---|---|"]
+        for direction, label in INTERLEAVED_LABELS.items():
+            for rounding in ("truncate", "nearest"):
+                cells = ["%.2f" % threaded[k] if k in threaded else "" for k in (
+                    ("chosen", GIB, int(THREADS), direction, rounding, values)
+                    for values in VALUES)]
+                lines.append("| %s | %s | %s |" % (label, rounding, " | ".join(cells)))
+        lines.append("")
+    return worst
+
+
 FILE_LIMITS = {"tmpfs": 1.3, "pipe": 1.3, "summary": 1.1}
 
 
@@ -364,6 +481,46 @@ def files_section(results, lines):
         lines.append("| %s | %.3f | %.2f | %s | %s |" % (label, seconds, GIB / seconds / 1e9,
                                                          ratio, target))
     lines.append("")
+    return ratios
+
+
+SEGY_LIMIT = 1.3  # × cat
+
+
+def segy_section(results, lines):
+    path = os.path.join(results, "segy.json")
+    if not os.path.exists(path):
+        return None
+    r = load(path)
+    m = r["medians"]
+    ratios = {"cat": m["segy recode"] / m["cat"], "segyio": m["segyio"] / m["segy recode"]}
+    lines += [
+        "## 11. SEG-Y files",
+        "",
+        "`kelvarin-cli segy recode --to ieee --no-progress` on a rev 1 SEG-Y file of %s" %
+        size_text(r["bytes"]),
+        "(`make-segy-file`: traces of a 240-byte header and %d System/360 short everyday values," %
+        r["samples"],
+        "big-endian), read once before so that it is in the page cache; the result goes to a file",
+        "on tmpfs, removed before each run. Beside it `cat` and segyio's own conversion of the same",
+        "traces (`segyio-recode`: `segy_traceheader`, `segy_readtrace` and `segy_to_native` for each",
+        "trace, then the header and the samples written). `bench/segy_bench.py`: %d rounds that run" %
+        r["runs"],
+        "each command once in turn after one round of warming up, pinned with `taskset -c %s`;" %
+        r["cpus"],
+        "median of the rounds.",
+        "",
+        "| Command | median s | GB/s | ratio | target |",
+        "|---|---:|---:|---:|---|",
+        "| `cat IN > OUT` (floor) | %.3f | %.2f |  |  |" % (m["cat"], r["bytes"] / m["cat"] / 1e9),
+        "| `segy recode --to ieee IN OUT` | %.3f | %.2f | %.2f× cat | ≤ %.1f×: %s |" % (
+            m["segy recode"], r["bytes"] / m["segy recode"] / 1e9, ratios["cat"], SEGY_LIMIT,
+            verdict(ratios["cat"] <= SEGY_LIMIT)),
+        "| segyio's trace loop | %.3f | %.2f | %.2f× segy recode | slower than segy recode: %s |" % (
+            m["segyio"], r["bytes"] / m["segyio"] / 1e9, ratios["segyio"],
+            verdict(ratios["segyio"] > 1)),
+        "",
+    ]
     return ratios
 
 
@@ -713,13 +870,34 @@ def summary_rows(f):
         rows += [
             ("arrays of 64 MiB, truncate (4 directions, both value sets)",
              "at most %.2f× memcpy" % w["truncate"], "≤ 1.5×", verdict(w["truncate"] <= 1.5)),
-            ("arrays of 64 MiB, nearest", "at most %.2f× memcpy" % w["nearest"], "≤ 2×",
-             verdict(w["nearest"] <= 2.0)),
+            ("arrays of 64 MiB, nearest", "at most %.2f× memcpy" % w["nearest"], "≤ 1.5×",
+             verdict(w["nearest"] <= ROUNDING_LIMIT["nearest"])),
             ("arrays of 64 MiB, byte order only", "at most %.2f× memcpy" % w["byte order"],
              "≤ 1.2×", verdict(w["byte order"] <= BYTE_ORDER_LIMIT)),
             ("hfp-short → binary32 beside segyio, 64 MiB", "at least %.1f× its throughput" %
-             f["peer"], "≥ 3×", verdict(f["peer"] >= PEER_LIMIT)),
+             f["peer"], "≥ 4×", verdict(f["peer"] >= PEER_LIMIT)),
         ]
+        if f.get("interleaved"):
+            w = f["interleaved"]
+            rows += [
+                ("arrays timed in turn with memcpy, random, 64 MiB and 1 GiB",
+                 "at most %.2f× memcpy" % w.get("random", 0), "≤ %.1f×" % ROUNDING_LIMIT["nearest"],
+                 verdict(w.get("random", 0) <= ROUNDING_LIMIT["nearest"])),
+                ("the same, random, 64 KiB", "at most %.2f× memcpy" % w.get("in cache", 0),
+                 "≤ %.0f×" % IN_CACHE_LIMIT, verdict(w.get("in cache", 0) <= IN_CACHE_LIMIT)),
+                ("the same, everyday, 64 MiB and 1 GiB", "at most %.2f× memcpy" %
+                 w.get("everyday", 0), "≤ %.1f×" % EVERYDAY_LIMIT,
+                 verdict(w.get("everyday", 0) <= EVERYDAY_LIMIT)),
+            ]
+            if "threads" in w:
+                rows.append(("the same in %s threads, 1 GiB" % THREADS,
+                             "at least %.2f× the bandwidth of memcpy" % w["threads"],
+                             "≥ %.1f×" % THREADS_LIMIT, verdict(w["threads"] >= THREADS_LIMIT)))
+        if f.get("threads") is not None:
+            rows.append(("Recode in %s threads, 1 GiB" % THREADS,
+                         "at least %.2f× the bandwidth of memcpy in %s threads" % (
+                             f["threads"], THREADS), "≥ %.1f×" % THREADS_LIMIT,
+                         verdict(f["threads"] >= THREADS_LIMIT)))
     else:
         rows.append(("arrays", "not measured (array_bench missing)", "", "**missed**"))
     if f.get("files"):
@@ -734,6 +912,16 @@ def summary_rows(f):
         ]
     else:
         rows.append(("files", "not measured", "", "**missed**"))
+    if f.get("segy"):
+        r = f["segy"]
+        rows += [
+            ("segy recode of 1 GiB to tmpfs", "%.2f× `cat IN > OUT`" % r["cat"], "≤ 1.3×",
+             verdict(r["cat"] <= SEGY_LIMIT)),
+            ("segy recode beside segyio's trace loop", "segyio takes %.2f× as long" % r["segyio"],
+             "ahead of segyio", verdict(r["segyio"] > 1)),
+        ]
+    else:
+        rows.append(("SEG-Y files", "not measured", "", "**missed**"))
     rows.append(("vector loops chosen at run time", ", ".join(vector_features()) or "none",
                  "same bits as the portable loop", "by the tests and verify"))
     b = f["batch"]
@@ -783,6 +971,10 @@ def main():
         figures["peer"] = peer_section(arrays, body)
         plot(arrays, plot_path)
         sizes_section(arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)))
+        figures["threads"] = threads_section(arrays, body)
+        interleaved = interleaved_results(results)
+        if interleaved:
+            figures["interleaved"] = interleaved_section(interleaved, body)
     figures["files"] = files_section(results, body)
     vector_section(results, body)
     figures["batch"] = batch_section(results, body)
@@ -791,6 +983,7 @@ def main():
     figures["startup"] = startup_section(results, body)
     figures["cli_startup"] = cli_startup_section(results, body)
     figures["size"] = size_section(results, body)
+    figures["segy"] = segy_section(results, body)
     head = [
         "# Performance",
         "",

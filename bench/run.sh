@@ -52,6 +52,27 @@ else
   rm -f "$results/array_bench.json"
 fi
 
+echo "=== arrays timed in turn with memcpy (array_interleaved)" >&2
+# Each line: loops, size, threads, then the program's own line. The machine's other work moves
+# array_bench's single memcpy row by more than the targets' margins; these ratios hold. About
+# 10 minutes at the default 5 runs.
+interleaved="$results/array-interleaved.txt"
+: >"$interleaved"
+for i in $(seq "$runs"); do
+  # The AVX2 loops forced, where the processor has them.
+  for loops in chosen $(grep -qw avx2 /proc/cpuinfo && echo avx2); do
+    choice=()
+    [ "$loops" = chosen ] || choice=("$loops")
+    for size_reps in "65536 400" "67108864 6" "1073741824 3"; do
+      read -r size reps <<<"$size_reps"
+      "$linux/array_interleaved" "$size" "$reps" "${choice[@]}" | sed "s/^/$loops $size 1 /" \
+        >>"$interleaved"
+    done
+  done
+  "$linux/array_interleaved" 1073741824 3 --threads 4 | sed "s/^/chosen 1073741824 4 /" \
+    >>"$interleaved"
+done
+
 echo "=== files (kelvarin-cli recode)" >&2
 # A 1 GiB file of System/360 short everyday values, big-endian, read once so that it is in the
 # page cache; the results go to tmpfs, removed before each run.
@@ -70,6 +91,14 @@ hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/file-p
   -n recode "cat $big | $recode - - | cat > /dev/null" >&2
 rm -rf "$shm" "$big"
 shm=""
+
+echo "=== SEG-Y files (kelvarin-cli segy recode)" >&2
+if [ -x "$linux/segyio-recode" ]; then
+  python3 bench/segy_bench.py "$linux" "$out" "$results/segy.json" "$(( runs > 7 ? runs : 7 ))"
+else
+  echo "segyio-recode is missing (Debian's segyio not found): no SEG-Y figures" >&2
+  rm -f "$results/segy.json"
+fi
 
 echo "=== batch mode" >&2
 inputs="$out/inputs"

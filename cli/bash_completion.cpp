@@ -28,16 +28,23 @@ std::string ValueWords(const CLI::Option& option) {
   return words;
 }
 
-// The case arms of one command ("" for the program's own): its options, the values of each, and
-// whether its operands are files.
-void AddCommand(const CLI::App& app, const std::string& command, std::string& options,
-                std::string& values, std::string& files) {
+// The case arms of the script, and the commands it knows.
+struct Arms {
+  std::string paths;     // each subcommand's words joined by ':', "segy:info", shallow ones first
+  std::string children;  // each command's subcommands
+  std::string options;   // each command's options
+  std::string values;    // the words each option takes, keyed "command --option"
+  std::string files = "|";  // the commands whose operands are files, each between bars
+};
+
+// The arms of one command ("" for the program's own) and of its subcommands.
+void AddCommand(const CLI::App& app, const std::string& command, Arms& arms) {
   std::string names;
   for (const CLI::Option* option : app.get_options()) {
     if (option->get_positional()) {
       if (option->get_type_name() == kFileLabel &&
-          files.find(" " + command + " ") == std::string::npos) {
-        files += command + " ";
+          arms.files.find("|" + command + "|") == std::string::npos) {
+        arms.files += command + "|";
       }
       continue;
     }
@@ -51,38 +58,47 @@ void AddCommand(const CLI::App& app, const std::string& command, std::string& op
       patterns += "|\"" + command + " --" + name + "\"";
     }
     if (option->get_items_expected_max() != 0) {
-      values += "    " + patterns.substr(1) + ") words='" + ValueWords(*option) + "' ;;\n";
+      arms.values += "    " + patterns.substr(1) + ") words='" + ValueWords(*option) + "' ;;\n";
     }
   }
   names.pop_back();
-  options += "    '" + command + "') words='" + names + "' ;;\n";
+  arms.options += "    '" + command + "') words='" + names + "' ;;\n";
+  std::string children;
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    children += (children.empty() ? "" : " ") + sub->get_name();
+    const std::string path = command.empty() ? sub->get_name() : command + " " + sub->get_name();
+    std::string joined = path;
+    for (char& c : joined) {
+      if (c == ' ') c = ':';
+    }
+    arms.paths += (arms.paths.empty() ? "" : " ") + joined;
+  }
+  if (!children.empty()) arms.children += "    '" + command + "') words='" + children + "' ;;\n";
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    AddCommand(*sub, command.empty() ? sub->get_name() : command + " " + sub->get_name(), arms);
+  }
 }
 
 }  // namespace
 
 std::string BashCompletion() {
-  std::string subcommands;
-  std::string options;
-  std::string values;
-  std::string files = " ";  // the commands whose operands are files, each between blanks
-  ReadCommands([&](const CLI::App& app) {
-    AddCommand(app, "", options, values, files);
-    for (const CLI::App* sub : app.get_subcommands({})) {
-      subcommands += std::string(subcommands.empty() ? "" : " ") + sub->get_name();
-      AddCommand(*sub, sub->get_name(), options, values, files);
-    }
-  });
+  Arms arms;
+  ReadCommands([&](const CLI::App& app) { AddCommand(app, "", arms); });
   return "# bash completion for kelvarin-cli: written from the program's options at build time.\n"
          "\n"
          "_kelvarin_cli() {\n"
          "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} option= words=\n"
-         "  local command= subcommands='" +
-         subcommands +
-         "'\n"
-         "  # A subcommand is the first argument or none.\n"
-         "  if [[ $COMP_CWORD -gt 1 && \" $subcommands \" == *\" ${COMP_WORDS[1]} \"* ]]; then\n"
-         "    command=${COMP_WORDS[1]}\n"
-         "  fi\n"
+         "  local command= depth=0 path\n"
+         "  # The words after the program's name that name a subcommand, the deepest one.\n"
+         "  for path in " +
+         arms.paths +
+         "; do\n"
+         "    local -a parts=(${path//:/ })\n"
+         "    if ((${#parts[@]} < COMP_CWORD)) &&\n"
+         "      [[ \"${COMP_WORDS[*]:1:${#parts[@]}}\" == \"${parts[*]}\" ]]; then\n"
+         "      command=${parts[*]} depth=${#parts[@]}\n"
+         "    fi\n"
+         "  done\n"
          "  # A value after --option or --option= (bash makes '=' a word of its own).\n"
          "  if [[ $cur == = ]]; then\n"
          "    option=$prev cur=\n"
@@ -94,7 +110,7 @@ std::string BashCompletion() {
          "  if [[ -n $option ]]; then\n"
          "    local takes=1\n"
          "    case \"$command $option\" in\n" +
-         values +
+         arms.values +
          "    *) takes= ;;\n"
          "    esac\n"
          "    if [[ -n $takes ]]; then\n"
@@ -104,14 +120,22 @@ std::string BashCompletion() {
          "  fi\n"
          "  if [[ $cur == -* ]]; then\n"
          "    case \"$command\" in\n" +
-         options +
+         arms.options +
          "    esac\n"
          "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-         "  elif [[ -z $command && $COMP_CWORD -eq 1 ]]; then\n"
-         "    COMPREPLY=($(compgen -W \"$subcommands\" -- \"$cur\"))\n"
-         "  elif [[ -n $command && '" +
-         files +
-         "' == *\" $command \"* ]]; then\n"
+         "    return 0\n"
+         "  fi\n"
+         "  # Right after a command: its subcommands.\n"
+         "  if ((COMP_CWORD == depth + 1)); then\n"
+         "    case \"$command\" in\n" +
+         arms.children +
+         "    esac\n"
+         "  fi\n"
+         "  if [[ -n $words ]]; then\n"
+         "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+         "  elif [[ '" +
+         arms.files +
+         "' == *\"|$command|\"* ]]; then\n"
          "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
          "  fi\n"
          "  return 0\n"

@@ -1,5 +1,5 @@
 // The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
-// subcommand recode and its own.
+// subcommands recode, segy info and segy recode and their own.
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kProgram = "kelvarin-cli";
 constexpr const char* kRecode = "recode";
+constexpr const char* kSegy = "segy";
+constexpr const char* kInfo = "info";
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
@@ -33,20 +35,6 @@ int IndexIn(const std::vector<std::string>& words, const std::string& word) {
 // A TEXT may begin with "-" where it is a number: -2.5, -.5, -inf, -0x1p3.
 bool IsNegativeNumber(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && ReadDecimal(arg).read;
-}
-
-// The first of --help, -h and --version among sorted options, skipping the options' values; empty
-// if none.
-std::string FirstInfoFlag(const std::vector<std::string>& options, const OptionNames& names) {
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string& option = options[i];
-    if (option == "--help" || option == "-h" || option == "--version") return option;
-    if (std::find(names.valueOptions.begin(), names.valueOptions.end(), option) !=
-        names.valueOptions.end()) {
-      ++i;
-    }
-  }
-  return {};
 }
 
 // The words of the conversion's options, read once CLI11 has parsed them.
@@ -104,20 +92,48 @@ struct Commands {
   ConversionWords words;
   CLI::App* recode = nullptr;
   std::optional<RecodeOptions> recodeOptions;
+  CLI::App* segy = nullptr;
+  std::optional<SegyOptions> segyOptions;
 
   Commands() {
     AddConversionOptions(app, parse.request, words);
     recode = app.add_subcommand(kRecode);
     recode->group("");  // the conversion's usage names it
     recodeOptions.emplace(*recode, parse.recode);
+    segy = app.add_subcommand(kSegy);
+    segy->group("");
+    segyOptions.emplace(*segy, parse.segyInfo, parse.segyRecode);
   }
 };
 
 }  // namespace
 
 const char* CommandName(Command command) {
-  return command == Command::kRecode ? "kelvarin-cli recode" : kProgram;
+  switch (command) {
+    case Command::kRecode:
+      return "kelvarin-cli recode";
+    case Command::kSegy:
+      return "kelvarin-cli segy";
+    case Command::kSegyInfo:
+      return "kelvarin-cli segy info";
+    case Command::kSegyRecode:
+      return "kelvarin-cli segy recode";
+    case Command::kConvert:
+      break;
+  }
+  return kProgram;
 }
+
+namespace {
+
+// segy's own subcommand, when it is the second argument.
+Command SegyCommand(int argc, const char* const* argv) {
+  if (argc > 2 && std::string(argv[2]) == kInfo) return Command::kSegyInfo;
+  if (argc > 2 && std::string(argv[2]) == kRecode) return Command::kSegyRecode;
+  return Command::kSegy;
+}
+
+}  // namespace
 
 void ReadCommands(const std::function<void(const CLI::App&)>& read) {
   const Commands commands;
@@ -130,11 +146,15 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   CliParse& parse = commands.parse;
   const ConversionWords& words = commands.words;
   CLI::App* const recode = commands.recode;
+  CLI::App* const segy = commands.segy;
 
   // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
   // command's arguments are sorted by its own options.
   const bool subcommand = argc > 1 && recode->check_name(argv[1]);
-  parse.command = subcommand ? Command::kRecode : Command::kConvert;
+  const bool segyCommand = argc > 1 && segy->check_name(argv[1]);
+  parse.command = subcommand    ? Command::kRecode
+                  : segyCommand ? SegyCommand(argc, argv)
+                                : Command::kConvert;
   std::vector<std::string> options;
   std::vector<std::string> operands;
   std::string problem;
@@ -143,32 +163,48 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     if (problem.empty()) problem = RecodeOptions::FilesProblem(operands);
     options.insert(options.begin(), kRecode);
     app.get_option("TEXT")->required(false);  // CLI11 checks it though recode runs instead
+  } else if (parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode) {
+    const bool info = parse.command == Command::kSegyInfo;
+    problem = SortArguments(argc - 2, argv + 2,
+                            info ? SegyOptions::InfoNames() : SegyOptions::RecodeNames(), nullptr,
+                            options, operands);
+    if (problem.empty()) problem = SegyOptions::FilesProblem(operands, info ? 1 : 2);
+    options.insert(options.begin(), {kSegy, info ? kInfo : kRecode});
+    app.get_option("TEXT")->required(false);
+  } else if (segyCommand) {
+    // No subcommand of segy: its help, or CLI11's word that one is needed.
+    options.assign(argv + 1, argv + argc);
+    app.get_option("TEXT")->required(false);
   } else {
     problem = SortArguments(argc, argv, kOptions, IsNegativeNumber, options, operands);
     if (problem.empty() && operands.size() > 1) {
       problem = "more than one TEXT given: " + operands[1];
     }
   }
-  // Help comes before any value is checked: `recode --help --from x` prints the help.
-  if (problem.empty() && std::any_of(options.begin(), options.end(), [](const std::string& option) {
-        return option == "--help" || option == "-h";
-      })) {
-    options.assign(subcommand ? 1 : 0, kRecode);
+  // Help and the version come before any value is checked: `recode --help --from x` prints the
+  // help; the first of them given counts.
+  const auto info = std::find_if(options.begin(), options.end(), [](const std::string& option) {
+    return option == "--help" || option == "-h" || option == "--version";
+  });
+  if (problem.empty() && info != options.end() && *info == "--version") {
+    parse.action = CliParse::Action::kPrint;
+    parse.text = VersionText();
+    return parse;
+  }
+  if (problem.empty() && info != options.end()) {
+    // The command's own words stay: recode, segy, segy info, segy recode.
+    const std::size_t commandWords =
+        subcommand                                                                     ? 1
+        : parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode ? 2
+        : segyCommand                                                                  ? 1
+                                                                                       : 0;
+    options.resize(commandWords);
     options.emplace_back("--help");
     operands.clear();
   }
   if (!problem.empty()) {
     parse.action = CliParse::Action::kUsageError;
     parse.text = std::move(problem);
-    return parse;
-  }
-  // Help and the version come before the values are checked.
-  const std::string info = FirstInfoFlag(options, subcommand ? RecodeOptions::Names() : kOptions);
-  if (!info.empty()) {
-    parse.action = CliParse::Action::kPrint;
-    parse.text = info == "--version" ? VersionText()
-                 : subcommand        ? recode->help(kProgram)
-                                     : app.help();
     return parse;
   }
   try {
@@ -189,6 +225,10 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (recode->parsed()) {
     commands.recodeOptions->Finish();
+    return parse;
+  }
+  if (segy->parsed()) {
+    commands.segyOptions->Finish();
     return parse;
   }
   FormState& form = parse.request.form;

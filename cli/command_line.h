@@ -1,5 +1,5 @@
 // The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
-// subcommand recode and its own.
+// subcommands recode, segy info and segy recode and their own.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include <kelvarin/form_state.h>
 #include "recode_command_line.h"
+#include "segy_command_line.h"
 
 namespace kelvarin::cli {
 
@@ -18,7 +19,7 @@ struct CliRequest {
   bool fromStdin = false;  // TEXT was "-": one input text per line
 };
 
-enum class Command { kConvert, kRecode };
+enum class Command { kConvert, kRecode, kSegy, kSegyInfo, kSegyRecode };
 
 // What the command line asks for: a conversion or a recode, text to print (help or version), or
 // nothing but a usage error.
@@ -28,10 +29,13 @@ struct CliParse {
   Command command = Command::kConvert;
   CliRequest request;    // kConvert
   RecodeRequest recode;  // kRecode
-  std::string text;      // kPrint: the text to write; kUsageError: the problem, in one line
+  SegyInfoRequest segyInfo;
+  SegyRecodeRequest segyRecode;
+  std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
 };
 
-// "kelvarin-cli" or "kelvarin-cli recode", as messages name the command.
+// "kelvarin-cli", "kelvarin-cli recode" or "kelvarin-cli segy info", as messages name the
+// command.
 const char* CommandName(Command command);
 
 // The longest line that batch mode reads; a longer one is an error of that line.

@@ -1,6 +1,7 @@
 // The help of kelvarin-cli's commands in the GNU manner, and the version.
 #include "help_format.h"
 
+#include <functional>
 #include <sstream>
 
 #include "kelvarin_version.h"
@@ -82,17 +83,20 @@ std::string LayOut(const HelpEntry& entry, std::size_t column) {
 std::string GnuHelp::make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const {
   std::string text;
   const char* lead = "Usage: ";
-  const auto usage = [&](const std::string& command, const HelpPage& page, const CLI::App& of) {
-    for (const std::string& line : page.usages) {
-      text += lead + command + " " + RequiredOptions(of) + line + "\n";
-      lead = "  or:  ";
-    }
-  };
-  usage(name, m_page, *app);
-  // A command's usage names its subcommands' too, whose help tells the rest.
-  for (const CLI::App* sub : app->get_subcommands({})) {
-    if (const HelpPage* page = PageOf(*sub)) usage(name + " " + sub->get_name(), *page, *sub);
-  }
+  // A command's usage names its subcommands' too, down to the last, whose help tells the rest.
+  const std::function<void(const std::string&, const CLI::App&)> usage =
+      [&](const std::string& command, const CLI::App& of) {
+        if (const HelpPage* page = PageOf(of)) {
+          for (const std::string& line : page->usages) {
+            text += lead + command + " " + RequiredOptions(of) + line + "\n";
+            lead = "  or:  ";
+          }
+        }
+        for (const CLI::App* sub : of.get_subcommands({})) {
+          usage(command + " " + sub->get_name(), *sub);
+        }
+      };
+  usage(name, *app);
   text += m_page.summary + "\n";
   for (const std::string& paragraph : m_page.paragraphs) text += "\n" + LayOut({"", paragraph});
   text += "\nOptions:\n" + OptionsList(*app);

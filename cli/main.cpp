@@ -10,6 +10,7 @@
 #include "input_conversion.h"
 #include "messages.h"
 #include "recode_command.h"
+#include "segy_command.h"
 
 namespace kelvarin::cli {
 namespace {
@@ -82,7 +83,18 @@ int Run(int argc, char** argv) {
     case CliParse::Action::kRun:
       break;
   }
-  return parse.command == Command::kRecode ? RunRecode(parse.recode) : RunConversion(parse.request);
+  switch (parse.command) {
+    case Command::kRecode:
+      return RunRecode(parse.recode);
+    case Command::kSegyInfo:
+      return RunSegyInfo(parse.segyInfo);
+    case Command::kSegyRecode:
+      return RunSegyRecode(parse.segyRecode);
+    case Command::kSegy:  // without info or recode, a usage error or the help
+    case Command::kConvert:
+      break;
+  }
+  return RunConversion(parse.request);
 }
 
 }  // namespace

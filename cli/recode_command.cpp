@@ -8,7 +8,9 @@
 
 #include <kelvarin/byte_stream.h>
 #include <kelvarin/output_file.h>
+#include <kelvarin/prefix_source.h>
 #include <kelvarin/recode_stream.h>
+#include <kelvarin/segy.h>
 #include "messages.h"
 #include "progress.h"
 #include "recode_summary.h"
@@ -62,18 +64,25 @@ int RunRecode(const RecodeRequest& request) {
     return 1;
   }
   const std::string inName = inFile ? request.in : "standard input";
-  ByteReader in(inFd, inName);
-
+  ByteReader file(inFd, inName);
   const bool outFile = request.out != "-";
-  OutputFile file;
-  const int outFd = outFile ? file.Open(request.out, error) : kStandardOutput;
+  OutputFile output;
+  const int outFd = outFile ? output.Open(request.out, error) : kStandardOutput;
   if (outFd < 0) {
-    in.Close();
+    file.Close();
     Complain(error);
     return 1;
   }
   const std::string outName = outFile ? request.out : "standard output";
   ByteWriter out(outFd, outName);
+  // Only once OUT is known to be writable is anything read.
+  // A SEG-Y file's headers would be converted as samples: said, and done as asked.
+  PrefixSource in(file, segy::kFileHeaderBytes);
+  if (segy::LooksLikeSegy(in.Prefix())) {
+    Complain("warning: " + inName + " starts with SEG-Y textual and binary headers, which " +
+             "recode converts as samples like every other byte; kelvarin-cli segy recode " +
+             "converts the traces' samples and keeps the headers");
+  }
 
   RecodeCounts counts;
   Progress progress;
@@ -83,7 +92,7 @@ int RunRecode(const RecodeRequest& request) {
       [&progress](std::uint64_t done, std::optional<std::uint64_t>) { progress.Advance(done); });
   progress.Clear();
   // IN may be OUT itself, which Windows replaces only once no one has it open.
-  if (inFile) in.Close();
+  if (inFile) file.Close();
 
   switch (end.outcome) {
     case StreamOutcome::kWriteFailed:
@@ -93,7 +102,7 @@ int RunRecode(const RecodeRequest& request) {
       Complain(in.Error());
       return 1;
     case StreamOutcome::kPartialElement: {
-      const bool replaced = outFile && file.Replaces();
+      const bool replaced = outFile && output.Replaces();
       Complain(TrailingMessage(request, inName, end, replaced ? "" : outName));
       return 1;
     }
@@ -108,7 +117,7 @@ int RunRecode(const RecodeRequest& request) {
     case StreamOutcome::kDone:
       break;
   }
-  if (outFile ? !file.Commit(out, error) : !out.Close()) {
+  if (outFile ? !output.Commit(out, error) : !out.Close()) {
     Complain(outFile ? error : out.Error());
     return 1;
   }

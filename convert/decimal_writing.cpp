@@ -48,6 +48,21 @@ char* PutDigits(char* out, std::uint64_t value, int width) {
   return out + width;
 }
 
+// A limb, below 10^9, in nine digits, from the most significant: the limb times 2^57 / 10^8
+// (rounded up, an error below 10^-8 of the unit for every limb) has the first digit above bit 57
+// and the fraction below, from which each multiplication by 100 lifts the next two digits.
+char* PutLimb(char* out, std::uint32_t limb) {
+  constexpr int kPoint = 57;
+  constexpr std::uint64_t kFraction = (UINT64_C(1) << kPoint) - 1;
+  std::uint64_t fixed = limb * ((UINT64_C(1) << kPoint) / 100'000'000 + 1);
+  out[0] = static_cast<char>('0' + (fixed >> kPoint));
+  for (int at = 1; at < 9; at += 2) {
+    fixed = (fixed & kFraction) * 100;
+    std::memcpy(out + at, &kDigitPairs[2 * (fixed >> kPoint)], 2);
+  }
+  return out + 9;
+}
+
 // 10^k for every k whose power fits 64 bits.
 constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
   std::array<std::uint64_t, 20> powers{};
@@ -181,12 +196,13 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
   const auto k = static_cast<std::size_t>(q / kStepBits);
   const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
   const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
-  std::uint64_t columns[kMostLimbs + 3] = {};
+  int count = powerLimbs + 3;
+  std::uint64_t columns[kMostLimbs + 3];
+  std::fill_n(columns, count, 0);
   for (int j = 0; j < powerLimbs; ++j) {
     for (int i = 0; i < 3; ++i) columns[i + j] += factor[i] * power[j];
   }
   std::uint32_t limbs[kMostLimbs + 3];
-  int count = powerLimbs + 3;
   std::uint64_t carry = 0;
   for (int j = 0; j < count; ++j) {
     const std::uint64_t column = columns[j] + carry;
@@ -197,7 +213,7 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
 
   // The digits: the leading limb without its leading zeros, every other one with all nine digits.
   out = PutDigits(out, limbs[count - 1], DigitCount(limbs[count - 1]));
-  for (int i = count - 2; i >= 0; --i) out = PutDigits(out, limbs[i], kLimbDigits);
+  for (int i = count - 2; i >= 0; --i) out = PutLimb(out, limbs[i]);
   return out;
 }
 

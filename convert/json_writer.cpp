@@ -100,6 +100,10 @@ void JsonObject::Number(std::string_view key, long long value) {
   Key(key) += std::to_string(value);
 }
 
+void JsonObject::Boolean(std::string_view key, bool value) {
+  Key(key) += value ? "true" : "false";
+}
+
 void JsonObject::Null(std::string_view key) {
   Key(key) += "null";
 }

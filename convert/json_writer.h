@@ -24,6 +24,7 @@ class JsonObject {
 
   void String(std::string_view key, std::string_view value);
   void Number(std::string_view key, long long value);
+  void Boolean(std::string_view key, bool value);
   void Null(std::string_view key);
   // A string or a number, or null when there is none.
   void StringOrNull(std::string_view key, const std::optional<std::string>& value);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "recode_arrays.h"
 #include "recode_generic.h"
 #include "recode_loop.h"
 
@@ -51,13 +52,9 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
 
 RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in,
                         std::span<std::byte> out, RecodeCounts& counts, RecodeLoops loops) {
-  const std::size_t fromSize = ElementSize(recoding.from);
-  const std::size_t elements = in.size() / fromSize;
-  const std::size_t outSize = elements * ElementSize(recoding.to);
-  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(recoding.to);
-  if (in.size() % fromSize != 0) return RecodeStatus::kPartialElement;
-  if (out.size() < outSize) return RecodeStatus::kOutputTooSmall;
-  if (!inPlace && Overlap(in, out.first(outSize))) return RecodeStatus::kOverlap;
+  const RecodeStatus status = recode::CheckArrays(recoding, in, out);
+  if (status != RecodeStatus::kDone) return status;
+  const std::size_t elements = in.size() / ElementSize(recoding.from);
   if (loops == RecodeLoops::kGeneric) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return RecodeStatus::kDone;
@@ -95,6 +92,17 @@ RecodeLoops FastestLoops() {
 }
 
 }  // namespace
+
+RecodeStatus recode::CheckArrays(const RecodeSpec& recoding, std::span<const std::byte> in,
+                                 std::span<std::byte> out) {
+  const std::size_t fromSize = ElementSize(recoding.from);
+  const std::size_t outSize = in.size() / fromSize * ElementSize(recoding.to);
+  const bool inPlace = in.data() == out.data() && fromSize == ElementSize(recoding.to);
+  if (in.size() % fromSize != 0) return RecodeStatus::kPartialElement;
+  if (out.size() < outSize) return RecodeStatus::kOutputTooSmall;
+  if (!inPlace && Overlap(in, out.first(outSize))) return RecodeStatus::kOverlap;
+  return RecodeStatus::kDone;
+}
 
 RecodeCounts& RecodeCounts::operator+=(const RecodeCounts& other) {
   elements += other.elements;

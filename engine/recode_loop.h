@@ -118,23 +118,25 @@ template <class Kernel, bool kSwapIn>
 
 // One element after another with no branch on the data, so that the compiler vectorizes it;
 // kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
-// data are, takes the shorter way: one branch a run, decided by a scan of the run.
+// data are, takes the shorter way: one branch a run, decided by a scan of the run when `scan`
+// says so. Whether the run took it.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
-[[gnu::always_inline]] inline void RunBlock(const std::byte* in, std::byte* out,
-                                            std::size_t elements, KernelTally<Kernel>& tally) {
+[[gnu::always_inline]] inline bool RunBlock(const std::byte* in, std::byte* out,
+                                            std::size_t elements, KernelTally<Kernel>& tally,
+                                            bool scan) {
   using Source = typename Kernel::Source;
   using Target = typename Kernel::Target;
   if constexpr (HasEveryday<Kernel>) {
-    if (Everyday<Kernel, kSwapIn>(in, elements)) {
+    if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
       for (std::size_t i = 0; i < elements; ++i) {
         StoreWord<kSwapOut>(
             out + i * sizeof(Target),
             Kernel::ConvertEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source))));
       }
-      return;  // every element exact: nothing to add to the tally
+      return true;  // every element exact: nothing to add to the tally
     }
   } else if constexpr (HasRoundedEveryday<Kernel>) {
-    if (Everyday<Kernel, kSwapIn>(in, elements)) {
+    if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
       typename FlagsOf<Kernel>::Type rounded = 0;
       for (std::size_t i = 0; i < elements; ++i) {
         typename FlagsOf<Kernel>::Type each;
@@ -144,7 +146,7 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
         rounded += each & 1;
       }
       tally.AddEach(kRounded, rounded);
-      return;
+      return true;
     }
   }
   for (std::size_t i = 0; i < elements; ++i) {
@@ -154,17 +156,35 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
     StoreWord<kSwapOut>(out + i * sizeof(Target), result);
     tally.Add(flags);
   }
+  return false;
 }
 
 inline constexpr std::size_t kRun = Tally<>::kRun;
+// Runs whose scans found no everyday run one after another, as in random patterns, make the
+// following runs go without a scan: 0, 1, 3, 7 and then 15 runs, until a scan finds one again.
+// A lone run of another kind among everyday ones costs nothing more than its own scan.
+inline constexpr std::size_t kMostUnscanned = 15;
 
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
 [[gnu::always_inline]] inline void RunBlocks(const std::byte* in, std::byte* out,
                                              std::size_t elements, RecodeCounts& counts) {
+  std::size_t unscanned = 0;  // runs left to go without a scan
+  std::size_t backOff = 0;    // runs to go without one after the next scan that fails
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
     KernelTally<Kernel> tally;
-    RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally);
+    const bool scan = unscanned == 0;
+    if (scan) {
+      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally, true)) {
+        backOff = 0;
+      } else {
+        unscanned = backOff;
+        backOff = std::min(2 * backOff + 1, kMostUnscanned);
+      }
+    } else {
+      --unscanned;
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally, false);
+    }
     tally.AddTo(counts, run);
     in += run * sizeof(typename Kernel::Source);
     out += run * sizeof(typename Kernel::Target);

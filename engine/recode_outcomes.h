@@ -1,6 +1,7 @@
 // What a recoding did to one element, as a word of flags, and the counts of a run of elements.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +42,15 @@ namespace kelvarin::recode {
 // 64-bit lanes to 32 bits costs shuffles.
 template <typename Flags = std::uint32_t>
 struct Tally {
-  static constexpr std::size_t kRun = 248;  // a multiple of 8 lanes below 256
+  static constexpr std::size_t kRun = 240;  // a multiple of 16 lanes below 256
   static constexpr Flags kByteOnes = 0x01010101;
 
   Flags groups[3] = {};
+  Flags lost = 0;  // the elements with any loss: kLost has a counter of its own
 
   [[gnu::always_inline]] void Add(Flags flags) {
-    flags |= (Flags{0} - static_cast<Flags>((flags & kLosses) != 0)) & kLost;
+    // One minimum, where a comparison would need a mask and a selection.
+    lost += std::min<Flags>(flags & kLosses, 1);
     groups[0] += flags & kByteOnes;
     groups[1] += (flags >> 1) & kByteOnes;
     groups[2] += (flags >> 2) & kByteOnes;
@@ -55,7 +58,7 @@ struct Tally {
 
   // `count` elements of the same flags.
   [[gnu::always_inline]] void AddEach(Flags flags, Flags count) {
-    flags |= (Flags{0} - static_cast<Flags>((flags & kLosses) != 0)) & kLost;
+    lost += std::min<Flags>(flags & kLosses, 1) * count;
     groups[0] += (flags & kByteOnes) * count;
     groups[1] += ((flags >> 1) & kByteOnes) * count;
     groups[2] += ((flags >> 2) & kByteOnes) * count;
@@ -63,6 +66,7 @@ struct Tally {
 
   // The count of the kind whose bit is `bit`.
   [[gnu::always_inline]] std::uint32_t Count(std::uint32_t bit) const {
+    if (bit == kLost) return static_cast<std::uint32_t>(lost);
     const int shift = std::countr_zero(bit);
     return static_cast<std::uint32_t>(groups[shift % 8] >> (shift / 8 * 8)) & 0xFF;
   }

@@ -43,6 +43,10 @@ def usage_args(args):
     """The arguments of a usage line: placeholders in italics, options and words in bold."""
     words = []
     for word in args.split(" "):
+        if re.fullmatch(r"--[a-z-]+=[a-z|]+", word):
+            name, _, values = word.partition("=")
+            words.append(option_term(word))
+            continue
         m = re.fullmatch(r"(--[a-z-]+)=([A-Z]+)", word)
         if m:
             words.append(f"\\fB{escape(m[1])}\\fR=\\fI{m[2]}\\fR")
@@ -117,9 +121,14 @@ def page(program, include):
     version = run(program, "--version").rstrip("\n").split("\n")
     subcommands = []
     for usage in main.usages[1:]:
-        words = usage.split(" ")
-        if words[0] == name and words[1] not in [s for s, _ in subcommands]:
-            subcommands.append((words[1], Help(run(program, words[1], "--help"))))
+        words = []  # the subcommand's words: "recode", "segy info"
+        for word in usage.split(" ")[1:]:
+            if not re.fullmatch(r"[a-z][a-z-]*", word):
+                break
+            words.append(word)
+        command = " ".join(words)
+        if words and command not in [s for s, _ in subcommands]:
+            subcommands.append((command, Help(run(program, *words, "--help"))))
     sections = dict(re.findall(r"^\[([A-Z ]+)\]\n(.*?)(?=^\[|\Z)", include, flags=re.M | re.S))
 
     when = datetime.datetime.fromtimestamp(
@@ -143,11 +152,11 @@ def page(program, include):
     out += [".SH DESCRIPTION"] + description(main)
     out += [".SH OPTIONS"] + entries_roff(main.block("Options"), option_term)
     for sub, help in subcommands:
-        out += [f".SH {sub.upper()}"] + description(help)
+        out += [f'.SH "{sub.upper()}"' if " " in sub else f".SH {sub.upper()}"] + description(help)
         out += [".SS Options"] + entries_roff(help.block("Options"), option_term)
     out.append('.SH "EXIT STATUS"')
     for command, help in [(name, main)] + [(f"{name} {s}", h) for s, h in subcommands]:
-        out += [f".SS {escape(command)}"] + entries_roff(help.block("Exit status"), escape)
+        out += [f'.SS "{escape(command)}"'] + entries_roff(help.block("Exit status"), escape)
     out.append(".SH EXAMPLES")
     for help in [main] + [h for _, h in subcommands]:
         for term, _, _ in help.block("Examples"):

@@ -52,6 +52,12 @@ const char* StatusText(RecodeStatus status);
 [[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
                                   std::span<std::byte> out, RecodeCounts& counts);
 
+// Recode in up to `threads` threads, each converting its own share of the elements: the same
+// bits, counts and statuses as Recode. Arrays too small to repay the start of a thread go to
+// fewer threads; 0 or 1 thread converts in the calling thread.
+[[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
+                                  std::span<std::byte> out, RecodeCounts& counts, unsigned threads);
+
 // The loops that recode: the generic path, which takes every pair of formats through their
 // exact values, one element at a time; the kernels of the pairs that have them, for any
 // processor and compiled for vector extensions of x86-64 (a pair without a kernel takes the

@@ -26,7 +26,14 @@ expect() {
 [[ $(complete -p kelvarin-cli) == "complete -F _kelvarin_cli kelvarin-cli" ]] ||
   { echo "the script does not complete kelvarin-cli" >&2; status=1; }
 formats="binary64 binary32 hfp-long hfp-short"
-expect "kelvarin-cli " "recode"
+expect "kelvarin-cli " "recode segy"
+expect "kelvarin-cli s" "segy"
+expect "kelvarin-cli segy " "info recode"
+expect "kelvarin-cli segy recode --" \
+  "--to --from-format --endian --rounding --saturate --summary --json --no-progress --help --version"
+expect "kelvarin-cli segy recode --to " "ibm ieee"
+expect "kelvarin-cli segy info --endian =" "big little"
+expect "kelvarin-cli segy info --endian = b" "big"
 expect "kelvarin-cli --" "--input --bits --order --json --strict --explain --help --version"
 expect "kelvarin-cli -" "-h --input --bits --order --json --strict --explain --help --version"
 expect "kelvarin-cli --input " "decimal intel non-intel"
@@ -49,4 +56,6 @@ touch "$folder/trace.ibm" "$folder/trace.f32" "$folder/other"
 cd "$folder"
 expect "kelvarin-cli recode --from hfp-short --to binary32 trace" "trace.ibm trace.f32"
 expect "kelvarin-cli recode --summary trace.ibm " "trace.ibm trace.f32 other"
+expect "kelvarin-cli segy info t" "trace.ibm trace.f32"
+expect "kelvarin-cli --json t" ""
 exit $status

@@ -1,6 +1,6 @@
 # Checks kelvarin-cli's man page as man reads it: groff finds nothing to warn about, lexgrog
 # reads its NAME, it has the sections a manual has, a synopsis for each command and a section for
-# recode, and it lays out within 80 columns with nothing of a parser's words.
+# each subcommand, and it lays out within 80 columns with nothing of a parser's words.
 # cmake -DPAGE=... -DGROFF=... -DLEXGROG=... -DMAN=... -P check_man_page.cmake
 function(expect_match text regex what)
   if(NOT text MATCHES "${regex}")
@@ -20,14 +20,20 @@ expect_match("${name}" ": \"kelvarin-cli - convert [^\n]+\"\n$" "lexgrog's NAME"
 
 file(READ ${PAGE} page)
 expect_match("${page}" "^\\.TH KELVARIN-CLI 1 " "the page's title")
-set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"EXIT STATUS\"" EXAMPLES FILES
-    COPYRIGHT "\"SEE ALSO\"")
-string(JOIN "\n(.*\n)?\\.SH " order ${sections})
-expect_match("${page}" "\n\\.SH ${order}\n" "the page's sections, in order")
+set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"SEGY INFO\"" "\"SEGY RECODE\""
+    "\"EXIT STATUS\"" EXAMPLES FILES COPYRIGHT "\"SEE ALSO\"")
+set(after -1)
+foreach(section IN LISTS sections)
+  string(FIND "${page}" "\n.SH ${section}\n" at)
+  if(at LESS_EQUAL after)
+    message(FATAL_ERROR "the page has no section ${section} after the one before:\n${page}")
+  endif()
+  set(after ${at})
+endforeach()
 expect_match("${page}" "\n\\.SH SYNOPSIS\n\\.B kelvarin\\\\-cli\n[^\n]*TEXT[^\n]*\n\\.br\n\\.B kelvarin\\\\-cli\n\\\\fBrecode\\\\fR "
              "the synopsis of both commands")
 expect_match("${page}" "\n\\.SH RECODE\n.*\n\\.SS Options\n\\.TP\n\\\\fB\\\\-\\\\-from\\\\fR=" "recode's options")
-expect_match("${page}" "\n\\.SH \"EXIT STATUS\"\n\\.SS kelvarin\\\\-cli\n.*\n\\.SS kelvarin\\\\-cli recode\n" "the exit statuses of each command")
+expect_match("${page}" "\n\\.SH \"EXIT STATUS\"\n\\.SS \"kelvarin\\\\-cli\"\n.*\n\\.SS \"kelvarin\\\\-cli recode\"\n.*\n\\.SS \"kelvarin\\\\-cli segy info\"\n.*\n\\.SS \"kelvarin\\\\-cli segy recode\"\n" "the exit statuses of each command")
 expect_match("${page}" "\n\\.SH \"SEE ALSO\"\n\\.BR od \\(1\\),\n\\.BR xxd \\(1\\)\n$" "SEE ALSO")
 
 # As man shows it on a terminal of 80 columns, in ASCII.

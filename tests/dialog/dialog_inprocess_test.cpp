@@ -259,12 +259,12 @@ TEST(ConvertDialogInProcess, WidestTextsFitTheirBoxes) {
         Filled(L"xxxx xxxx", WidestOf(running.Item(id), L"0123456789ABCDEF"))};
   };
   const std::pair<int, std::vector<std::wstring>> boxes[] = {
-      {kIdInputText, patterns64},
-      {kIdOutX86Double, patterns64},
-      {kIdOutHfpLong, patterns64},
-      {kIdOutX86Single, widest32(kIdOutX86Single)},
-      {kIdOutHfpShort, widest32(kIdOutHfpShort)},
-      {kIdOutDecimal, {L"-123456789012.000000"}},
+      {IDC_INPUT_TEXT, patterns64},
+      {IDC_OUT_X86_64, patterns64},
+      {IDC_OUT_HFP_64, patterns64},
+      {IDC_OUT_X86_32, widest32(IDC_OUT_X86_32)},
+      {IDC_OUT_HFP_32, widest32(IDC_OUT_HFP_32)},
+      {IDC_OUT_DECIMAL, {L"-123456789012.000000"}},
   };
   for (const auto& [id, texts] : boxes) {
     HWND edit = running.Item(id);

@@ -311,19 +311,21 @@ const EverydayRecoding kEverydayRecodings[] = {
 
 class RecodeEverydayRuns : public testing::TestWithParam<EverydayRecoding> {};
 
-// Runs of everyday elements alone, and with one other element at the ends of a run of 248 and
-// within, against the model element by element and in their counts, and truncated against the
-// working value.
+// Runs of everyday elements alone, with one other element at the ends of a run of 240 and
+// within, and with one in each of the first five runs, after which runs go unscanned for a while,
+// everyday ones among them: against the model element by element and in their counts, and
+// truncated against the working value.
 TEST_P(RecodeEverydayRuns, AsTheModel) {
   const EverydayRecoding& e = GetParam();
   std::mt19937_64 rng(34);
-  std::vector<std::uint64_t> everyday(1000);
+  std::vector<std::uint64_t> everyday(2000);
   for (auto& p : everyday) p = e.everyday(rng);
-  for (const std::size_t at : {std::size_t{1000}, std::size_t{0}, std::size_t{247},
-                               std::size_t{248}, std::size_t{600}, std::size_t{999}}) {
+  const std::vector<std::vector<std::size_t>> layouts{
+      {}, {0}, {239}, {240}, {600}, {1999}, {0, 241, 482, 723, 964}};
+  for (const std::vector<std::size_t>& at : layouts) {
     for (const std::uint64_t other : e.others) {
       std::vector<std::uint64_t> patterns = everyday;
-      if (at < patterns.size()) patterns[at] = other;
+      for (const std::size_t i : at) patterns[i] = other;
       for (const Rounding rounding : kRoundings) {
         const RecodeSpec recoding{e.from, UsualOrder(e.from), e.to, UsualOrder(e.to), rounding};
         RecodeCounts want;
@@ -336,7 +338,7 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
         for (const NamedRecoder& r : kRecoders) {
           const Output o = RecodeAll(r.recode, recoding, patterns);
           ASSERT_EQ(CountsText(o.counts), CountsText(want))
-              << r.name << ", " << Describe(recoding) << ", other at " << at;
+              << r.name << ", " << Describe(recoding) << ", others: " << at.size();
           for (std::size_t i = 0; i < patterns.size(); ++i) {
             ASSERT_EQ(ElementHex(e.to, o.patterns[i]), ElementHex(e.to, wanted[i]))
                 << r.name << ", " << Describe(recoding) << ", from "
@@ -349,13 +351,72 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
           }
         }
       }
-      if (at == everyday.size()) break;
+      if (at.empty()) break;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recode, RecodeEverydayRuns, testing::ValuesIn(kEverydayRecodings),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// In threads: the bits and counts of one thread for every thread count, on arrays below a
+// thread's share, of a few shares and of many with a tail that is not a whole share; in place
+// as well, and with the same statuses for arrays that break the rules.
+TEST(Recode, ThreadsGiveTheBitsAndCountsOfOne) {
+  constexpr RecodeSpec kRecodings[] = {
+      {ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32, ByteOrder::kLittle,
+       Rounding::kTruncate},
+      {ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kHfpShort, ByteOrder::kBig,
+       Rounding::kNearest},
+      {ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kBinary64, ByteOrder::kLittle,
+       Rounding::kNearest},
+      {ArrayFormat::kBinary64, ByteOrder::kLittle, ArrayFormat::kHfpShort, ByteOrder::kBig,
+       Rounding::kTruncate},
+      {ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kBinary32, ByteOrder::kBig,
+       Rounding::kTruncate},
+  };
+  constexpr std::size_t kSourceBytes[] = {4004, 600 * 1024 + 8, 2 * 1024 * 1024 + 8 * 1001};
+  for (const RecodeSpec& recoding : kRecodings) {
+    for (const std::size_t bytes : kSourceBytes) {
+      const std::vector<std::uint64_t> patterns =
+          Patterns(recoding.from, bytes / ElementSize(recoding.from), 31);
+      const std::vector<std::byte> in = EncodeElements(recoding.from, recoding.fromOrder, patterns);
+      std::vector<std::byte> one(patterns.size() * ElementSize(recoding.to));
+      RecodeCounts oneCounts;
+      ASSERT_EQ(Recode(recoding, in, one, oneCounts), RecodeStatus::kDone);
+      for (unsigned threads = 0; threads <= 8; ++threads) {
+        SCOPED_TRACE(Describe(recoding) + ", " + std::to_string(patterns.size()) + " elements, " +
+                     std::to_string(threads) + " threads");
+        std::vector<std::byte> out(one.size());
+        RecodeCounts counts;
+        ASSERT_EQ(Recode(recoding, in, out, counts, threads), RecodeStatus::kDone);
+        EXPECT_TRUE(out == one);
+        EXPECT_EQ(CountsText(counts), CountsText(oneCounts));
+        if (ElementSize(recoding.from) == ElementSize(recoding.to)) {
+          std::vector<std::byte> at = in;
+          RecodeCounts inPlace;
+          ASSERT_EQ(Recode(recoding, at, at, inPlace, threads), RecodeStatus::kDone);
+          EXPECT_TRUE(at == one);
+          EXPECT_EQ(CountsText(inPlace), CountsText(oneCounts));
+        }
+      }
+    }
+  }
+  std::vector<std::byte> bytes(2 * 1024 * 1024 + 4, std::byte{0x41});
+  RecodeCounts counts;
+  const RecodeSpec longToShort{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kHfpShort,
+                               ByteOrder::kBig, Rounding::kTruncate};
+  EXPECT_EQ(Recode(longToShort, bytes, bytes, counts, 4), RecodeStatus::kPartialElement);
+  const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
+                                 ByteOrder::kBig, Rounding::kTruncate};
+  const std::span<std::byte> all(bytes);
+  EXPECT_EQ(Recode(shortToSingle, all.first(all.size() - 4), all.subspan(4), counts, 4),
+            RecodeStatus::kOverlap);
+  EXPECT_EQ(Recode(shortToSingle, all.first(1024 * 1024), all.first(1024), counts, 4),
+            RecodeStatus::kOutputTooSmall);
+  EXPECT_EQ(bytes, std::vector<std::byte>(bytes.size(), std::byte{0x41}));
+  EXPECT_EQ(CountsText(counts), CountsText(RecodeCounts{}));
+}
 
 // A larger output than the elements need: the elements go to its start, the rest stays.
 TEST(Recode, LargerOutputKeepsTheRest) {

@@ -60,8 +60,8 @@ endforeach()
 
 run(dpkg-deb --contents ${dev_deb})
 foreach(file include/kelvarin/recode.h include/kelvarin/conversion.h
-        include/kelvarin/recode_stream.h ${LIBDIR}/libkelvarin_engine.a
-        ${LIBDIR}/libkelvarin_convert.a ${LIBDIR}/libkelvarin_stream.a
+        include/kelvarin/recode_stream.h include/kelvarin/segy.h ${LIBDIR}/libkelvarin_engine.a
+        ${LIBDIR}/libkelvarin_convert.a ${LIBDIR}/libkelvarin_stream.a ${LIBDIR}/libkelvarin_segy.a
         ${LIBDIR}/cmake/Kelvarin/KelvarinConfig.cmake
         ${LIBDIR}/cmake/Kelvarin/KelvarinConfigVersion.cmake ${LIBDIR}/pkgconfig/kelvarin.pc
         share/doc/kelvarin-dev/copyright share/doc/kelvarin-dev/changelog.gz)

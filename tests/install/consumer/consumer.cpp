@@ -1,7 +1,7 @@
 // Converts an array with Recode, a pair of patterns with the processor-order array functions,
 // one text with the conversion command and records of a header and elements through the stream
-// pipeline, through the installed headers, and checks the bits and the errors Recode returns for
-// arrays it cannot convert. Prints each mismatch and exits with 1.
+// pipeline, the file header of a SEG-Y file, through the installed headers, and checks the bits and
+// the errors Recode returns for arrays it cannot convert. Prints each mismatch and exits with 1.
 #include <kelvarin/bulk.h>
 #include <kelvarin/conversion.h>
 #include <kelvarin/convert.h>
@@ -10,6 +10,7 @@
 #include <kelvarin/outcomes.h>
 #include <kelvarin/recode.h>
 #include <kelvarin/recode_stream.h>
+#include <kelvarin/segy.h>
 #include <kelvarin/strict_reading.h>
 
 #include <array>
@@ -116,6 +117,17 @@ void StreamRecords() {
   Expect(counts.elements == 2, "2 elements of the records counted");
 }
 
+// A rev 0 SEG-Y file header with no traces: 4 IBM samples a trace, read big-endian.
+void SegyHeader() {
+  std::array<std::byte, 3600> file{};
+  file[3221] = std::byte{4};
+  file[3225] = std::byte{1};
+  const kelvarin::segy::HeadRead read = kelvarin::segy::ReadFileHeader(file, true, 3600, {});
+  Expect(read.header && read.header->samplesPerTrace == 4 && read.header->formatCode == 1 &&
+             read.header->order == kelvarin::ByteOrder::kBig,
+         "SEG-Y file header read");
+}
+
 }  // namespace
 
 int main() {
@@ -124,6 +136,7 @@ int main() {
   Hfp64ToDoubles();
   ConvertText();
   StreamRecords();
+  SegyHeader();
   if (failures == 0) std::printf("all conversions as expected\n");
   return failures == 0 ? 0 : 1;
 }
