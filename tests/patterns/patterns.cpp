@@ -338,6 +338,23 @@ std::vector<std::uint32_t> MixedHfpShortPatterns(std::size_t count) {
   return patterns;
 }
 
+std::vector<std::uint64_t> MixedPatterns(ArrayFormat format, std::size_t count) {
+  switch (format) {
+    case ArrayFormat::kBinary64:
+      return MixedDoublePatterns(count);
+    case ArrayFormat::kBinary32: {
+      const std::vector<std::uint32_t> narrow = MixedSinglePatterns(count);
+      return {narrow.begin(), narrow.end()};
+    }
+    case ArrayFormat::kHfpLong:
+      return MixedHfpPatterns(count);
+    case ArrayFormat::kHfpShort:
+      break;
+  }
+  const std::vector<std::uint32_t> narrow = MixedHfpShortPatterns(count);
+  return {narrow.begin(), narrow.end()};
+}
+
 }  // namespace patterns
 
 }  // namespace kelvarin

@@ -43,6 +43,8 @@ std::vector<std::uint64_t> MixedDoublePatterns(std::size_t count);
 std::vector<std::uint64_t> MixedHfpPatterns(std::size_t count);
 std::vector<std::uint32_t> MixedSinglePatterns(std::size_t count);
 std::vector<std::uint32_t> MixedHfpShortPatterns(std::size_t count);
+// The mix of a format, 4-byte patterns in the low halves.
+std::vector<std::uint64_t> MixedPatterns(ArrayFormat format, std::size_t count);
 
 }  // namespace patterns
 
