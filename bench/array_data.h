@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <kelvarin/recode.h>
+#include "patterns/patterns.h"
 
 namespace kelvarin {
 
@@ -38,25 +39,7 @@ class SplitMix64 {
   std::uint64_t state_;
 };
 
-// An everyday pattern of a format from 64 random bits: the sign from bit 63, the exponent from
-// bits 40-55, the fraction from the low bits.
-inline std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits) {
-  const std::uint64_t sign = bits >> 63;
-  const std::uint64_t pick = bits >> 40 & 0xFFFF;
-  switch (format) {
-    case ArrayFormat::kBinary64:  // exponent field 1023 - 64 ... 1023 + 64
-      return sign << 63 | (1023 - 64 + pick % 129) << 52 | (bits & UINT64_C(0x000FFFFFFFFFFFFF));
-    case ArrayFormat::kBinary32:  // exponent field 127 - 64 ... 127 + 64
-      return sign << 31 | (127 - 64 + pick % 129) << 23 | (bits & 0x007FFFFF);
-    case ArrayFormat::kHfpLong:  // characteristic 64 - 16 ... 64 + 16, leading digit 1 ... F
-      return sign << 63 | (64 - 16 + pick % 33) << 56 | (1 + pick / 33 % 15) << 52 |
-             (bits & UINT64_C(0x000FFFFFFFFFFFFF));
-    case ArrayFormat::kHfpShort:
-      return sign << 31 | (64 - 16 + pick % 33) << 24 | (1 + pick / 33 % 15) << 20 |
-             (bits & 0x000FFFFF);
-  }
-  return 0;
-}
+using patterns::EverydayPattern;
 
 // Fills `bytes` (a whole number of elements) with patterns of `format` in its usual byte order.
 inline void FillArray(std::byte* bytes, std::size_t size, ArrayFormat format, Values values,

@@ -21,8 +21,12 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 // Larger than any processor's caches: the generic path's figure from memory to memory.
 constexpr std::size_t kLargeBytes = std::size_t{64} << 20;
 
-constexpr ArrayFormat kFormats[] = {ArrayFormat::kBinary64, ArrayFormat::kBinary32,
-                                    ArrayFormat::kHfpLong, ArrayFormat::kHfpShort};
+// Every format of the registry.
+const std::vector<ArrayFormat> kAllFormats = [] {
+  std::vector<ArrayFormat> formats;
+  for (const Format& f : kFormats) formats.push_back(f.id);
+  return formats;
+}();
 
 template <typename Word>
 void Append(std::vector<std::byte>& bytes, Word word, ByteOrder order) {
@@ -44,19 +48,12 @@ std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order,
   const std::size_t count = chunkBytes / ElementSize(format);
   std::vector<std::byte> bytes;
   bytes.reserve(chunkBytes);
-  switch (format) {
-    case ArrayFormat::kBinary64:
-      for (const std::uint64_t p : bench::MixedDoublePatterns(count)) Append(bytes, p, order);
-      break;
-    case ArrayFormat::kBinary32:
-      for (const std::uint32_t p : bench::MixedSinglePatterns(count)) Append(bytes, p, order);
-      break;
-    case ArrayFormat::kHfpLong:
-      for (const std::uint64_t p : bench::MixedHfpPatterns(count)) Append(bytes, p, order);
-      break;
-    case ArrayFormat::kHfpShort:
-      for (const std::uint32_t p : bench::MixedHfpShortPatterns(count)) Append(bytes, p, order);
-      break;
+  for (const std::uint64_t p : patterns::MixedPatterns(format, count)) {
+    if (ElementSize(format) == 8) {
+      Append(bytes, p, order);
+    } else {
+      Append(bytes, static_cast<std::uint32_t>(p), order);
+    }
   }
   return bytes;
 }
@@ -123,8 +120,8 @@ void Register(const char* what, const RecodeSpec& recoding, Recoder recode, bool
 // the byte orders and in-place recoding of the pair the seismic files need most.
 const bool kRegistered = [] {
   for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
-    for (const ArrayFormat from : kFormats) {
-      for (const ArrayFormat to : kFormats) {
+    for (const ArrayFormat from : kAllFormats) {
+      for (const ArrayFormat to : kAllFormats) {
         if (from == to) continue;
         const RecodeSpec recoding{from, UsualOrder(from), to, UsualOrder(to), rounding};
         Register("Recode", recoding, &Recode, false);
@@ -133,7 +130,7 @@ const bool kRegistered = [] {
       }
     }
   }
-  for (const ArrayFormat format : kFormats) {
+  for (const ArrayFormat format : kAllFormats) {
     Register("Recode", {format, ByteOrder::kBig, format, ByteOrder::kLittle, Rounding::kTruncate},
              &Recode, false);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <kelvarin/recode.h>
+#include "patterns/patterns.h"
 #include "recode_cases.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
@@ -55,60 +56,14 @@ std::string Describe(const RecodeSpec& recoding) {
          RoundingName(recoding.rounding);
 }
 
-// A fraction whose bits below a rounding position of 24 to 32 are a tie, a tie and a low bit,
-// or just below a tie: where a second rounding, or a truncation before it, would go wrong.
-std::uint64_t NearTie(std::mt19937_64& rng, std::uint64_t bits) {
-  const unsigned position = 24 + static_cast<unsigned>(rng() % 9);
-  const std::uint64_t half = UINT64_C(1) << (position - 1);
-  const std::uint64_t low = half | (rng() % 2 != 0 ? rng() % 8 : 0);
-  return (bits & ~((half << 1) - 1)) | (rng() % 4 == 0 ? low - 1 : low);
-}
-
-// Random patterns of a format with the exponents where the rules change weighted in: zeros,
-// subnormals, infinities and NaNs, the ends of binary32's range and of System/360's, fractions
-// of few and of many bits and near ties, and for System/360 unnormalized fractions and
-// characteristic 0.
+// Random patterns of a format with the exponents where the rules change weighted in, from the
+// patterns shared with verify: zeros, subnormals, infinities and NaNs, the ends of the ranges,
+// fractions of few and of many bits and near ties, unnormalized fractions and characteristic 0.
 std::vector<std::uint64_t> Patterns(ArrayFormat format, std::size_t count, unsigned seed) {
-  std::mt19937_64 rng(seed);
   std::vector<std::uint64_t> patterns;
-  const bool wide = ElementSize(format) == 8;
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint64_t bits = rng();
-    if (rng() % 4 == 0) bits = NearTie(rng, bits);
-    const std::uint64_t shape = rng() % 8;
-    std::uint64_t p = bits;
-    if (format == ArrayFormat::kBinary64) {
-      static constexpr int kExponents[] = {0,          0x7FF,      1023 - 150, 1023 + 127,
-                                           1023 - 261, 1023 + 251, 1023 - 257, 1023};
-      const int exponent = kExponents[shape] + static_cast<int>(rng() % 5) - 2;
-      if (shape != 7 || (bits & 1) != 0) {
-        p = (bits & UINT64_C(0x800FFFFFFFFFFFFF)) |
-            static_cast<std::uint64_t>(std::clamp(exponent, 0, 0x7FF)) << 52;
-      }
-    } else if (format == ArrayFormat::kBinary32) {
-      static constexpr int kExponents[] = {0, 0xFF, 1, 0xFE, 127, 127 - 24, 127 + 24, 127};
-      const int exponent = kExponents[shape] + static_cast<int>(rng() % 3) - 1;
-      p = (bits & 0x807FFFFF) | static_cast<std::uint64_t>(std::clamp(exponent, 0, 0xFF)) << 23;
-    } else {
-      // Characteristic and fraction of a long pattern; a short one takes the high half.
-      static constexpr std::uint64_t kCharacteristics[] = {0, 1, 2, 127, 126, 64 - 37, 64 + 32, 64};
-      const std::uint64_t characteristic =
-          (kCharacteristics[shape] + rng() % 3) & 0x7F;  // wraps round at the ends
-      std::uint64_t fraction = bits & UINT64_C(0x00FFFFFFFFFFFFFF);
-      switch (rng() % 4) {
-        case 0:
-          fraction >>= 4 * (rng() % 15);  // leading zero digits
-          break;
-        case 1:
-          fraction |= UINT64_C(0x00FFFFFFFF000000) & ~(rng() & rng());  // long runs of ones
-          break;
-        default:
-          break;
-      }
-      p = (bits & (UINT64_C(1) << 63)) | characteristic << 56 | fraction;
-      if (!wide) p >>= 32;
-    }
-    patterns.push_back(wide ? p : p & 0xFFFFFFFF);
+    ItemRandom rng(seed, static_cast<std::uint64_t>(format), i);
+    patterns.push_back(patterns::RandomPattern(format, rng));
   }
   return patterns;
 }

@@ -126,6 +126,13 @@ Value OverflowThreshold(ArrayFormat format, Rounding rounding) {
 }  // namespace
 
 Recoded RecodeElement(ArrayFormat from, ArrayFormat to, Rounding rounding, std::uint64_t pattern) {
+  // Beyond the dialog's four, the model of every format.
+  const auto dialogFormat = [](ArrayFormat f) { return static_cast<int>(f) < 4; };
+  if (!dialogFormat(from) || !dialogFormat(to)) {
+    const RecodedAny any = RecodeAny(*DefinitionNamed(FormatName(from)),
+                                     *DefinitionNamed(FormatName(to)), rounding, false, pattern);
+    return {static_cast<std::uint64_t>(any.pattern), any.kinds};
+  }
   if (from == to) {
     Kinds exact;
     exact.exact = true;

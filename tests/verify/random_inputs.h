@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "item_random.h"
+#include "patterns/item_random.h"
 
 namespace kelvarin {
 

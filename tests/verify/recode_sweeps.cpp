@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "patterns.h"
+#include "patterns/patterns.h"
 #include "recode_counts_text.h"
 #include "recode_elements.h"
 #include "recode_loops.h"
@@ -28,26 +28,8 @@ bool Exhaustive(const RecodeSweep& sweep) {
   return !Wide(sweep.from) && !Wide(sweep.to);
 }
 
-const std::vector<std::uint64_t>& Edges(ArrayFormat format) {
-  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
-                                                      EdgeHfpShort()};
-  static_assert(static_cast<int>(kBinary64) == 0 && static_cast<int>(kHfpShort) == 3);
-  return kEdges[static_cast<int>(format)];
-}
-
-std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
-  switch (format) {
-    case kBinary64:
-      return RandomBinary64(rng);
-    case kBinary32:
-      return RandomBinary32(rng);
-    case kHfpLong:
-      return RandomHfpLong(rng);
-    case kHfpShort:
-      break;
-  }
-  return RandomHfpShort(rng);
-}
+using patterns::Edges;
+using patterns::RandomPattern;
 
 // The generic path first, then the kernels' loops: each against the model, and the kernels also
 // against the generic path, which they override.

@@ -21,7 +21,7 @@
 #include <kelvarin/decimal_text.h>
 #include <kelvarin/word_text.h>
 #include "exact_hex.h"
-#include "item_random.h"
+#include "patterns/item_random.h"
 #include "option_values.h"
 #include "parallel_chunks.h"
 #include "random_inputs.h"

@@ -16,7 +16,7 @@
 
 #include <kelvarin/ext_real.h>
 #include "option_values.h"
-#include "patterns.h"
+#include "patterns/patterns.h"
 #include "recode_sweeps.h"
 #include "reference_model.h"
 #include "sweep.h"
@@ -26,7 +26,6 @@ using namespace kelvarin;
 namespace {
 
 using reference::Reads;
-using verify::ItemRandom;
 using verify::Mismatches;
 using verify::SweepResult;
 
@@ -202,7 +201,7 @@ int main(int argc, char** argv) {
             want = reference::ReadsOf(reference::FromHfpShort(p));
           }));
     } else if (name == "double") {
-      static const std::vector<std::uint64_t> kEdges = verify::EdgeBinary64();
+      static const std::vector<std::uint64_t> kEdges = patterns::EdgeBinary64();
       results.push_back(RunWorkingValueSweep(
           name, kEdges.size() + o.count, o.threads, progress,
           [&](std::uint64_t item, CExtReal& engine, std::uint64_t& input, Reads& want) {
@@ -211,14 +210,14 @@ int main(int argc, char** argv) {
               p = kEdges[item];
             } else {
               ItemRandom rng(o.seed, 1, item);
-              p = verify::RandomBinary64(rng);
+              p = patterns::RandomBinary64(rng);
             }
             engine.SetDouble(std::bit_cast<double>(p));
             input = p;
             want = reference::ReadsOf(reference::FromBinary64(p));
           }));
     } else {
-      static const std::vector<std::uint64_t> kEdges = verify::EdgeHfpLong();
+      static const std::vector<std::uint64_t> kEdges = patterns::EdgeHfpLong();
       results.push_back(RunWorkingValueSweep(
           name, kEdges.size() + o.count, o.threads, progress,
           [&](std::uint64_t item, CExtReal& engine, std::uint64_t& input, Reads& want) {
@@ -227,7 +226,7 @@ int main(int argc, char** argv) {
               p = kEdges[item];
             } else {
               ItemRandom rng(o.seed, 2, item);
-              p = verify::RandomHfpLong(rng);
+              p = patterns::RandomHfpLong(rng);
             }
             engine.SetHfp64(p);
             input = p;

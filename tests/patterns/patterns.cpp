@@ -1,12 +1,13 @@
-// Patterns for verify's sweeps.
+// The patterns of the tests, verify and the benchmarks.
 #include "patterns.h"
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 
 namespace kelvarin {
 
-namespace verify {
+namespace patterns {
 
 namespace {
 
@@ -17,7 +18,17 @@ std::uint64_t Mask(int bits) {
 // A fraction of `bits` bits with a shape that random words seldom have.
 std::uint64_t FractionShape(ItemRandom& rng, int bits) {
   const std::uint64_t all = Mask(bits);
-  switch (rng.Below(10)) {
+  switch (rng.Below(11)) {
+    case 9:
+      if (bits > 32) {
+        // At, just above or just below a tie of the last kept bit when 24 to 32 bits are cut:
+        // where a second rounding, or a truncation before it, would go wrong.
+        const unsigned position = 24 + static_cast<unsigned>(rng.Below(9));
+        const std::uint64_t half = UINT64_C(1) << (position - 1);
+        const std::uint64_t low = half | (rng.OneIn(2) ? rng.Below(8) : 0);
+        return ((rng.Next() & all & ~((half << 1) - 1)) | (rng.OneIn(4) ? low - 1 : low)) & all;
+      }
+      return rng.Next() & all;
     case 0:
       return 0;
     case 1:
@@ -205,6 +216,145 @@ std::vector<std::uint64_t> EdgeHfpShort() {
   return edges;
 }
 
-}  // namespace verify
+const std::vector<std::uint64_t>& Edges(ArrayFormat format) {
+  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
+                                                      EdgeHfpShort()};
+  static_assert(static_cast<int>(ArrayFormat::kBinary64) == 0 &&
+                static_cast<int>(ArrayFormat::kHfpShort) == 3);
+  return kEdges[static_cast<int>(format)];
+}
+
+std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
+  switch (format) {
+    case ArrayFormat::kBinary64:
+      return RandomBinary64(rng);
+    case ArrayFormat::kBinary32:
+      return RandomBinary32(rng);
+    case ArrayFormat::kHfpLong:
+      return RandomHfpLong(rng);
+    case ArrayFormat::kHfpShort:
+      break;
+  }
+  return RandomHfpShort(rng);
+}
+
+// The sign from bit 63, the exponent from bits 40-55, the fraction from the low bits.
+std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits) {
+  const std::uint64_t sign = bits >> 63;
+  const std::uint64_t pick = bits >> 40 & 0xFFFF;
+  switch (format) {
+    case ArrayFormat::kBinary64:  // exponent field 1023 - 64 ... 1023 + 64
+      return sign << 63 | (1023 - 64 + pick % 129) << 52 | (bits & UINT64_C(0x000FFFFFFFFFFFFF));
+    case ArrayFormat::kBinary32:  // exponent field 127 - 64 ... 127 + 64
+      return sign << 31 | (127 - 64 + pick % 129) << 23 | (bits & 0x007FFFFF);
+    case ArrayFormat::kHfpLong:  // characteristic 64 - 16 ... 64 + 16, leading digit 1 ... F
+      return sign << 63 | (64 - 16 + pick % 33) << 56 | (1 + pick / 33 % 15) << 52 |
+             (bits & UINT64_C(0x000FFFFFFFFFFFFF));
+    case ArrayFormat::kHfpShort:
+      return sign << 31 | (64 - 16 + pick % 33) << 24 | (1 + pick / 33 % 15) << 20 |
+             (bits & 0x000FFFFF);
+  }
+  return 0;
+}
+
+// binary64 patterns: mostly values within the long format's range, some zeros, subnormals,
+// out-of-range magnitudes, infinities and NaNs.
+std::vector<std::uint64_t> MixedDoublePatterns(std::size_t count) {
+  std::mt19937_64 rng(20261220);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::uint64_t> exponent(1023 - 250, 1023 + 240);
+  std::vector<std::uint64_t> patterns(count);
+  for (auto& p : patterns) {
+    const std::uint64_t bits = rng();
+    const int kind = pick(rng);
+    const std::uint64_t sign = bits & (UINT64_C(1) << 63);
+    const std::uint64_t fraction = bits & UINT64_C(0x000FFFFFFFFFFFFF);
+    if (kind < 88) {
+      p = sign | exponent(rng) << 52 | fraction;
+    } else if (kind < 91) {
+      p = sign;  // zero
+    } else if (kind < 94) {
+      p = sign | fraction;  // subnormal
+    } else if (kind < 97) {
+      p = bits;  // any exponent
+    } else {
+      p = sign | UINT64_C(0x7FF) << 52 | (kind == 99 ? fraction : 0);  // infinity or NaN
+    }
+  }
+  return patterns;
+}
+
+// System/360 long patterns: mostly normalized, some unnormalized and some with characteristic 0.
+std::vector<std::uint64_t> MixedHfpPatterns(std::size_t count) {
+  std::mt19937_64 rng(360);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::vector<std::uint64_t> patterns(count);
+  for (auto& p : patterns) {
+    std::uint64_t bits = rng();
+    const int kind = pick(rng);
+    if (kind < 90) {
+      bits |= UINT64_C(1) << 52;  // first hexadecimal digit not 0
+      if ((bits & UINT64_C(0x7F) << 56) == 0) bits |= UINT64_C(0x41) << 56;
+    } else if (kind < 95) {
+      bits &= ~(UINT64_C(0xFF) << 48);  // two leading zero digits
+    } else {
+      bits &= ~(UINT64_C(0x7F) << 56);  // characteristic 0
+    }
+    p = bits;
+  }
+  return patterns;
+}
+
+// binary32 patterns: mostly normal values, some zeros, subnormals, infinities and NaNs.
+std::vector<std::uint32_t> MixedSinglePatterns(std::size_t count) {
+  std::mt19937 rng(32);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::uint32_t> exponent(1, 254);
+  std::vector<std::uint32_t> patterns(count);
+  for (auto& p : patterns) {
+    const auto bits = static_cast<std::uint32_t>(rng());
+    const int kind = pick(rng);
+    const std::uint32_t sign = bits & 0x80000000;
+    const std::uint32_t fraction = bits & 0x007FFFFF;
+    if (kind < 90) {
+      p = sign | exponent(rng) << 23 | fraction;
+    } else if (kind < 93) {
+      p = sign;  // zero
+    } else if (kind < 97) {
+      p = sign | fraction;  // subnormal
+    } else {
+      p = sign | 0x7F800000 | (kind == 99 ? fraction : 0);  // infinity or NaN
+    }
+  }
+  return patterns;
+}
+
+// System/360 short patterns: the high halves of the long ones.
+std::vector<std::uint32_t> MixedHfpShortPatterns(std::size_t count) {
+  std::vector<std::uint32_t> patterns;
+  for (const std::uint64_t p : MixedHfpPatterns(count)) {
+    patterns.push_back(static_cast<std::uint32_t>(p >> 32));
+  }
+  return patterns;
+}
+
+std::vector<std::uint64_t> MixedPatterns(ArrayFormat format, std::size_t count) {
+  switch (format) {
+    case ArrayFormat::kBinary64:
+      return MixedDoublePatterns(count);
+    case ArrayFormat::kBinary32: {
+      const std::vector<std::uint32_t> narrow = MixedSinglePatterns(count);
+      return {narrow.begin(), narrow.end()};
+    }
+    case ArrayFormat::kHfpLong:
+      return MixedHfpPatterns(count);
+    case ArrayFormat::kHfpShort:
+      break;
+  }
+  const std::vector<std::uint32_t> narrow = MixedHfpShortPatterns(count);
+  return {narrow.begin(), narrow.end()};
+}
+
+}  // namespace patterns
 
 }  // namespace kelvarin
