@@ -224,7 +224,11 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     return parse;
   }
   if (recode->parsed()) {
-    commands.recodeOptions->Finish();
+    std::string layoutProblem = commands.recodeOptions->Finish();
+    if (!layoutProblem.empty()) {
+      parse.action = CliParse::Action::kUsageError;
+      parse.text = std::move(layoutProblem);
+    }
     return parse;
   }
   if (segy->parsed()) {

@@ -46,6 +46,44 @@ std::string TrailingMessage(const RecodeRequest& request, const std::string& inN
          " written to " + written;
 }
 
+// The steps that the request's --skip, --count and --record make.
+RecordLayout LayoutOf(const RecodeRequest& request) {
+  RecordLayout layout;
+  if (request.skip > 0) layout.head.push_back(Copy(request.skip));
+  if (request.count) {
+    layout.head.push_back(Convert(*request.count));
+    layout.head.push_back(Copy(LayoutStep::kRest));
+  } else if (request.recordHead) {
+    if (*request.recordHead > 0) layout.record.push_back(Copy(*request.recordHead));
+    layout.record.push_back(Convert(request.recordElements));
+  } else {
+    layout.head.push_back(ConvertRest());
+  }
+  return layout;
+}
+
+// The input ended inside the head or a record: which, where it begins, and what is left of the
+// output. `total` is the length of the input.
+std::string IncompleteMessage(const RecodeRequest& request, const std::string& inName,
+                              std::uint64_t total, const std::string& written) {
+  std::string message = inName + ": ";
+  const std::uint64_t size = ElementSize(request.spec.from);
+  const std::uint64_t headBytes = request.skip + (request.count ? *request.count * size : 0);
+  if (!request.recordHead || total < request.skip) {
+    message += "ends at offset " + std::to_string(total) + ", inside the " +
+               std::to_string(headBytes) + " bytes that --skip and --count take";
+  } else {
+    const std::uint64_t recordBytes = *request.recordHead + request.recordElements * size;
+    const std::uint64_t start = request.skip + (total - request.skip) / recordBytes * recordBytes;
+    message += "an incomplete record at offset " + std::to_string(start) + ": " +
+               Counted(total - start, "byte", "bytes") + " of the " + std::to_string(recordBytes) +
+               " that --record " + std::to_string(*request.recordHead) + ":" +
+               std::to_string(request.recordElements) + " takes";
+  }
+  if (written.empty()) return message + "; " + request.out + " is left as it was";
+  return message + "; the bytes before it were written to " + written;
+}
+
 void StartProgress(const RecodeRequest& request, const ByteSource& in, Progress& progress) {
   if (!request.progress || !StandardErrorIsTerminal()) return;
   const std::optional<std::uint64_t> size = in.Size();
@@ -87,8 +125,9 @@ int RunRecode(const RecodeRequest& request) {
   RecodeCounts counts;
   Progress progress;
   StartProgress(request, in, progress);
+  const RecordLayout layout = LayoutOf(request);
   const StreamEnd end = RecodeStream(
-      request.spec, WholeInput(), in, out, counts,
+      request.spec, layout, in, out, counts,
       [&progress](std::uint64_t done, std::optional<std::uint64_t>) { progress.Advance(done); });
   progress.Clear();
   // IN may be OUT itself, which Windows replaces only once no one has it open.
@@ -101,18 +140,21 @@ int RunRecode(const RecodeRequest& request) {
     case StreamOutcome::kReadFailed:
       Complain(in.Error());
       return 1;
-    case StreamOutcome::kPartialElement: {
+    case StreamOutcome::kPartialElement:
+    case StreamOutcome::kIncompleteRecord: {
       const bool replaced = outFile && output.Replaces();
-      Complain(TrailingMessage(request, inName, end, replaced ? "" : outName));
+      const bool wholeInput = request.skip == 0 && !request.count && !request.recordHead;
+      Complain(wholeInput ? TrailingMessage(request, inName, end, replaced ? "" : outName)
+                          : IncompleteMessage(request, inName, end.offset + end.trailingBytes,
+                                              replaced ? "" : outName));
       return 1;
     }
     case StreamOutcome::kRecodeFailed:
       Complain(inName + ": " + StatusText(end.recodeStatus));
       return 1;
-    case StreamOutcome::kIncompleteRecord:  // not in a whole input of elements
-    case StreamOutcome::kCountRefused:
+    case StreamOutcome::kCountRefused:  // no counted step in recode's layouts
     case StreamOutcome::kInvalidLayout:
-      Complain(inName + ": the records do not fit the layout");
+      Complain(inName + ": the layout cannot be run: " + LayoutProblem(layout));
       return 1;
     case StreamOutcome::kDone:
       break;

@@ -5,6 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "argument_sort.h"
@@ -16,7 +19,8 @@ namespace kelvarin::cli {
 namespace {
 
 const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h", "--version"},
-                           {"--from", "--to", "--from-endian", "--to-endian", "--rounding"}};
+                           {"--from", "--to", "--from-endian", "--to-endian", "--rounding",
+                            "--skip", "--count", "--record"}};
 
 template <std::size_t n>
 std::vector<std::string> Words(const std::array<const char*, n>& words) {
@@ -27,6 +31,19 @@ std::vector<std::string> FormatWords() {
   std::vector<std::string> names;
   for (const Format& format : kFormats) names.emplace_back(format.name);
   return names;
+}
+
+// A count in decimal digits only: no sign, no space, nothing past 2^64 - 1.
+std::optional<std::uint64_t> Count(const std::string& word) {
+  if (word.empty() || word.size() > 20) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : word) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(digit - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return std::nullopt;
+    value = value * 10 + d;
+  }
+  return value;
 }
 
 template <typename Enum, std::size_t n>
@@ -56,7 +73,11 @@ HelpPage Page() {
                      "System/360 hexadecimal floating point, long and short, and written to "
                      "OUT; --summary tells what was lost. IN is - or none for standard input, "
                      "OUT - or none for standard output. OUT may be IN itself: a file is "
-                     "replaced only once the whole run succeeded."},
+                     "replaced only once the whole run succeeded.",
+                     "A file of records is converted with --skip, --count and --record: "
+                     "--skip's header first, then --count's elements or --record's records, "
+                     "each HEAD bytes copied unchanged and ELEMENTS elements converted, to the "
+                     "end of IN; the summary counts the converted elements only."},
       .topics =
           {FormatsTopic(),
            {"Rounding:",
@@ -85,13 +106,16 @@ HelpPage Page() {
             {{"OUT.kelvarin-XXXXXXXX.tmp",
               "OUT while it is written, beside it and renamed over it at the end; a run killed "
               "outright (SIGKILL) may leave it behind: it is safe to delete"}}}},
-      .exitStatuses = {{"0", "every element was converted and written"},
-                       {"1",
-                        "IN cannot be read, OUT cannot be written, or IN does not end with "
-                        "a whole element (OUT as a file is then left as it was; on "
-                        "standard output the whole elements before are written)"},
-                       {"2", "a usage error"}},
-      .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary a.ibm a.f32"}};
+      .exitStatuses =
+          {{"0", "every element was converted and written"},
+           {"1",
+            "IN cannot be read, OUT cannot be written, or IN does not end with "
+            "a whole element or a whole record (OUT as a file is then left as it was; on "
+            "standard output the whole elements before are written)"},
+           {"2", "a usage error"}},
+      .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary a.ibm a.f32",
+                   "kelvarin-cli recode --from hfp-short --to binary32 --skip 400 --record "
+                   "240:1000 a.ibm a.f32"}};
 }
 
 }  // namespace
@@ -118,6 +142,16 @@ RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_requ
                   "truncate)")
       ->check(CLI::IsMember(Words(kRoundingNames)))
       ->option_text("truncate|nearest");
+  command.add_option("--skip", m_skip, "copy the first BYTES of IN unchanged (a file header)")
+      ->option_text("BYTES");
+  command
+      .add_option("--count", m_count,
+                  "convert N elements (after --skip) and copy what follows unchanged")
+      ->option_text("N");
+  command
+      .add_option("--record", m_record,
+                  "repeat to the end: copy HEAD bytes unchanged, convert ELEMENTS elements")
+      ->option_text("HEAD:ELEMENTS");
   command.add_flag("--summary", request.summary,
                    "after the run, tell on standard error what the conversion did");
   command.add_flag("--json", request.json,
@@ -138,7 +172,7 @@ std::string RecodeOptions::FilesProblem(const std::vector<std::string>& files) {
   return {};
 }
 
-void RecodeOptions::Finish() const {
+std::string RecodeOptions::Finish() const {
   RecodeSpec& spec = m_request.spec;
   spec.from = *FormatNamed(m_from);  // the option's check admits registry names only
   spec.to = *FormatNamed(m_to);
@@ -149,6 +183,35 @@ void RecodeOptions::Finish() const {
   spec.rounding = ValueOf<Rounding>(kRoundingNames, m_rounding);
   m_request.summary = m_request.summary || m_request.json;
   m_request.progress = !m_noProgress;
+  return LayoutFinish();
+}
+
+std::string RecodeOptions::LayoutFinish() const {
+  if (!m_skip.empty()) {
+    const std::optional<std::uint64_t> skip = Count(m_skip);
+    if (!skip) return "--skip: " + m_skip + " is not a number of bytes";
+    m_request.skip = *skip;
+  }
+  if (!m_count.empty()) {
+    const std::optional<std::uint64_t> count = Count(m_count);
+    if (!count) return "--count: " + m_count + " is not a number of elements";
+    if (!m_record.empty()) return "--count and --record cannot be given together";
+    m_request.count = *count;
+  }
+  if (!m_record.empty()) {
+    const std::size_t colon = m_record.find(':');
+    const std::optional<std::uint64_t> head =
+        colon == std::string::npos ? std::nullopt : Count(m_record.substr(0, colon));
+    const std::optional<std::uint64_t> elements =
+        colon == std::string::npos ? std::nullopt : Count(m_record.substr(colon + 1));
+    if (!head || !elements) {
+      return "--record: " + m_record + " is not HEAD:ELEMENTS, two numbers such as 240:1000";
+    }
+    if (*elements == 0) return "--record: " + m_record + " converts no element: ELEMENTS is 0";
+    m_request.recordHead = *head;
+    m_request.recordElements = *elements;
+  }
+  return {};
 }
 
 }  // namespace kelvarin::cli
