@@ -114,8 +114,8 @@ HelpPage Page() {
             "standard output the whole elements before are written)"},
            {"2", "a usage error"}},
       .examples = {"kelvarin-cli recode --from hfp-short --to binary32 --summary a.ibm a.f32",
-                   "kelvarin-cli recode --from hfp-short --to binary32 --skip 400 --record "
-                   "240:1000 a.ibm a.f32"}};
+                   "kelvarin-cli recode --from hfp-short --to binary32 --record 4:100 "
+                   "a b"}};
 }
 
 }  // namespace

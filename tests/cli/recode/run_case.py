@@ -311,6 +311,108 @@ def case_readme(c):
                + "\n".join(shown))
 
 
+# Record layouts -------------------------------------------------------------------------------
+
+def filler(length, seed):
+    """Bytes that stand for headers: no two alike, so a misplaced copy shows."""
+    return bytes((seed + 37 * i) % 251 for i in range(length))
+
+
+def layout_file(c, source, target, rounding, skip, head, elements):
+    """IN of a `skip`-byte header and records of `head` bytes and `elements` elements, and the
+    OUT that the model's conversions of those elements and the headers unchanged make."""
+    size_in, size_out = model.FORMATS[source].size, model.FORMATS[target].size
+    data = c.data(f"{source}.bin")
+    converted = c.data(f"expected/{source}.{target}.{rounding}.bin")
+    records = len(data) // size_in // elements
+    pieces_in, pieces_out = [filler(skip, 1)], [filler(skip, 1)]
+    for r in range(records):
+        first, last = r * elements, (r + 1) * elements
+        pieces_in += [filler(head, r + 2), data[first * size_in:last * size_in]]
+        pieces_out += [filler(head, r + 2), converted[first * size_out:last * size_out]]
+    return b"".join(pieces_in), b"".join(pieces_out), records * elements
+
+
+# The layouts: formats, rounding, header bytes, --count or --record, and the elements converted.
+LAYOUTS = {
+    "record": ("hfp-short", "binary32", "truncate", 10, ["--record", "3:5"]),
+    "record-nohead": ("binary64", "hfp-long", "nearest", 0, ["--record", "0:4"]),
+    "count": ("binary64", "hfp-short", "nearest", 7, ["--count", "6"]),
+    "skip": ("hfp-long", "binary64", "truncate", 17, []),
+}
+
+
+def layout_args(source, target, rounding, skip, extra):
+    return (["--from", source, "--to", target, "--rounding", rounding, "--skip", str(skip)]
+            + extra)
+
+
+def case_layout(c, name):
+    """A header copied, then records or a count of elements converted, byte for byte against
+    the model's conversions with every other byte unchanged; the summary counts only the
+    converted elements."""
+    source, target, rounding, skip, extra = LAYOUTS[name]
+    size_in, size_out = model.FORMATS[source].size, model.FORMATS[target].size
+    if extra and extra[0] == "--record":
+        head, elements = (int(n) for n in extra[1].split(":"))
+        given, expected, converted = layout_file(c, source, target, rounding, skip, head,
+                                                 elements)
+    else:
+        count = int(extra[1]) if extra else len(c.data(f"{source}.bin")) // size_in
+        tail = filler(5, 200) if extra else b""  # what follows --count, copied unchanged
+        given = (filler(skip, 1) + c.data(f"{source}.bin")[:count * size_in] + tail)
+        expected = (filler(skip, 1) + c.data(f"expected/{source}.{target}.{rounding}.bin")
+                    [:count * size_out] + tail)
+        converted = count
+    c.write("in.bin", given)
+    _, err = c.run(layout_args(source, target, rounding, skip, extra) + ["in.bin", "out.bin"])
+    expect(err == "", f"stderr: {err}")
+    expect_bytes(c.read("out.bin"), expected, 1, "out.bin")
+    # The summary of the same elements converted on their own: the headers count for nothing.
+    bare = b"".join(given[i:i + size_in] for i in element_offsets(given, skip, extra, size_in))
+    _, summary = c.run(layout_args(source, target, rounding, skip, extra) + ["--summary"],
+                       stdin=given)
+    _, alone = c.run(["--from", source, "--to", target, "--rounding", rounding, "--summary"],
+                     stdin=bare)
+    expect(summary.startswith(f"{converted} elements, "), f"summary:\n{summary}")
+    expect(summary == alone, f"summary:\n{summary}--- of the elements alone\n{alone}")
+
+
+def element_offsets(given, skip, extra, size):
+    """Where the converted elements of `given` begin, as the layout places them."""
+    if extra and extra[0] == "--record":
+        head, elements = (int(n) for n in extra[1].split(":"))
+        record = head + elements * size
+        return [skip + r * record + head + e * size
+                for r in range((len(given) - skip) // record) for e in range(elements)]
+    count = int(extra[1]) if extra else (len(given) - skip) // size
+    return [skip + e * size for e in range(count)]
+
+
+def case_incomplete(c, where):
+    """An input that ends inside a record, or before --count's elements: one line naming the
+    offset, and OUT left as it was."""
+    given, _, _ = layout_file(c, "hfp-short", "binary32", "truncate", 10, 3, 5)
+    records = (len(given) - 10) // 23
+    if where == "record":  # a record's head and two elements and a half
+        given += filler(3, 99) + bytes.fromhex("4110000042200000C1")
+        args = ["--skip", "10", "--record", "3:5"]
+        message = (fr"^kelvarin-cli: in\.bin: an incomplete record at offset {10 + records * 23}: "
+                   r"12 bytes of the 23 that --record 3:5 takes; out\.bin is left as it was$")
+    else:
+        args = ["--skip", "10", "--count", str(len(given))]
+        message = (fr"^kelvarin-cli: in\.bin: ends at offset {len(given)}, inside the "
+                   fr"{10 + 4 * len(given)} bytes that --skip and --count take; out\.bin is "
+                   r"left as it was$")
+    c.write("in.bin", given)
+    c.write("out.bin", b"what was there before")
+    _, err = c.run(["--from", "hfp-short", "--to", "binary32"] + args + ["in.bin", "out.bin"],
+                   status=1)
+    one_line_naming(err, message)
+    expect(c.read("out.bin") == b"what was there before", "out.bin was changed")
+    expect(c.leftovers(["in.bin", "out.bin"]) == [], f"left behind: {c.leftovers(['in.bin'])}")
+
+
 # Faults --------------------------------------------------------------------------------------
 
 def with_trailing(c, extra):
@@ -823,6 +925,8 @@ CASES = {
     "Empty": case_empty,
     "Summary": case_summary,
     "Readme": case_readme,
+    "Layout": case_layout,
+    "Incomplete": case_incomplete,
     "Trailing": case_trailing,
     "TrailingByte": case_trailing_byte,
     "Unreadable": case_unreadable,
