@@ -291,10 +291,10 @@ def case_readme(c):
     with open(os.path.join(os.path.dirname(__file__), "..", "..", "..", "README.md"),
               encoding="utf-8") as f:
         readme = f.read()
-    section = readme.split("## Converting files", 1)[1]
-    block = section.split("```\n", 2)[1]
-    commands = [chunk.split("\n") for chunk in block.split("$ ")[1:]]
-    expect(len(commands) >= 3, "no worked example found")
+    section = readme.split("## Converting files", 1)[1].split("\n## ", 1)[0]
+    blocks = section.split("```\n")[1::2]  # every example of the section, one after the other
+    commands = [chunk.split("\n") for block in blocks for chunk in block.split("$ ")[1:]]
+    expect(len(blocks) >= 2 and len(commands) >= 6, "no worked example found")
     for command, *shown in commands:
         shown = [line for line in shown if line]
         words = shlex.split(command)
