@@ -394,6 +394,16 @@ def case_incomplete(c, where):
     offset, and OUT left as it was."""
     given, _, _ = layout_file(c, "hfp-short", "binary32", "truncate", 10, 3, 5)
     records = (len(given) - 10) // 23
+    if where == "stdout":  # a record's head and two elements, then the end
+        last = filler(3, 99) + bytes.fromhex("4110000042200000")
+        got, err = c.run(["--from", "hfp-short", "--to", "binary32", "--skip", "10", "--record",
+                          "3:5"], stdin=given + last, status=1)
+        one_line_naming(err, fr"^kelvarin-cli: standard input: an incomplete record at offset "
+                        fr"{10 + records * 23}: 11 bytes of the 23 that --record 3:5 takes; the "
+                        r"bytes before it were written to standard output$")
+        _, whole, _ = layout_file(c, "hfp-short", "binary32", "truncate", 10, 3, 5)
+        expect(got.startswith(whole), "the whole records before are not on standard output")
+        return
     if where == "record":  # a record's head and two elements and a half
         given += filler(3, 99) + bytes.fromhex("4110000042200000C1")
         args = ["--skip", "10", "--record", "3:5"]
