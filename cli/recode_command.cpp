@@ -143,10 +143,13 @@ int RunRecode(const RecodeRequest& request) {
     case StreamOutcome::kPartialElement:
     case StreamOutcome::kIncompleteRecord: {
       const bool replaced = outFile && output.Replaces();
-      const bool wholeInput = request.skip == 0 && !request.count && !request.recordHead;
-      Complain(wholeInput ? TrailingMessage(request, inName, end, replaced ? "" : outName)
-                          : IncompleteMessage(request, inName, end.offset + end.trailingBytes,
-                                              replaced ? "" : outName));
+      // After --skip alone, a partial element is told as in a file of elements only.
+      const bool elementsOnly =
+          !request.count && !request.recordHead &&
+          (request.skip == 0 || end.outcome == StreamOutcome::kPartialElement);
+      Complain(elementsOnly ? TrailingMessage(request, inName, end, replaced ? "" : outName)
+                            : IncompleteMessage(request, inName, end.offset + end.trailingBytes,
+                                                replaced ? "" : outName));
       return 1;
     }
     case StreamOutcome::kRecodeFailed:

@@ -33,6 +33,8 @@ std::vector<std::string> FormatWords() {
   return names;
 }
 
+constexpr std::uint64_t kMostBytes = std::numeric_limits<std::uint64_t>::max();
+
 // A count in decimal digits only: no sign, no space, nothing past 2^64 - 1.
 std::optional<std::uint64_t> Count(const std::string& word) {
   if (word.empty() || word.size() > 20) return std::nullopt;
@@ -196,6 +198,9 @@ std::string RecodeOptions::LayoutFinish() const {
     const std::optional<std::uint64_t> count = Count(m_count);
     if (!count) return "--count: " + m_count + " is not a number of elements";
     if (!m_record.empty()) return "--count and --record cannot be given together";
+    if (*count > (kMostBytes - m_request.skip) / ElementSize(m_request.spec.from)) {
+      return "--count: " + m_count + " elements are more bytes than a file holds";
+    }
     m_request.count = *count;
   }
   if (!m_record.empty()) {
@@ -208,6 +213,9 @@ std::string RecodeOptions::LayoutFinish() const {
       return "--record: " + m_record + " is not HEAD:ELEMENTS, two numbers such as 240:1000";
     }
     if (*elements == 0) return "--record: " + m_record + " converts no element: ELEMENTS is 0";
+    if (*elements > (kMostBytes - *head) / ElementSize(m_request.spec.from)) {
+      return "--record: " + m_record + " is more bytes than a file holds";
+    }
     m_request.recordHead = *head;
     m_request.recordElements = *elements;
   }

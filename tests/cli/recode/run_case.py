@@ -404,7 +404,12 @@ def case_incomplete(c, where):
         _, whole, _ = layout_file(c, "hfp-short", "binary32", "truncate", 10, 3, 5)
         expect(got.startswith(whole), "the whole records before are not on standard output")
         return
-    if where == "record":  # a record's head and two elements and a half
+    if where == "skip":  # after --skip alone, trailing bytes as in a file of elements only
+        given = filler(10, 1) + c.data("hfp-short.bin") + b"\x41\x10"
+        args = ["--skip", "10"]
+        message = (fr"^kelvarin-cli: in\.bin: 2 trailing bytes at offset {len(given) - 2} "
+                   r"\(hfp-short elements are 4 bytes\); out\.bin is left as it was$")
+    elif where == "record":  # a record's head and two elements and a half
         given += filler(3, 99) + bytes.fromhex("4110000042200000C1")
         args = ["--skip", "10", "--record", "3:5"]
         message = (fr"^kelvarin-cli: in\.bin: an incomplete record at offset {10 + records * 23}: "
