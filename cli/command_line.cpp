@@ -56,9 +56,10 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
   app.add_option("--order", words.order, "word order of intel hexadecimal text (default: register)")
       ->check(CLI::IsMember(kOrders))
       ->option_text("register|memory");
-  app.add_option("--decimal", words.decimal,
-                 "how the decimal result is written: %lf, six decimals as the dialog has them, or "
-                 "shortest, the fewest digits that read back to the same binary64 (default: %lf)")
+  app.add_option(
+         "--decimal", words.decimal,
+         "decimal result: six decimals as the dialog writes them, or the fewest digits that "
+         "read back to the same binary64 (default: %lf)")
       ->check(CLI::IsMember(kDecimals))
       ->option_text("%lf|shortest");
   app.add_flag("--json", request.json,
