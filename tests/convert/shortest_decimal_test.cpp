@@ -47,7 +47,8 @@ TEST(ShortestDecimal, Binary32ThroughTheDoubleReading) {
   EXPECT_EQ(ShortestDecimal(float_from_bits(0x7F7FFFFF)), "3.4028235e+38");
 }
 
-// At most 17 significant digits, and the text reads back to the very pattern.
+// The text reads back to the very pattern; but for an integer, which std::to_chars writes whole
+// where that is no longer than scientific notation, it has at most 17 significant digits.
 TEST(ShortestDecimal, ReadsBackThroughTheDecimalInput) {
   std::mt19937_64 random(20261220);
   for (int i = 0; i < 20000; ++i) {
@@ -64,7 +65,9 @@ TEST(ShortestDecimal, ReadsBackThroughTheDecimalInput) {
         leading = false;
         ++digits;
       }
-      EXPECT_LE(digits, 17) << text;
+      if (text.find_first_of(".e") != std::string::npos) {
+        EXPECT_LE(digits, 17) << text;
+      }
     }
     const auto single = static_cast<std::uint32_t>(bits >> 32);
     const float f = float_from_bits(single);
