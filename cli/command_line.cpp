@@ -24,9 +24,10 @@ constexpr const char* kInfo = "info";
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
 const std::vector<std::string> kBits(kInputBitsNames.begin(), kInputBitsNames.end());
 const std::vector<std::string> kOrders(kWordOrderNames.begin(), kWordOrderNames.end());
+const std::vector<std::string> kDecimals{"%lf", "shortest"};
 
 const OptionNames kOptions{{"--json", "--strict", "--explain", "--help", "-h", "--version"},
-                           {"--input", "--bits", "--order"}};
+                           {"--input", "--bits", "--order", "--decimal"}};
 
 int IndexIn(const std::vector<std::string>& words, const std::string& word) {
   return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
@@ -42,6 +43,7 @@ struct ConversionWords {
   std::string input = "decimal";
   std::string bits = "64";
   std::string order = "register";
+  std::string decimal = "%lf";
 };
 
 void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& words) {
@@ -54,6 +56,12 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
   app.add_option("--order", words.order, "word order of intel hexadecimal text (default: register)")
       ->check(CLI::IsMember(kOrders))
       ->option_text("register|memory");
+  app.add_option(
+         "--decimal", words.decimal,
+         "decimal result: six decimals as the dialog writes them, or the fewest digits that "
+         "read back to the same binary64 (default: %lf)")
+      ->check(CLI::IsMember(kDecimals))
+      ->option_text("%lf|shortest");
   app.add_flag("--json", request.json,
                "write one JSON object a result; bytes of the text that are not UTF-8 are written "
                "as U+FFFD");
@@ -239,6 +247,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   form.m_nInputType = IndexIn(kInputs, words.input);
   form.m_nInputBits = IndexIn(kBits, words.bits);
   form.m_nWordOrder = IndexIn(kOrders, words.order);
+  parse.request.shortest = words.decimal == "shortest";
   parse.request.fromStdin = form.m_strInput == "-";
   return parse;
 }

@@ -16,6 +16,7 @@ struct CliRequest {
   bool json = false;
   bool strict = false;
   bool explain = false;    // fields, exact values and losses after the results
+  bool shortest = false;   // the decimal result as the shortest text that reads back, not "%lf"
   bool fromStdin = false;  // TEXT was "-": one input text per line
 };
 

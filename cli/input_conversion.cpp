@@ -3,6 +3,7 @@
 #include "input_conversion.h"
 
 #include <kelvarin/conversion.h>
+#include <kelvarin/decimal_text.h>
 #include "explain.h"
 
 namespace kelvarin::cli {
@@ -21,11 +22,12 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
     }
   }
   converted.outcome = InputOutcome::kConverted;
-  if (style == ResultStyle::kTabbed && !request.explain) {
+  if (style == ResultStyle::kTabbed && !request.explain && !request.shortest) {
     AppendTabbedResults(out, value, reading.decimal, form.m_nWordOrder);
     return converted;
   }
   WriteResults(form, value, reading.decimal);
+  if (request.shortest) form.m_strDecimal = ShortestDecimal(reading.decimal);
   if (request.explain) {
     const Explanation explanation = Explain(form, reading, value);
     AppendRecord(out, style, form, &explanation);

@@ -3,11 +3,9 @@
 #include "explain.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <type_traits>
 
 #include "binary_formats.h"
 #include "c_locale.h"
@@ -106,27 +104,6 @@ std::vector<PatternFields> HfpNeighbours(const PatternFields& truncated) {
       (truncated.pattern & signBit) | (characteristic << fractionBits) | fraction;
   if (isLong) return {truncated, DecodeHfpLong(next)};
   return {truncated, DecodeHfpShort(static_cast<std::uint32_t>(next))};
-}
-
-// std::to_chars' shortest, checked against this program's own decimal reading.
-template <typename Float>
-std::string Shortest(Float value) {
-  char buffer[64];
-  using Bits = std::conditional_t<sizeof(Float) == 8, std::uint64_t, std::uint32_t>;
-  const auto readsBack = [value](const char* text) {
-    return std::bit_cast<Bits>(static_cast<Float>(ScanDecimal(text))) == std::bit_cast<Bits>(value);
-  };
-  char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
-  *end = '\0';
-  // The shortest for the format's own reading; binary32 is read through binary64 here, and a
-  // second rounding could move it, so take more digits until it reads back.
-  for (int precision = 0; !readsBack(buffer) && precision <= 17; ++precision) {
-    end = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific,
-                        precision)
-              .ptr;
-    *end = '\0';
-  }
-  return buffer;
 }
 
 // What rounding the number that a decimal text spells to binary64 lost, and a note on it.
@@ -381,13 +358,6 @@ ResultReport ResultOf(int index, const PatternFields& fields, const LossFound& l
 }
 
 }  // namespace
-
-std::string ShortestDecimal(double value) {
-  return Shortest(value);
-}
-std::string ShortestDecimal(float value) {
-  return Shortest(value);
-}
 
 Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value) {
   Explanation e;

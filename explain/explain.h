@@ -13,9 +13,4 @@ namespace kelvarin {
 // `reading` and `value` are what ReadInput gave for `form`, a text that was not empty.
 Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value);
 
-// The shortest decimal that this program's decimal reading turns back into the same pattern
-// (binary32 through binary64 and GetSingle's rounding), in std::to_chars' notation.
-std::string ShortestDecimal(double value);
-std::string ShortestDecimal(float value);
-
 }  // namespace kelvarin

@@ -33,4 +33,10 @@ void FormatDecimalInto(std::string& text, double value);
 constexpr int kDecimalText = 1 + 309 + 1 + 6;
 char* PutDecimal(char* out, double value);
 
+// The shortest decimal that this program's decimal reading turns back into the same pattern
+// (binary32 through binary64 and GetSingle's rounding), in std::to_chars' notation: "0.1",
+// "1e-07", "-0", "inf", "nan".
+std::string ShortestDecimal(double value);
+std::string ShortestDecimal(float value);
+
 }  // namespace kelvarin

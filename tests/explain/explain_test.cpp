@@ -214,34 +214,6 @@ TEST(ExplainedReading, Words) {
   }
 }
 
-// ---- shortest decimals
-
-TEST(ShortestDecimal, Examples) {
-  EXPECT_EQ(ShortestDecimal(0.1), "0.1");
-  EXPECT_EQ(ShortestDecimal(0.1f), "0.1");
-  EXPECT_EQ(ShortestDecimal(1e300), "1e+300");
-  EXPECT_EQ(ShortestDecimal(double_from_bits(1)), "5e-324");
-  EXPECT_EQ(ShortestDecimal(float_from_bits(1)), "1e-45");
-  EXPECT_EQ(ShortestDecimal(-0.0), "-0");
-  EXPECT_EQ(ShortestDecimal(double_from_bits(0x402FFFFFFFFFFFFF)), "15.999999999999998");
-}
-
-TEST(ShortestDecimal, ReadsBackThroughTheDecimalInput) {
-  std::mt19937_64 random(20261220);
-  for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t bits = random();
-    const double d = double_from_bits(bits);
-    if (std::isfinite(d)) {
-      EXPECT_EQ(Hex64(bits_of(ScanDecimal(ShortestDecimal(d)))), Hex64(bits));
-    }
-    const auto single = static_cast<std::uint32_t>(bits >> 32);
-    const float f = float_from_bits(single);
-    if (std::isfinite(f)) {
-      EXPECT_EQ(Hex32(bits_of(static_cast<float>(ScanDecimal(ShortestDecimal(f))))), Hex32(single));
-    }
-  }
-}
-
 }  // namespace
 
 }  // namespace kelvarin
