@@ -11,6 +11,7 @@
 #include <kelvarin/prefix_source.h>
 #include <kelvarin/recode_stream.h>
 #include <kelvarin/segy.h>
+#include "file_operands.h"
 #include "messages.h"
 #include "progress.h"
 #include "recode_summary.h"
@@ -19,8 +20,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
 
 // A smaller file is through before a progress line would tell anything.
 constexpr std::uint64_t kProgressAbove = std::uint64_t{64} << 20;
@@ -94,25 +93,15 @@ void StartProgress(const RecodeRequest& request, const ByteSource& in, Progress&
 
 int RunRecode(const RecodeRequest& request) {
   WatchInterrupts();  // before anything is written, standard output too
-  std::string error;
-  const bool inFile = request.in != "-";
-  const int inFd = inFile ? OpenForReading(request.in, error) : kStandardInput;
-  if (inFd < 0) {
-    Complain(error);
-    return 1;
-  }
-  const std::string inName = inFile ? request.in : "standard input";
-  ByteReader file(inFd, inName);
-  const bool outFile = request.out != "-";
-  OutputFile output;
-  const int outFd = outFile ? output.Open(request.out, error) : kStandardOutput;
-  if (outFd < 0) {
-    file.Close();
-    Complain(error);
-    return 1;
-  }
-  const std::string outName = outFile ? request.out : "standard output";
-  ByteWriter out(outFd, outName);
+  FileOperands operands;
+  if (!OpenOperands(request.in, request.out, operands)) return 1;
+  const bool inFile = operands.inFile;
+  const bool outFile = operands.outFile;
+  const std::string& inName = operands.inName;
+  const std::string& outName = operands.outName;
+  ByteReader& file = *operands.in;
+  OutputFile& output = operands.output;
+  ByteWriter& out = *operands.out;
   // Only once OUT is known to be writable is anything read.
   // A SEG-Y file's headers would be converted as samples: said, and done as asked.
   PrefixSource in(file, segy::kFileHeaderBytes);
@@ -162,6 +151,7 @@ int RunRecode(const RecodeRequest& request) {
     case StreamOutcome::kDone:
       break;
   }
+  std::string error;
   if (outFile ? !output.Commit(out, error) : !out.Close()) {
     Complain(outFile ? error : out.Error());
     return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <kelvarin/output_file.h>
+#include "file_operands.h"
 #include "json_writer.h"
 #include "messages.h"
 #include "progress.h"
@@ -15,7 +16,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 
 // A smaller file is through before a progress line would tell anything.
@@ -144,26 +144,15 @@ int RunSegyRecode(const SegyRecodeRequest& request) {
         "segy recode --help lists the options)");
     return 2;
   }
-  std::string error;
-  const bool inFile = request.in != "-";
-  const int inFd = inFile ? OpenForReading(request.in, error) : kStandardInput;
-  if (inFd < 0) {
-    Complain(error);
-    return 1;
-  }
-  const std::string inName = inFile ? request.in : "standard input";
-  ByteReader in(inFd, inName);
-
-  const bool outFile = request.out != "-";
-  OutputFile file;
-  const int outFd = outFile ? file.Open(request.out, error) : kStandardOutput;
-  if (outFd < 0) {
-    in.Close();
-    Complain(error);
-    return 1;
-  }
-  const std::string outName = outFile ? request.out : "standard output";
-  ByteWriter out(outFd, outName);
+  FileOperands operands;
+  if (!OpenOperands(request.in, request.out, operands)) return 1;
+  const bool inFile = operands.inFile;
+  const bool outFile = operands.outFile;
+  const std::string& inName = operands.inName;
+  const std::string& outName = operands.outName;
+  ByteReader& in = *operands.in;
+  OutputFile& file = operands.output;
+  ByteWriter& out = *operands.out;
 
   RecodeCounts counts;
   Progress progress;
@@ -201,6 +190,7 @@ int RunSegyRecode(const SegyRecodeRequest& request) {
       Complain(inName + ": the traces do not fit the layout");
       return 1;
   }
+  std::string error;
   if (outFile ? !file.Commit(out, error) : !out.Close()) {
     Complain(outFile ? error : out.Error());
     return 1;

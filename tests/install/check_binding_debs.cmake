@@ -5,19 +5,7 @@
 # -DLIBDIR=... -DMAINTAINER=... (the build's, or empty)
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
-function(expect_match text regex what)
-  if(NOT text MATCHES "${regex}")
-    message(FATAL_ERROR "${what} does not match '${regex}':\n${text}")
-  endif()
-endfunction()
-
-# A build configured without a maintainer makes no package: the test names one of its own.
-if(NOT MAINTAINER)
-  set(MAINTAINER "Kelvarin package test <package-test@kelvarin.invalid>")
-endif()
-file(REMOVE_RECURSE ${WORK})
-run(${CPACK} -G DEB -B ${WORK} --config ${KELVARIN_BUILD}/CPackConfig.cmake
-    -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=${MAINTAINER}")
+make_debian_packages()
 file(GLOB library_deb ${WORK}/${LIBRARY_PACKAGE}_${VERSION}_*.deb)
 file(GLOB python_deb ${WORK}/python3-kelvarin_${VERSION}_*.deb)
 if(NOT library_deb OR NOT python_deb)

@@ -6,19 +6,7 @@
 # -DCXX_FLAGS=... -DLINKER_FLAGS=... -DSTATIC_RUNTIME=ON|OFF
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
-function(expect_match text regex what)
-  if(NOT text MATCHES "${regex}")
-    message(FATAL_ERROR "${what} does not match '${regex}':\n${text}")
-  endif()
-endfunction()
-
-# A build configured without a maintainer makes no package: the test names one of its own.
-if(NOT MAINTAINER)
-  set(MAINTAINER "Kelvarin package test <package-test@kelvarin.invalid>")
-endif()
-file(REMOVE_RECURSE ${WORK})
-run(${CPACK} -G DEB -B ${WORK} --config ${KELVARIN_BUILD}/CPackConfig.cmake
-    -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=${MAINTAINER}")
+make_debian_packages()
 file(GLOB cli_deb ${WORK}/kelvarin-cli_${VERSION}_*.deb)
 file(GLOB dev_deb ${WORK}/kelvarin-dev_${VERSION}_*.deb)
 if(NOT cli_deb OR NOT dev_deb)
