@@ -30,12 +30,12 @@ if(WIN32)
   set(_docs ${PROJECT_BINARY_DIR}/windows-documents)
   configure_file(cmake/windows/README.txt.in ${_docs}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${_docs}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  find_program(HELP2MAN help2man REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   find_program(GROFF groff REQUIRED)
   set(_manual ${_docs}/kelvarin-cli.txt)
   add_custom_command(OUTPUT ${_manual}
     COMMAND ${CMAKE_COMMAND} -DMAKE_PAGE=${PROJECT_SOURCE_DIR}/cli/man/make-man-page.cmake
-            -DHELP2MAN=${HELP2MAN} -DGROFF=${GROFF} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}
+            -DPYTHON=${Python3_EXECUTABLE} -DGROFF=${GROFF} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}
             -DPROGRAM=$<TARGET_FILE:kelvarin-cli>
             -DINCLUDE=${PROJECT_SOURCE_DIR}/cli/man/kelvarin-cli.h2m
             -DWORK=${PROJECT_BINARY_DIR}/windows-manual -DOUTPUT=${_manual}
