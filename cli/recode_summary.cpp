@@ -13,13 +13,20 @@ namespace kelvarin::cli {
 namespace {
 
 // An overflow to nearest goes to infinity where the target has one and saturation was not asked.
-bool ToInfinity(const RecodeSpec& spec) {
-  return FormatOf(spec.to).rules.hasInfinity && !spec.saturate;
+// What an overflow gives: an infinity, E4M3's NaN, or the largest magnitude when rounding toward
+// zero, saturating, or writing a format that clamps.
+Loss OverflowLoss(const RecodeSpec& spec) {
+  const Format& to = FormatOf(spec.to);
+  const bool towardZero =
+      spec.rounding == Rounding::kTruncate && TruncatesTowardZero(FormatOf(spec.from), to);
+  if (spec.saturate || towardZero) return Loss::kClampedToLargest;
+  if (to.rules.hasInfinity) return Loss::kOverflowedToInfinity;
+  return to.rules.topExponentFinite ? Loss::kOverflowedToNan : Loss::kClampedToLargest;
 }
 
 std::string RoundedWords(const RecodeSpec& spec) {
   if (spec.rounding == Rounding::kNearest) return LossName(Loss::kRoundedToNearestEven);
-  if (spec.to != ArrayFormat::kBinary32 || !FormatOf(spec.from).dialog) {
+  if (TruncatesTowardZero(FormatOf(spec.from), FormatOf(spec.to))) {
     return LossName(Loss::kTruncated);
   }
   // The conversion command truncates to binary64 and rounds that to binary32; only a long
@@ -33,7 +40,7 @@ std::string WordsFor(const OutcomeKind& kind, const RecodeSpec& spec) {
     case Wording::kByRounding:
       return RoundedWords(spec);
     case Wording::kByTarget:
-      return LossName(ToInfinity(spec) ? Loss::kOverflowedToInfinity : Loss::kClampedToLargest);
+      return LossName(OverflowLoss(spec));
     case Wording::kOwn:
       break;
   }
@@ -103,6 +110,8 @@ std::vector<HelpEntry> SummaryKindsHelp() {
     } else if (kind.wording == Wording::kByTarget) {
       words = std::string(LossName(Loss::kOverflowedToInfinity)) + ", or " +
               LossName(Loss::kClampedToLargest);
+      meaning += std::string("; \"") + LossName(Loss::kOverflowedToNan) +
+                 "\" where the target has a NaN but no infinity";
     }
     entries.push_back({words + " [" + kind.key + "]", meaning});
   }

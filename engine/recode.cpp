@@ -35,7 +35,9 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
   // A format of one order has the same layout whatever the orders asked.
   const bool reorders =
       LayoutOf(recoding.from, recoding.fromOrder) != LayoutOf(recoding.from, recoding.toOrder);
-  if (reorders && (!kernelWord || FormatOf(recoding.from).oneOrder)) {
+  // Padding is written as zeros, whatever the source held there.
+  const bool padded = FormatOf(recoding.from).paddingBytes != 0;
+  if (padded || (reorders && (!kernelWord || FormatOf(recoding.from).oneOrder))) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return;
   }

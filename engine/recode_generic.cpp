@@ -119,9 +119,8 @@ void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* o
 void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
                 const ElementLayout& outLayout, Rounding rounding, bool saturate,
                 const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
-  // Truncation between the dialog's formats keeps the dialog's bits; any other cuts toward zero.
   const bool truncate = rounding == Rounding::kTruncate;
-  const bool cutFirst = truncate && from.dialog && to.truncate == TruncateRule::kNearestOfBinary64;
+  const bool cutFirst = truncate && !TruncatesTowardZero(from, to);
   const Direction direction =
       truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
   const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
@@ -143,6 +142,9 @@ void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format&
       }
       CodecOf(to).encode(to, direction, saturate, values, images, flags, run);
       for (std::size_t i = 0; i < run; ++i) tally.Add(flags[i]);
+    } else if (from.paddingBytes != 0) {
+      const RegisterImage fields = (RegisterImage{1} << (8 * (from.size - from.paddingBytes))) - 1;
+      for (std::size_t i = 0; i < run; ++i) images[i] &= fields;
     }
     scatter(outLayout, to.size, images, out, run);
     tally.AddTo(counts, run);

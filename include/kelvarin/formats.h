@@ -134,6 +134,9 @@ struct Format {
   // The dialog's working value reads it: truncation between two such keeps the dialog's bits.
   bool dialog = false;
   bool oneOrder = false;  // its elements lie in one order only: a byte order asked is refused
+  // The most significant bytes of the register image that hold no field: written as zeros,
+  // ignored when read.
+  std::size_t paddingBytes = 0;
 };
 
 // clang-format off
@@ -161,7 +164,7 @@ inline constexpr std::array<Format, 16> kFormats{{
      TruncateRule::kTowardZero},
     {ArrayFormat::kX87Extended16, "x87-extended-16", "x87 extended (16 bytes)", FormatFamily::kX87,
      16, ByteOrder::kLittle, 15, 63, 16383, 1, EndianLayouts(16), kIeeeRules,
-     TruncateRule::kTowardZero},
+     TruncateRule::kTowardZero, false, false, 6},
     // Two long numbers, high part first: the 28 digits are the high part's 14 and the low's 14.
     {ArrayFormat::kHfpExtended, "hfp-extended", "System/360 extended", FormatFamily::kHfp, 16,
      ByteOrder::kBig, 7, 112, 64, 4, EndianLayouts(16), kHfpRules, TruncateRule::kTowardZero},
@@ -205,6 +208,13 @@ constexpr bool RowsConsistent() {
   return true;
 }
 static_assert(RowsConsistent(), "layouts are permutations and the fields fit");
+
+// Whether truncation from one format to another cuts the exact value toward zero: between the
+// dialog's formats it keeps the dialog's bits instead, which round binary32 to nearest from the
+// value cut to binary64.
+constexpr bool TruncatesTowardZero(const Format& from, const Format& to) {
+  return !(from.dialog && to.truncate == TruncateRule::kNearestOfBinary64);
+}
 
 constexpr const Format& FormatOf(ArrayFormat format) {
   return kFormats[static_cast<std::size_t>(format)];

@@ -93,6 +93,7 @@ enum class Loss {
   kReservedOperandRead,
   kNanAsReserved,
   kSaturated,
+  kOverflowedToNan,
 };
 
 struct LossWording {
@@ -102,7 +103,7 @@ struct LossWording {
 };
 
 // In the order of the enumeration, so a loss indexes its own row.
-inline constexpr std::array<LossWording, 22> kLossWordings{{
+inline constexpr std::array<LossWording, 23> kLossWordings{{
     {Loss::kExact, "exact", "exact"},
     {Loss::kTruncated, "truncated", "truncated"},
     {Loss::kRoundedToNearestEven, "rounded to nearest even", "rounded_to_nearest_even"},
@@ -128,6 +129,7 @@ inline constexpr std::array<LossWording, 22> kLossWordings{{
     {Loss::kReservedOperandRead, "reserved operand read as NaN", "reserved_operand_read"},
     {Loss::kNanAsReserved, "NaN written as the reserved operand", "nan_as_reserved"},
     {Loss::kSaturated, "saturated", "saturated"},
+    {Loss::kOverflowedToNan, "overflowed to NaN", "overflowed_to_nan"},
 }};
 
 constexpr const LossWording& WordingOf(Loss loss) {
@@ -164,8 +166,7 @@ inline constexpr std::array<OutcomeKind, 17> kOutcomeKinds{{
     // A number written as an infinity, or as the largest System/360 magnitude because its
     // magnitude, or its magnitude rounded, is 2^252 or more; an infinity written to System/360.
     {kOverflowed, &RecodeCounts::overflowed, "overflowed", Wording::kByTarget,
-     Loss::kOverflowedToInfinity, true,
-     "a number or an infinity too large for the target (IEEE, or System/360)"},
+     Loss::kOverflowedToInfinity, true, "a number or an infinity too large for the target"},
     {kUnderflowedToZero, &RecodeCounts::underflowedToZero, "underflowed_to_zero", Wording::kOwn,
      Loss::kUnderflowedToZero, true, "a number that is not 0 written as zero"},
     {kUnderflowedToSubnormal, &RecodeCounts::underflowedToSubnormal, "underflowed_to_subnormal",

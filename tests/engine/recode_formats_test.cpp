@@ -229,6 +229,28 @@ TEST(RecodeFormats, BytesInMemory) {
   }
 }
 
+// Padding read with bytes in it is written as zeros, also when only the bytes would move.
+TEST(RecodeFormats, PaddingWrittenAsZeros) {
+  const std::vector<std::byte> in =
+      ByteList({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F, 1, 2, 3, 4, 5, 6});  // 1.0, then padding
+  const std::vector<std::byte> little =
+      ByteList({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0});
+  const std::vector<std::byte> big =
+      ByteList({0, 0, 0, 0, 0, 0, 0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0});
+  for (const RecodeLoops loops : {RecodeLoops::kGeneric, RecodeLoops::kPortable}) {
+    for (const auto& [order, expected] :
+         {std::pair{ByteOrder::kLittle, little}, std::pair{ByteOrder::kBig, big}}) {
+      std::vector<std::byte> out(in.size());
+      RecodeCounts counts;
+      const RecodeSpec recoding{kX87Extended16, ByteOrder::kLittle, kX87Extended16, order,
+                                kTruncate};
+      ASSERT_EQ(RecodeOn(loops, recoding, in, out, counts), RecodeStatus::kDone);
+      EXPECT_EQ(out, expected) << OrderName(order);
+      EXPECT_EQ(counts.exact, 1u);
+    }
+  }
+}
+
 // In place, for formats of the same size: the result of a separate output array.
 TEST(RecodeFormats, InPlaceOfEqualSizes) {
   for (const Format& from : kFormats) {

@@ -60,6 +60,17 @@ SUMMARIES = {
     "X87Reads": ("hex:0000000000000040FF3F 0000000000000080FF3F",
                  ["--from", "x87-extended", "--to", "binary64", "--rounding", "nearest",
                   "--summary"], "x87_reads.txt"),
+    # 1000 and 1, binary32 little-endian: E4M3 has no infinity, and truncation cuts toward zero.
+    "E4m3OverflowNearest": ("hex:00007A44 0000803F",
+                            ["--from", "binary32", "--to", "fp8-e4m3", "--rounding", "nearest",
+                             "--summary"], "binary32_to_e4m3_nearest.txt"),
+    "E4m3OverflowTruncate": ("hex:00007A44 0000803F",
+                             ["--from", "binary32", "--to", "fp8-e4m3", "--summary"],
+                             "binary32_to_e4m3_truncate.txt"),
+    # 2^64 in binary64 to binary16: toward zero gives the largest finite, not an infinity.
+    "Binary16OverflowTruncate": ("hex:000000000000F043",
+                                 ["--from", "binary64", "--to", "binary16", "--summary"],
+                                 "binary64_to_binary16_truncate.txt"),
     "JsonSameFormat": ("hfp-long.bin",
                        ["--from", "hfp-long", "--to", "hfp-long", "--to-endian", "little",
                         "--rounding", "nearest", "--json"], "same_format.json"),
