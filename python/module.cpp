@@ -24,12 +24,13 @@ rounding: "truncate" (the bits of the conversion command and the dialog) or
     "nearest" (the exact value rounded once, ties to even).
 from_endian, to_endian: "big" or "little"; None takes the format's usual order
     (System/360 big-endian, IEEE little-endian).
-saturate: not available in this build (raises ValueError when True).
+saturate: write numbers too large for to_format, and infinities, as its largest
+    finite magnitude of their sign instead of an infinity.
 out: a writable contiguous buffer of at least as many elements of to_format to
     write the results into; it is returned. It must not overlap data unless it is
     the same bytes and both formats have the same size.
-threads: convert in this many chunks of whole elements at once; the results and
-    counts are those of one thread.
+threads: convert on up to this many threads of the library's own (arrays too
+    small to repay a thread use fewer); the results and counts are those of one.
 summary: also return the counts, keyed as kelvarin-cli recode --json keys them.
 
 Returns a numpy array: float16/float32/float64 for an IEEE target in native

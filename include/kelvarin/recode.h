@@ -30,6 +30,7 @@ struct RecodeSpec {
   ArrayFormat to = ArrayFormat::kBinary32;
   ByteOrder toOrder = ByteOrder::kLittle;
   Rounding rounding = Rounding::kTruncate;
+  bool saturate = false;
 };
 
 // Why Recode converted nothing: a caller's fault in the arrays it gave.
