@@ -12,6 +12,12 @@ list(APPEND CPACK_COMPONENTS_ALL library)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${KELVARIN_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# ldconfig through dpkg's trigger, once for a whole run of dpkg, instead of cpack's maintainer
+# scripts, which finish-package.cmake takes out.
+set(_control ${PROJECT_SOURCE_DIR}/cmake/debian)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${_control}/library/triggers)
+set(CPACK_KELVARIN_LIBRARY_PACKAGE ${KELVARIN_LIBRARY_PACKAGE})
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${_control}/finish-package.cmake)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "Kelvarin's C interface: array and text conversions of binary floats
 libkelvarin converts whole arrays between IEEE 754 binary64/binary32 and IBM
@@ -32,6 +38,12 @@ if(TARGET kelvarin_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= ${KELVARIN_PYTHON_VERSION}~), python3 (<< ${KELVARIN_PYTHON_NEXT_VERSION}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+  # No .pyc shipped: compiled on installation, and removed before the files are.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${_control}/python/postinst
+      ${_control}/python/prerm)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The module has no SONAME, and nothing links it.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_GENERATE_SHLIBS OFF)
   set(CPACK_COMPONENT_PYTHON_DESCRIPTION
       "Kelvarin's exact binary float conversions for Python, numpy and Dask
 kelvarin.recode converts any buffer (bytes, numpy arrays and memmaps) between
