@@ -30,7 +30,9 @@ def hfp_short_value(p):
 
 
 def as_order(patterns_, order):
-    """Patterns as unsigned integers in a byte order (bytes as they are for one-byte ones)."""
+    """The patterns of conftest.patterns in memory in a byte order."""
+    if patterns_.ndim == 2:  # rows of bytes, the least significant first
+        return np.ascontiguousarray(patterns_ if order == "little" else patterns_[:, ::-1])
     if patterns_.dtype.itemsize == 1:
         return patterns_
     return patterns_.astype(("<" if order == "little" else ">") + patterns_.dtype.str[1:])
