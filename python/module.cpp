@@ -33,9 +33,10 @@ threads: convert on up to this many threads of the library's own (arrays too
     small to repay a thread use fewer); the results and counts are those of one.
 summary: also return the counts, keyed as kelvarin-cli recode --json keys them.
 
-Returns a numpy array: float16/float32/float64 for an IEEE target in native
-order, otherwise unsigned integers whose dtype gives the element's size and byte
-order (">u4" for hfp-short big-endian); with summary=True a pair
+Returns a numpy array: float16/float32/float64 for an IEEE target of numpy's
+layouts in native order, otherwise unsigned integers whose dtype gives the
+element's size and byte order (">u4" for hfp-short big-endian), or for 10- and
+16-byte elements rows of bytes, shape (n, size); with summary=True a pair
 (array, counts). The interpreter's lock is released during the conversion.
 Raises ValueError (a word that is no format, order or rounding; data that does
 not end with a whole element; an out too small or overlapping) and TypeError
