@@ -20,7 +20,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-
 // A smaller file is through before a progress line would tell anything.
 constexpr std::uint64_t kProgressAbove = std::uint64_t{64} << 20;
 

@@ -99,6 +99,12 @@ RecodeSpec SpecOf(const RecodeArguments& arguments) {
   spec.toOrder =
       arguments.toEndian ? OrderWord("to_endian", *arguments.toEndian) : UsualOrder(spec.to);
   spec.saturate = arguments.saturate;
+  if (arguments.fromEndian && FormatOf(spec.from).oneOrder) {
+    throw py::value_error("from_endian: " + arguments.from + " elements lie in VAX order only");
+  }
+  if (arguments.toEndian && FormatOf(spec.to).oneOrder) {
+    throw py::value_error("to_endian: " + arguments.to + " elements lie in VAX order only");
+  }
   if (arguments.threads < 1) {
     throw py::value_error("threads: " + std::to_string(arguments.threads) + " is not 1 or more");
   }

@@ -23,7 +23,8 @@ from_format, to_format: a name of kelvarin.formats(): "hfp-short", "binary32", .
 rounding: "truncate" (the bits of the conversion command and the dialog) or
     "nearest" (the exact value rounded once, ties to even).
 from_endian, to_endian: "big" or "little"; None takes the format's usual order
-    (System/360 big-endian, IEEE little-endian).
+    (System/360 big-endian, IEEE little-endian). VAX formats lie in VAX order
+    only, and take None.
 saturate: write numbers too large for to_format, and infinities, as its largest
     finite magnitude of their sign instead of an infinity.
 out: a writable contiguous buffer of at least as many elements of to_format to

@@ -133,9 +133,13 @@ def test_every_pair_as_the_c_interface_gives_it(c_interface, from_format, to_for
     source = patterns(from_format, 5000, NAMES.index(from_format) * 16 + NAMES.index(to_format))
     for from_order, to_order in [("big", "little"), ("little", "big")]:
         data = as_order(source, from_order)
+        # VAX's one order is asked of the C interface in either word, and of Python in none.
+        words = {"from_endian": from_order, "to_endian": to_order}
+        for argument, name in (("from_endian", from_format), ("to_endian", to_format)):
+            if name.startswith("vax-"):
+                words[argument] = None
         results, counts = kelvarin.recode(data, from_format, to_format, rounding=rounding,
-                                          from_endian=from_order, to_endian=to_order,
-                                          saturate=saturate, summary=True)
+                                          saturate=saturate, summary=True, **words)
         expected, expected_counts = c_interface.recode(data, from_format, to_format, rounding,
                                                        from_order, to_order, saturate)
         assert bytes(results.tobytes()) == expected.tobytes()
@@ -171,9 +175,10 @@ def result_type(row, order):
 @pytest.mark.parametrize("order", ["little", "big"])
 def test_the_type_of_the_results(to_format, order):
     row = format_row(to_format)
-    results = kelvarin.recode(bytes(16), "hfp-long", to_format, to_endian=order)
-    assert (results.dtype, results.shape) == result_type(row, order)
-    assert results.nbytes == 2 * row["size"]
+    if row["family"] != "vax":  # which lie in VAX order only
+        results = kelvarin.recode(bytes(16), "hfp-long", to_format, to_endian=order)
+        assert (results.dtype, results.shape) == result_type(row, order)
+        assert results.nbytes == 2 * row["size"]
     default = kelvarin.recode(bytes(16), "hfp-long", to_format)
     assert (default.dtype, default.shape) == result_type(row, row["usual_order"])
 
@@ -235,6 +240,15 @@ def test_threads_give_the_results_of_one(threads, pair):
     assert many_counts == one_counts
 
 
+def test_saturate_counts():
+    infinity = np.array([0x7F800000, 0xFF800000], "<u4")
+    plain = kelvarin.recode(infinity, "binary32", "binary16", to_endian="big")
+    assert plain.tolist() == [0x7C00, 0xFC00]
+    results, counts = kelvarin.recode(infinity, "binary32", "binary16", to_endian="big",
+                                      saturate=True, summary=True)
+    assert results.tolist() == [0x7BFF, 0xFBFF] and counts["saturated"] == 2
+
+
 @pytest.mark.parametrize("call, error, words", [
     (lambda: kelvarin.recode(b"1234", "hfp-shorty", "binary32"), ValueError,
      r"^from_format: hfp-shorty not in \{" + ",".join(NAMES) + r"\}$"),
@@ -244,6 +258,10 @@ def test_threads_give_the_results_of_one(threads, pair):
      r"^to_endian: middle not in \{little,big\}$"),
     (lambda: kelvarin.recode(b"123456", "hfp-short", "binary32"), ValueError,
      r"^data: 2 trailing bytes at offset 4 \(hfp-short elements are 4 bytes\)$"),
+    (lambda: kelvarin.recode(b"1234", "vax-f", "binary32", from_endian="big"), ValueError,
+     r"^from_endian: vax-f elements lie in VAX order only$"),
+    (lambda: kelvarin.recode(b"1234", "binary32", "vax-f", to_endian="little"), ValueError,
+     r"^to_endian: vax-f elements lie in VAX order only$"),
     (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", threads=0), ValueError,
      r"^threads: 0 is not 1 or more$"),
     (lambda: kelvarin.recode(1234, "hfp-short", "binary32"), TypeError,
