@@ -4,7 +4,7 @@
 1. kelvarin.recode of a 64 MiB array (System/360 short -> binary32, everyday values and random
    patterns) beside the C++ call on the same buffers (Recode, through libkelvarin's kv_recode);
 2. kelvarin.recode(threads=N), the engine's threaded Recode, beside a memcpy of the same bytes
-   on N threads, 64 MiB and 1 GiB;
+   on N threads, 64 MiB and 1 GiB, and at 64 MiB beside the C++ threaded call;
 3. the numpy expression users write for IBM floats, timed and compared element by element with
    Kelvarin's nearest mode;
 4. a dask.distributed local cluster of 4 worker processes converting a 256 MiB file in 16 MiB
@@ -34,6 +34,18 @@ def best_of(runs, action, between=None):
         if between:
             between()
     return min(times)
+
+
+def best_of_pair(runs, first, second):
+    """The best times of two actions run by turns, so that the machine's other work falls on
+    both alike."""
+    times = ([], [])
+    for _ in range(runs):
+        for action, taken in zip((first, second), times):
+            start = time.perf_counter()
+            action()
+            taken.append(time.perf_counter() - start)
+    return min(times[0]), min(times[1])
 
 
 def rate(nbytes, seconds):
@@ -88,6 +100,13 @@ def threaded_memcpy(build, nbytes, threads, runs):
     return float(run.stdout)
 
 
+def threaded_call(build, path, threads, runs):
+    """The best time of the C++ threaded Recode of the file's shorts to binary32."""
+    run = subprocess.run([str(build / "bin/threaded-recode"), str(path), str(threads),
+                          str(runs)], capture_output=True, text=True, check=True)
+    return float(run.stdout)
+
+
 def arrays(build, folder):
     everyday = folder / "everyday.ibm"
     subprocess.run([str(build / "bin/make-array-file"), str(everyday), str(64 * MIB)], check=True)
@@ -103,15 +122,15 @@ def section_call(data, c_call, runs):
     for values, source in data.items():
         out = np.empty(source.size, np.float32)
         for rounding, number in (("truncate", 0), ("nearest", 1)):
-            python = best_of(runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
-                                                           rounding=rounding, out=out))
-            native = best_of(runs, lambda: c_call.recode(source, out, "hfp-short", "binary32",
-                                                         number))
+            python, native = best_of_pair(
+                runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
+                                              rounding=rounding, out=out),
+                lambda: c_call.recode(source, out, "hfp-short", "binary32", number))
             print(f"{values:9} {rounding:8} kelvarin.recode {rate(source.nbytes, python)}   "
                   f"C++ call {rate(source.nbytes, native)}   ratio {python / native:5.3f}")
 
 
-def section_threads(build, data, runs):
+def section_threads(build, folder, data, runs):
     print("\n## 2. kelvarin.recode(threads=N) beside memcpy on N threads, hfp-short -> binary32")
     sizes = (("64 MiB everyday", lambda: data["everyday"]),
              ("1 GiB everyday", lambda: np.tile(data["everyday"], 16)),
@@ -126,6 +145,10 @@ def section_threads(build, data, runs):
             print(f"{label:15} threads {threads}: recode {rate(source.nbytes, recode)}   memcpy "
                   f"{rate(source.nbytes, memcpy)}   recode/memcpy bandwidth "
                   f"{memcpy / recode:5.2f}")
+            if label.startswith("64 MiB"):  # the same bytes as the file of everyday values
+                native = threaded_call(build, folder / "everyday.ibm", threads, runs)
+                print(f"{'':15}            C++ threaded Recode {rate(source.nbytes, native)}   "
+                      f"ratio {recode / native:5.3f}")
         del source, out
 
 
@@ -222,7 +245,7 @@ def main():
         folder = pathlib.Path(scratch)
         data = arrays(args.build, folder)
         section_call(data, c_call, args.runs)
-        section_threads(args.build, data, args.runs)
+        section_threads(args.build, folder, data, args.runs)
         if args.only_threads:
             return
         section_numpy(data, args.runs)
