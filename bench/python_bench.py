@@ -3,13 +3,14 @@
 
 1. kelvarin.recode of a 64 MiB array (System/360 short -> binary32, everyday values and random
    patterns) beside the C++ call on the same buffers (Recode, through libkelvarin's kv_recode);
-2. kelvarin.recode(threads=N) beside a memcpy of the same bytes on N threads;
+2. kelvarin.recode(threads=N), the engine's threaded Recode, beside a memcpy of the same bytes
+   on N threads, 64 MiB and 1 GiB, and at 64 MiB beside the C++ threaded call;
 3. the numpy expression users write for IBM floats, timed and compared element by element with
    Kelvarin's nearest mode;
 4. a dask.distributed local cluster of 4 worker processes converting a 256 MiB file in 16 MiB
    blocks (counts only, results gathered, results written to a file), and 16 files of 16 MiB with client.map over kelvarin.recode_file.
 
-Usage: bench/python_bench.py [--build build/linux] [--runs 7] [--skip-cluster]
+Usage: bench/python_bench.py [--build build/linux] [--runs 7] [--skip-cluster] [--only-threads]
 Run with Debian's interpreter (/usr/bin/python3), which has numpy, Dask and the module's build."""
 
 import argparse
@@ -33,6 +34,18 @@ def best_of(runs, action, between=None):
         if between:
             between()
     return min(times)
+
+
+def best_of_pair(runs, first, second):
+    """The best times of two actions run by turns, so that the machine's other work falls on
+    both alike."""
+    times = ([], [])
+    for _ in range(runs):
+        for action, taken in zip((first, second), times):
+            start = time.perf_counter()
+            action()
+            taken.append(time.perf_counter() - start)
+    return min(times[0]), min(times[1])
 
 
 def rate(nbytes, seconds):
@@ -87,6 +100,13 @@ def threaded_memcpy(build, nbytes, threads, runs):
     return float(run.stdout)
 
 
+def threaded_call(build, path, threads, runs):
+    """The best time of the C++ threaded Recode of the file's shorts to binary32."""
+    run = subprocess.run([str(build / "bin/threaded-recode"), str(path), str(threads),
+                          str(runs)], capture_output=True, text=True, check=True)
+    return float(run.stdout)
+
+
 def arrays(build, folder):
     everyday = folder / "everyday.ibm"
     subprocess.run([str(build / "bin/make-array-file"), str(everyday), str(64 * MIB)], check=True)
@@ -102,25 +122,34 @@ def section_call(data, c_call, runs):
     for values, source in data.items():
         out = np.empty(source.size, np.float32)
         for rounding, number in (("truncate", 0), ("nearest", 1)):
-            python = best_of(runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
-                                                           rounding=rounding, out=out))
-            native = best_of(runs, lambda: c_call.recode(source, out, "hfp-short", "binary32",
-                                                         number))
+            python, native = best_of_pair(
+                runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
+                                              rounding=rounding, out=out),
+                lambda: c_call.recode(source, out, "hfp-short", "binary32", number))
             print(f"{values:9} {rounding:8} kelvarin.recode {rate(source.nbytes, python)}   "
                   f"C++ call {rate(source.nbytes, native)}   ratio {python / native:5.3f}")
 
 
-def section_threads(build, data, runs):
-    print("\n## 2. kelvarin.recode(threads=N) beside memcpy on N threads, 64 MiB, "
-          "hfp-short -> binary32")
-    source = data["everyday"]
-    out = np.empty(source.size, np.float32)
-    for threads in (1, 2, 4, 8):
-        recode = best_of(runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
-                                                       out=out, threads=threads))
-        memcpy = threaded_memcpy(build, source.nbytes, threads, runs)
-        print(f"threads {threads}: recode {rate(source.nbytes, recode)}   memcpy "
-              f"{rate(source.nbytes, memcpy)}   recode/memcpy bandwidth {memcpy / recode:5.2f}")
+def section_threads(build, folder, data, runs):
+    print("\n## 2. kelvarin.recode(threads=N) beside memcpy on N threads, hfp-short -> binary32")
+    sizes = (("64 MiB everyday", lambda: data["everyday"]),
+             ("1 GiB everyday", lambda: np.tile(data["everyday"], 16)),
+             ("1 GiB random", lambda: np.tile(data["random"], 16)))
+    for label, make in sizes:
+        source = make()
+        out = np.empty(source.size, np.float32)
+        for threads in (1, 2, 4, 8):
+            recode = best_of(runs, lambda: kelvarin.recode(source, "hfp-short", "binary32",
+                                                           out=out, threads=threads))
+            memcpy = threaded_memcpy(build, source.nbytes, threads, runs)
+            print(f"{label:15} threads {threads}: recode {rate(source.nbytes, recode)}   memcpy "
+                  f"{rate(source.nbytes, memcpy)}   recode/memcpy bandwidth "
+                  f"{memcpy / recode:5.2f}")
+            if label.startswith("64 MiB"):  # the same bytes as the file of everyday values
+                native = threaded_call(build, folder / "everyday.ibm", threads, runs)
+                print(f"{'':15}            C++ threaded Recode {rate(source.nbytes, native)}   "
+                      f"ratio {recode / native:5.3f}")
+        del source, out
 
 
 def section_numpy(data, runs):
@@ -202,6 +231,8 @@ def main():
     parser.add_argument("--build", default="build/linux", type=pathlib.Path)
     parser.add_argument("--runs", default=7, type=int)
     parser.add_argument("--skip-cluster", action="store_true")
+    parser.add_argument("--only-threads", action="store_true",
+                        help="the C++ call and the threads' sections alone")
     args = parser.parse_args()
     sys.path.insert(0, str(args.build / "python"))
     global kelvarin, np
@@ -214,7 +245,9 @@ def main():
         folder = pathlib.Path(scratch)
         data = arrays(args.build, folder)
         section_call(data, c_call, args.runs)
-        section_threads(args.build, data, args.runs)
+        section_threads(args.build, folder, data, args.runs)
+        if args.only_threads:
+            return
         section_numpy(data, args.runs)
         if not args.skip_cluster:
             section_cluster(folder, max(1, args.runs // 2))

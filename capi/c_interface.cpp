@@ -123,12 +123,18 @@ int kv_kind_index(const char* key) {
 
 kv_status kv_recode(const kv_recode_spec* spec, const void* in, size_t in_bytes, void* out,
                     size_t out_bytes, kv_counts* counts) {
+  return kv_recode_with(spec, 0, in, in_bytes, out, out_bytes, counts);
+}
+
+kv_status kv_recode_with(const kv_recode_spec* spec, unsigned flags, const void* in,
+                         size_t in_bytes, void* out, size_t out_bytes, kv_counts* counts) {
   using namespace kelvarin;
   if (spec == nullptr || (in == nullptr && in_bytes > 0) || (out == nullptr && out_bytes > 0)) {
     return KV_NULL_ARGUMENT;
   }
   RecodeSpec recoding;
-  if (!SpecOf(*spec, recoding)) return KV_UNKNOWN_FORMAT;
+  if (!SpecOf(*spec, recoding) || (flags & ~unsigned{KV_SATURATE}) != 0) return KV_UNKNOWN_FORMAT;
+  recoding.saturate = (flags & KV_SATURATE) != 0;
   RecodeCounts tally;
   const RecodeStatus status = Recode(recoding, {static_cast<const std::byte*>(in), in_bytes},
                                      {static_cast<std::byte*>(out), out_bytes}, tally);

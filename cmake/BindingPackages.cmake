@@ -12,12 +12,19 @@ list(APPEND CPACK_COMPONENTS_ALL library)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${KELVARIN_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# ldconfig through dpkg's trigger, once for a whole run of dpkg, instead of cpack's maintainer
+# scripts, which finish-package.cmake takes out.
+set(_control ${PROJECT_SOURCE_DIR}/cmake/debian)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${_control}/library/triggers)
+set(CPACK_KELVARIN_LIBRARY_PACKAGE ${KELVARIN_LIBRARY_PACKAGE})
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${_control}/finish-package.cmake)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "Kelvarin's C interface: array and text conversions of binary floats
-libkelvarin converts whole arrays between IEEE 754 binary64/binary32 and IBM
-System/360 hexadecimal floating point, long and short, in either byte order,
-with counts of what each conversion lost, and one text to its five results, for
-C, Fortran (iso_c_binding), ctypes and cffi: kv_recode, kv_convert.
+libkelvarin converts whole arrays between binary floating-point formats (IEEE
+754 binary16 to binary128, bfloat16 and FP8, x87 extended, IBM System/360
+hexadecimal, VAX) in either byte order, saturated or not, with counts of what
+each conversion lost, and one text to its five results, for C, Fortran
+(iso_c_binding), ctypes and cffi: kv_recode, kv_recode_with, kv_convert.
 .
 License: MIT.")
 set(_doc share/doc)
@@ -32,13 +39,20 @@ if(TARGET kelvarin_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= ${KELVARIN_PYTHON_VERSION}~), python3 (<< ${KELVARIN_PYTHON_NEXT_VERSION}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+  # No .pyc shipped: compiled on installation, and removed before the files are.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${_control}/python/postinst
+      ${_control}/python/prerm)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The module has no SONAME, and nothing links it.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_GENERATE_SHLIBS OFF)
   set(CPACK_COMPONENT_PYTHON_DESCRIPTION
       "Kelvarin's exact binary float conversions for Python, numpy and Dask
 kelvarin.recode converts any buffer (bytes, numpy arrays and memmaps) between
-IEEE 754 binary64/binary32 and IBM System/360 hexadecimal floating point into a
-numpy array, on as many threads as asked for; kelvarin.recode_file converts
-files; kelvarin.convert and kelvarin.explain convert one text; kelvarin.dask
-converts Dask arrays block by block, on one machine or on a cluster.
+binary floating-point formats (IEEE 754, x87 extended, IBM System/360
+hexadecimal, VAX) into a numpy array, on as many threads as asked for;
+kelvarin.recode_file converts files; kelvarin.convert and kelvarin.explain
+convert one text; kelvarin.dask converts Dask arrays block by block, on one
+machine or on a cluster.
 .
 License: MIT.")
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${_doc}/${KELVARIN_PYTHON_PACKAGE}

@@ -1,5 +1,5 @@
 // recode() of the Python module: any buffer of whole elements in, a numpy array out, the
-// conversion on as many threads as asked for with the interpreter's lock released.
+// engine's threaded Recode run with the interpreter's lock released.
 #include "array_recode.h"
 
 #include <pybind11/numpy.h>
@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include <kelvarin/recode.h>
@@ -20,9 +19,6 @@ namespace py = pybind11;
 namespace kelvarin::python {
 
 namespace {
-
-// Below this many bytes a chunk costs more to hand to a thread than to convert.
-constexpr std::size_t kLeastChunkBytes = std::size_t{1} << 20;
 
 constexpr ByteOrder kNativeOrder =
     std::endian::native == std::endian::little ? ByteOrder::kLittle : ByteOrder::kBig;
@@ -80,53 +76,6 @@ py::array NewResults(const Format& to, ByteOrder order, std::size_t elements) {
                    std::vector<py::ssize_t>{count, static_cast<py::ssize_t>(to.size)});
 }
 
-// Arrays Recode would refuse as a whole, refused before any chunk is converted.
-RecodeStatus WholeArraysStatus(const RecodeSpec& spec, std::span<const std::byte> in,
-                               std::span<std::byte> out) {
-  const std::size_t elements = in.size() / ElementSize(spec.from);
-  if (in.size() % ElementSize(spec.from) != 0) return RecodeStatus::kPartialElement;
-  const std::size_t outBytes = elements * ElementSize(spec.to);
-  if (out.size() < outBytes) return RecodeStatus::kOutputTooSmall;
-  const std::byte* inEnd = in.data() + in.size();
-  const std::byte* outEnd = out.data() + outBytes;
-  const bool meet = in.size() > 0 && in.data() < outEnd && out.data() < inEnd;
-  const bool same = in.data() == out.data() && in.size() == outBytes;
-  return meet && !same ? RecodeStatus::kOverlap : RecodeStatus::kDone;
-}
-
-// Chunks of whole elements, one a thread, converted side by side: each element's result and
-// outcome depend on that element alone, so the bytes and counts are those of one call.
-RecodeCounts RecodeInChunks(const RecodeSpec& spec, std::span<const std::byte> in,
-                            std::span<std::byte> out, int threads) {
-  const std::size_t fromSize = ElementSize(spec.from);
-  const std::size_t toSize = ElementSize(spec.to);
-  const std::size_t elements = in.size() / fromSize;
-  const std::size_t least = std::max<std::size_t>(1, kLeastChunkBytes / fromSize);
-  const std::size_t chunks =
-      std::clamp<std::size_t>(elements / least, 1, static_cast<std::size_t>(threads));
-  const std::size_t perChunk = (elements + chunks - 1) / std::max<std::size_t>(chunks, 1);
-  std::vector<RecodeCounts> counts(chunks);
-  std::vector<RecodeStatus> statuses(chunks, RecodeStatus::kDone);
-  auto convert = [&](std::size_t chunk) {
-    const std::size_t first = std::min(elements, chunk * perChunk);
-    const std::size_t count = std::min(perChunk, elements - first);
-    statuses[chunk] = Recode(spec, in.subspan(first * fromSize, count * fromSize),
-                             out.subspan(first * toSize, count * toSize), counts[chunk]);
-  };
-  {
-    std::vector<std::jthread> workers;
-    for (std::size_t chunk = 1; chunk < chunks; ++chunk) workers.emplace_back(convert, chunk);
-    convert(0);
-  }
-  RecodeCounts total;
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    // The arrays were checked whole; a chunk of them breaks no rule.
-    if (statuses[chunk] != RecodeStatus::kDone) throw py::value_error(StatusText(statuses[chunk]));
-    total += counts[chunk];
-  }
-  return total;
-}
-
 }  // namespace
 
 std::string TrailingWords(const std::string& name, unsigned long long bytes,
@@ -150,6 +99,12 @@ RecodeSpec SpecOf(const RecodeArguments& arguments) {
   spec.toOrder =
       arguments.toEndian ? OrderWord("to_endian", *arguments.toEndian) : UsualOrder(spec.to);
   spec.saturate = arguments.saturate;
+  if (arguments.fromEndian && FormatOf(spec.from).oneOrder) {
+    throw py::value_error("from_endian: " + arguments.from + " elements lie in VAX order only");
+  }
+  if (arguments.toEndian && FormatOf(spec.to).oneOrder) {
+    throw py::value_error("to_endian: " + arguments.to + " elements lie in VAX order only");
+  }
   if (arguments.threads < 1) {
     throw py::value_error("threads: " + std::to_string(arguments.threads) + " is not 1 or more");
   }
@@ -175,14 +130,14 @@ py::object RecodeBuffer(const py::object& data, const RecodeArguments& arguments
 
   const std::span<const std::byte> inBytes(in.data(), in.size());
   const std::span<std::byte> outBytes(out.data(), out.size());
-  const RecodeStatus status = WholeArraysStatus(spec, inBytes, outBytes);
-  if (status != RecodeStatus::kDone)
-    throw py::value_error(std::string("out: ") + StatusText(status));
   RecodeCounts counts;
+  RecodeStatus status;
   {
     const py::gil_scoped_release unlocked;
-    counts = RecodeInChunks(spec, inBytes, outBytes, arguments.threads);
+    status = Recode(spec, inBytes, outBytes, counts, static_cast<unsigned>(arguments.threads));
   }
+  if (status != RecodeStatus::kDone)
+    throw py::value_error(std::string("out: ") + StatusText(status));
   if (!arguments.summary) return results;
   return py::make_tuple(results, CountsDict(counts));
 }

@@ -23,19 +23,21 @@ from_format, to_format: a name of kelvarin.formats(): "hfp-short", "binary32", .
 rounding: "truncate" (the bits of the conversion command and the dialog) or
     "nearest" (the exact value rounded once, ties to even).
 from_endian, to_endian: "big" or "little"; None takes the format's usual order
-    (System/360 big-endian, IEEE little-endian).
-saturate: write overflows and infinities as the largest finite magnitude of
-    their sign.
+    (System/360 big-endian, IEEE little-endian). VAX formats lie in VAX order
+    only, and take None.
+saturate: write numbers too large for to_format, and infinities, as its largest
+    finite magnitude of their sign instead of an infinity.
 out: a writable contiguous buffer of at least as many elements of to_format to
     write the results into; it is returned. It must not overlap data unless it is
     the same bytes and both formats have the same size.
-threads: convert in this many chunks of whole elements at once; the results and
-    counts are those of one thread.
+threads: convert on up to this many threads of the library's own (arrays too
+    small to repay a thread use fewer); the results and counts are those of one.
 summary: also return the counts, keyed as kelvarin-cli recode --json keys them.
 
-Returns a numpy array: float16/float32/float64 for an IEEE target in native
-order, otherwise unsigned integers whose dtype gives the element's size and byte
-order (">u4" for hfp-short big-endian); with summary=True a pair
+Returns a numpy array: float16/float32/float64 for an IEEE target of numpy's
+layouts in native order, otherwise unsigned integers whose dtype gives the
+element's size and byte order (">u4" for hfp-short big-endian), or for 10- and
+16-byte elements rows of bytes, shape (n, size); with summary=True a pair
 (array, counts). The interpreter's lock is released during the conversion.
 Raises ValueError (a word that is no format, order or rounding; data that does
 not end with a whole element; an out too small or overlapping) and TypeError

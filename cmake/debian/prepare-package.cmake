@@ -1,5 +1,5 @@
 # Run by cpack on the staged tree of the Debian packages, as Debian's helpers treat a package's
-# files: programs and static libraries stripped of symbols and sections that only a debugger or
+# files: programs, shared objects and static libraries stripped of symbols and sections that only a debugger or
 # the compiler's link-time optimisation reads (the libraries keep their machine code), man pages
 # compressed, and each package's changelog written beside its copyright file.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
@@ -16,6 +16,14 @@ file(GLOB_RECURSE programs LIST_DIRECTORIES false ${root}/*/usr/bin/*)
 foreach(program IN LISTS programs)
   run(${CPACK_KELVARIN_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
       ${program})
+endforeach()
+# Shared libraries and the Python module, as dh_strip strips them; the links to them left alone.
+file(GLOB_RECURSE shared LIST_DIRECTORIES false ${root}/*.so ${root}/*.so.*)
+foreach(object IN LISTS shared)
+  if(NOT IS_SYMLINK ${object})
+    run(${CPACK_KELVARIN_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
+        ${object})
+  endif()
 endforeach()
 file(GLOB_RECURSE archives LIST_DIRECTORIES false ${root}/*.a)
 foreach(archive IN LISTS archives)

@@ -76,6 +76,15 @@ int kv_kind_index(const char* key);
 kv_status kv_recode(const kv_recode_spec* spec, const void* in, size_t in_bytes, void* out,
                     size_t out_bytes, kv_counts* counts);
 
+/* Options of kv_recode_with, or-ed together. KV_SATURATE writes numbers too large for the target,
+ * and infinities, as its largest finite magnitude of their sign. */
+enum { KV_SATURATE = 1 };
+
+/* kv_recode with `flags` (KV_SATURATE; 0 is kv_recode itself); a bit that is no option gives
+ * KV_UNKNOWN_FORMAT. A function of its own, so that kv_recode_spec keeps its layout. */
+kv_status kv_recode_with(const kv_recode_spec* spec, unsigned flags, const void* in,
+                         size_t in_bytes, void* out, size_t out_bytes, kv_counts* counts);
+
 enum { KV_INPUT_DECIMAL = 0, KV_INPUT_INTEL = 1, KV_INPUT_NON_INTEL = 2 };
 enum { KV_WORDS_REGISTER = 0, KV_WORDS_MEMORY = 1 };
 

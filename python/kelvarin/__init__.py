@@ -1,6 +1,7 @@
-"""Kelvarin: exact conversions between IEEE 754 binary64/binary32 and IBM System/360
-hexadecimal floating point, for arrays (recode, recode_file) and for one text (convert,
-explain). kelvarin.dask converts Dask arrays block by block.
+"""Kelvarin: exact conversions between binary floating-point formats (IEEE 754 binary16 to
+binary128, bfloat16 and FP8, x87 extended, IBM System/360 hexadecimal, VAX; kelvarin.formats()
+lists them) for arrays (recode, recode_file), and between IEEE binary64/binary32 and System/360
+for one text (convert, explain). kelvarin.dask converts Dask arrays block by block.
 
     >>> import numpy as np, kelvarin
     >>> kelvarin.recode(np.array([0xC276A000], dtype=">u4"), "hfp-short", "binary32")

@@ -48,7 +48,7 @@ def from_file(path, from_format, *, from_endian=None, chunk_bytes=16 << 20):
     path = os.fspath(path)
     size = _size_of(from_format)
     order = from_endian or next(r["usual_order"] for r in formats() if r["name"] == from_format)
-    _recode(b"", from_format, from_format, from_endian=order)
+    _recode(b"", from_format, from_format, from_endian=from_endian)
     total = os.path.getsize(path)
     trailing = trailing_words(path, total, from_format)
     if trailing:

@@ -1,6 +1,6 @@
-// The C interface: every pair of formats, both roundings and byte orders against the reference
-// model, element by element and kind by kind; the registry's rows and keys as the C side sees
-// them; the statuses of arrays that break the rules; the text conversion.
+// The C interface: every pair of formats, both roundings and byte orders, saturated or not,
+// against the reference model, element by element and kind by kind; the registry's rows and keys
+// as the C side sees them; the statuses of arrays that break the rules; the text conversion.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include <kelvarin/convert.h>
 #include <kelvarin/kelvarin.h>
 #include "recode_elements.h"
+#include "reference_formats.h"
 #include "reference_recode.h"
 
 namespace kelvarin {
@@ -32,43 +33,107 @@ std::vector<std::uint64_t> SomePatterns(ArrayFormat format, unsigned seed) {
   return patterns;
 }
 
-// The dialog's formats, whose patterns fit 64 bits: the engine's tests take every other.
+// Patterns of `format` with its overflows' edges among them: the binary64 infinities and
+// magnitudes near the largest written to it by the model, and random bits.
+std::vector<reference::Uint128> EdgePatterns(const reference::Definition& format, unsigned seed) {
+  const reference::Definition& binary64 = *reference::DefinitionNamed("binary64");
+  std::vector<reference::Uint128> patterns;
+  for (const std::uint64_t edge :
+       {UINT64_C(0x7FF0000000000000), UINT64_C(0xFFF0000000000000), UINT64_C(0x7FEFFFFFFFFFFFFF),
+        UINT64_C(0xC7EFFFFFE0000000), UINT64_C(0x4E7FFFFFF0000000), UINT64_C(0x3FF0000000000000)}) {
+    patterns.push_back(
+        reference::RecodeAny(binary64, format, Rounding::kNearest, false, edge).pattern);
+  }
+  std::mt19937_64 rng(seed);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(format.bytes));
+  for (int i = 0; i < 400; ++i) {
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(rng());
+    patterns.push_back(reference::PatternFromBytes(format, false, bytes.data()));
+  }
+  return patterns;
+}
+
+// Every pair, both roundings, with and without saturation, in both byte orders of each side
+// and the usual ones: each element's bits and the counts as the model has them.
 TEST(CInterface, RecodeMatchesTheReferenceModel) {
+  struct Orders {
+    int from, to;
+  };
+  constexpr Orders kOrders[] = {{KV_ORDER_LITTLE, KV_ORDER_BIG},
+                                {KV_ORDER_BIG, KV_ORDER_LITTLE},
+                                {KV_ORDER_USUAL, KV_ORDER_USUAL}};
+  std::uint64_t saturated = 0;
   for (const Format& from : kFormats) {
-    for (const Format& to : kFormats) {
-      if (!from.dialog || !to.dialog) continue;
-      for (const int rounding : {KV_ROUND_TRUNCATE, KV_ROUND_NEAREST}) {
-        for (const int order : {KV_ORDER_LITTLE, KV_ORDER_BIG, KV_ORDER_USUAL}) {
-          const std::vector<std::uint64_t> patterns =
-              SomePatterns(from.id, static_cast<unsigned>(from.id) * 7 + 1);
-          const ByteOrder byteOrder =
-              order == KV_ORDER_USUAL ? from.usualOrder : static_cast<ByteOrder>(order);
-          const std::vector<std::byte> in = EncodeElements(from.id, byteOrder, patterns);
-          std::vector<std::byte> out(patterns.size() * to.size);
-          const kv_recode_spec spec{kv_format_by_name(from.name), order, kv_format_by_name(to.name),
-                                    KV_ORDER_LITTLE, rounding};
-          kv_counts counts{};
-          ASSERT_EQ(kv_recode(&spec, in.data(), in.size(), out.data(), out.size(), &counts), KV_OK);
-          const std::vector<std::uint64_t> results = DecodeElements(to.id, ByteOrder::kLittle, out);
-          RecodeCounts expected;
-          for (std::size_t i = 0; i < patterns.size(); ++i) {
-            const reference::Recoded r = reference::RecodeElement(
-                from.id, to.id, static_cast<Rounding>(rounding), patterns[i]);
-            ASSERT_EQ(results[i], r.pattern)
-                << from.name << " to " << to.name << " " << ElementHex(from.id, patterns[i]);
-            reference::AddTo(r.kinds, expected);
-          }
-          EXPECT_EQ(counts.elements, patterns.size());
-          for (int kind = 0; kind < kv_kind_count(); ++kind) {
-            const OutcomeKind& row = kOutcomeKinds[static_cast<std::size_t>(kind)];
-            EXPECT_STREQ(kv_kind_key(kind), row.key);
-            EXPECT_EQ(counts.kinds[kind], expected.*row.count)
-                << from.name << " to " << to.name << ": " << row.key;
+    const reference::Definition& fromModel = *reference::DefinitionNamed(from.name);
+    const std::vector<reference::Uint128> patterns =
+        EdgePatterns(fromModel, static_cast<unsigned>(from.id) + 11);
+    for (const Orders orders : kOrders) {
+      const auto big = [](int order, const Format& format) {
+        return (order == KV_ORDER_USUAL ? format.usualOrder : static_cast<ByteOrder>(order)) ==
+               ByteOrder::kBig;
+      };
+      std::vector<std::uint8_t> in(patterns.size() * from.size);
+      for (std::size_t i = 0; i < patterns.size(); ++i) {
+        reference::PatternToBytes(fromModel, big(orders.from, from), patterns[i],
+                                  &in[i * from.size]);
+      }
+      for (const Format& to : kFormats) {
+        const reference::Definition& toModel = *reference::DefinitionNamed(to.name);
+        for (const int rounding : {KV_ROUND_TRUNCATE, KV_ROUND_NEAREST}) {
+          for (const unsigned flags : {0u, unsigned{KV_SATURATE}}) {
+            SCOPED_TRACE(std::string(from.name) + " to " + to.name + ", rounding " +
+                         std::to_string(rounding) + ", flags " + std::to_string(flags) +
+                         ", orders " + std::to_string(orders.from) + " " +
+                         std::to_string(orders.to));
+            std::vector<std::uint8_t> out(patterns.size() * to.size);
+            const kv_recode_spec spec{kv_format_by_name(from.name), orders.from,
+                                      kv_format_by_name(to.name), orders.to, rounding};
+            kv_counts counts{};
+            ASSERT_EQ(
+                kv_recode_with(&spec, flags, in.data(), in.size(), out.data(), out.size(), &counts),
+                KV_OK);
+            RecodeCounts expected;
+            for (std::size_t i = 0; i < patterns.size(); ++i) {
+              const reference::RecodedAny r = reference::RecodeAny(
+                  fromModel, toModel, static_cast<Rounding>(rounding), flags != 0, patterns[i]);
+              ASSERT_TRUE(reference::PatternFromBytes(toModel, big(orders.to, to),
+                                                      &out[i * to.size]) == r.pattern)
+                  << "element " << i;
+              reference::AddTo(r.kinds, expected);
+              saturated += r.kinds.saturated ? 1 : 0;
+            }
+            EXPECT_EQ(counts.elements, patterns.size());
+            for (int kind = 0; kind < kv_kind_count(); ++kind) {
+              const OutcomeKind& row = kOutcomeKinds[static_cast<std::size_t>(kind)];
+              EXPECT_STREQ(kv_kind_key(kind), row.key);
+              EXPECT_EQ(counts.kinds[kind], expected.*row.count) << row.key;
+            }
           }
         }
       }
     }
   }
+  EXPECT_GT(saturated, 0u);
+}
+
+TEST(CInterface, RecodeWithoutFlagsIsRecode) {
+  const std::vector<std::uint64_t> patterns = SomePatterns(ArrayFormat::kBinary64, 5);
+  const std::vector<std::byte> in =
+      EncodeElements(ArrayFormat::kBinary64, ByteOrder::kLittle, patterns);
+  std::vector<std::byte> plain(in.size() / 2);
+  std::vector<std::byte> with(in.size() / 2);
+  const kv_recode_spec spec{kv_format_by_name("binary64"), KV_ORDER_USUAL,
+                            kv_format_by_name("binary32"), KV_ORDER_USUAL, KV_ROUND_NEAREST};
+  kv_counts plainCounts{};
+  kv_counts withCounts{};
+  ASSERT_EQ(kv_recode(&spec, in.data(), in.size(), plain.data(), plain.size(), &plainCounts),
+            KV_OK);
+  ASSERT_EQ(kv_recode_with(&spec, 0, in.data(), in.size(), with.data(), with.size(), &withCounts),
+            KV_OK);
+  EXPECT_EQ(with, plain);
+  EXPECT_EQ(std::memcmp(&withCounts, &plainCounts, sizeof plainCounts), 0);
+  EXPECT_EQ(kv_recode_with(&spec, 2, in.data(), in.size(), with.data(), with.size(), nullptr),
+            KV_UNKNOWN_FORMAT);
 }
 
 TEST(CInterface, CountsAddUp) {

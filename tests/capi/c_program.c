@@ -1,5 +1,6 @@
 /* A C program of the C interface: compiled as C, it converts System/360 patterns known from the
- * format's definition and one text, and checks the registry's names and the rules' statuses. */
+ * format's definition and one text, saturates binary64 to binary32, and checks the registry's
+ * names and the rules' statuses. */
 #include <stdio.h>
 #include <string.h>
 
@@ -52,6 +53,26 @@ static void Recode(void) {
         "the partial element's words");
 }
 
+/* 1e300 in binary64, positive and negative, saturated to binary32's largest magnitudes. */
+static const unsigned char kLarge[] = {0x9C, 0x75, 0x00, 0x88, 0x3C, 0xE4, 0x37, 0x7E,
+                                       0x9C, 0x75, 0x00, 0x88, 0x3C, 0xE4, 0x37, 0xFE};
+static const unsigned char kLargest[] = {0xFF, 0xFF, 0x7F, 0x7F, 0xFF, 0xFF, 0x7F, 0xFF};
+
+static void Saturate(void) {
+  kv_recode_spec spec = {0};
+  unsigned char out[sizeof kLargest];
+  spec.from_format = kv_format_by_name("binary64");
+  spec.from_order = KV_ORDER_LITTLE;
+  spec.to_format = kv_format_by_name("binary32");
+  spec.to_order = KV_ORDER_LITTLE;
+  spec.rounding = KV_ROUND_NEAREST;
+  Check(kv_recode_with(&spec, KV_SATURATE, kLarge, sizeof kLarge, out, sizeof out, NULL) == KV_OK,
+        "recode saturated");
+  Check(memcmp(out, kLargest, sizeof out) == 0, "the largest binary32 magnitudes");
+  Check(kv_recode_with(&spec, 4, kLarge, sizeof kLarge, out, sizeof out, NULL) == KV_UNKNOWN_FORMAT,
+        "a flag that is none");
+}
+
 static void Registry(void) {
   int format;
   kv_format_info info;
@@ -80,6 +101,7 @@ static void Convert(void) {
 
 int main(void) {
   Recode();
+  Saturate();
   Registry();
   Convert();
   if (failures == 0) printf("c_program: all checks passed\n");

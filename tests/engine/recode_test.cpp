@@ -318,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Recode, RecodeEverydayRuns, testing::ValuesIn(kEveryday
                          [](const auto& param) { return std::string(param.param.name); });
 
 // In threads: the bits and counts of one thread for every thread count, on arrays below a
-// thread's share, of a few shares and of many with a tail that is not a whole share; in place
-// as well, and with the same statuses for arrays that break the rules.
+// thread's share, of a few shares and of many pieces with a tail that is not a whole piece; in
+// place as well, and with the same statuses for arrays that break the rules.
 TEST(Recode, ThreadsGiveTheBitsAndCountsOfOne) {
   constexpr RecodeSpec kRecodings[] = {
       {ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32, ByteOrder::kLittle,
@@ -333,6 +333,7 @@ TEST(Recode, ThreadsGiveTheBitsAndCountsOfOne) {
       {ArrayFormat::kBinary32, ByteOrder::kLittle, ArrayFormat::kBinary32, ByteOrder::kBig,
        Rounding::kTruncate},
   };
+  // The last one is three pieces on two threads, the third not whole.
   constexpr std::size_t kSourceBytes[] = {4004, 600 * 1024 + 8, 2 * 1024 * 1024 + 8 * 1001};
   for (const RecodeSpec& recoding : kRecodings) {
     for (const std::size_t bytes : kSourceBytes) {

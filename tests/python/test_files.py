@@ -1,6 +1,6 @@
-"""kelvarin.recode_file: the bytes and counts of kelvarin.recode, IN itself as OUT, a symbolic
-link's file replaced, and the command's rules for a file that does not end with a whole
-element: OUT left as it was and no temporary file behind."""
+"""kelvarin.recode_file: the bytes and counts of kelvarin.recode (saturated too), IN itself as
+OUT, a symbolic link's file replaced, and the command's rules for a file that does not end with
+a whole element: OUT left as it was and no temporary file behind."""
 
 import os
 
@@ -58,3 +58,17 @@ def test_files_that_cannot_be_read_or_written(tmp_path, in_name, out_name, words
         kelvarin.recode_file(str(tmp_path / in_name), str(tmp_path / out_name), "hfp-short",
                              "binary32")
     assert sorted(p.name for p in tmp_path.iterdir()) == ["in"]
+
+
+def test_saturate(tmp_path):
+    source = np.array([np.inf, -1e300, 0.5], "<f8")
+    in_path, out_path = tmp_path / "doubles.bin", tmp_path / "singles.bin"
+    source.tofile(in_path)
+    counts = kelvarin.recode_file(in_path, out_path, "binary64", "binary32", rounding="nearest",
+                                  saturate=True)
+    results, expected = kelvarin.recode(source, "binary64", "binary32", rounding="nearest",
+                                        saturate=True, summary=True)
+    assert out_path.read_bytes() == results.tobytes()
+    big = float(np.finfo(np.float32).max)
+    assert np.fromfile(out_path, "<f4").tolist() == [big, -big, 0.5]
+    assert counts == expected

@@ -1,6 +1,6 @@
 """kelvarin.recode: the values of System/360 short patterns against their definition, every
-pair of formats against the C interface, the arrays it returns, the buffers it takes, out=,
-threads and its errors."""
+pair of formats against the C interface (saturated too), the arrays it returns, the buffers it
+takes, out=, threads and its errors."""
 
 import ctypes
 import fractions
@@ -11,11 +11,10 @@ import numpy as np
 import pytest
 
 import kelvarin
+import kelvarin.dask
 from conftest import format_row, patterns
 
 NAMES = [row["name"] for row in kelvarin.formats()]
-# The formats whose elements numpy holds as unsigned integers (the tests' patterns).
-WORD_NAMES = [name for name in NAMES if format_row(name)["size"] in (1, 2, 4, 8)]
 NATIVE = sys.byteorder
 
 
@@ -28,6 +27,35 @@ def hfp_short_value(p):
     if characteristic == 0 or fraction == 0:
         return fractions.Fraction(0)
     return sign * fractions.Fraction(fraction, 1 << 24) * fractions.Fraction(16) ** (characteristic - 64)
+
+
+def as_order(patterns_, order):
+    """The patterns of conftest.patterns in memory in a byte order."""
+    if patterns_.ndim == 2:  # rows of bytes, the least significant first
+        return np.ascontiguousarray(patterns_ if order == "little" else patterns_[:, ::-1])
+    if patterns_.dtype.itemsize == 1:
+        return patterns_
+    return patterns_.astype(("<" if order == "little" else ">") + patterns_.dtype.str[1:])
+
+
+BIG32 = float(np.finfo(np.float32).max)
+
+
+@pytest.mark.parametrize("from_format, source, to_format, plain, saturated", [
+    ("binary64", np.array([np.inf, -np.inf, 1e300, -1e300, 1.0], "<f8"), "binary32",
+     [np.inf, -np.inf, np.inf, -np.inf, 1.0], [BIG32, -BIG32, BIG32, -BIG32, 1.0]),
+    # System/360's largest long magnitudes, (1 - 16^-14) x 16^63, of both signs.
+    ("hfp-long", np.array([0x7FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0x4110000000000000], ">u8"),
+     "binary32", [np.inf, -np.inf, 1.0], [BIG32, -BIG32, 1.0]),
+])
+def test_saturate_writes_the_largest_magnitude(from_format, source, to_format, plain, saturated):
+    for want, saturate in [(plain, False), (saturated, True)]:
+        results = kelvarin.recode(source, from_format, to_format, rounding="nearest",
+                                  saturate=saturate)
+        assert results.tolist() == want
+        dask_results = kelvarin.dask.recode(source, from_format, to_format, rounding="nearest",
+                                            saturate=saturate).compute(scheduler="sync")
+        assert dask_results.tolist() == want
 
 
 @pytest.mark.parametrize("rounding", ["truncate", "nearest"])
@@ -68,11 +96,12 @@ class CInterface:
         slots = 32
         self.Counts = type("Counts", (ctypes.Structure,), {
             "_fields_": [("elements", ctypes.c_uint64), ("kinds", ctypes.c_uint64 * slots)]})
-        lib.kv_recode.argtypes = [ctypes.POINTER(self.Spec), ctypes.c_void_p, ctypes.c_size_t,
-                                  ctypes.c_void_p, ctypes.c_size_t, ctypes.POINTER(self.Counts)]
+        lib.kv_recode_with.argtypes = [ctypes.POINTER(self.Spec), ctypes.c_uint, ctypes.c_void_p,
+                                       ctypes.c_size_t, ctypes.c_void_p, ctypes.c_size_t,
+                                       ctypes.POINTER(self.Counts)]
         self.lib = lib
 
-    def recode(self, data, from_format, to_format, rounding, from_order, to_order):
+    def recode(self, data, from_format, to_format, rounding, from_order, to_order, saturate):
         lib = self.lib
         orders = {"little": 0, "big": 1}
         spec = self.Spec(lib.kv_format_by_name(from_format.encode()), orders[from_order],
@@ -81,8 +110,8 @@ class CInterface:
         out = np.zeros(data.nbytes // format_row(from_format)["size"] * format_row(to_format)["size"],
                        np.uint8)
         counts = self.Counts()
-        status = lib.kv_recode(ctypes.byref(spec), data.ctypes.data, data.nbytes, out.ctypes.data,
-                               out.nbytes, ctypes.byref(counts))
+        status = lib.kv_recode_with(ctypes.byref(spec), 1 if saturate else 0, data.ctypes.data,
+                                    data.nbytes, out.ctypes.data, out.nbytes, ctypes.byref(counts))
         assert status == 0, lib.kv_status_text(status)
         keyed = {"elements": counts.elements}
         for kind in range(lib.kv_kind_count()):
@@ -95,18 +124,24 @@ def c_interface(shared_library):
     return CInterface(shared_library)
 
 
-@pytest.mark.parametrize("from_format", WORD_NAMES)
-@pytest.mark.parametrize("to_format", WORD_NAMES)
-@pytest.mark.parametrize("rounding", ["truncate", "nearest"])
-def test_every_pair_as_the_c_interface_gives_it(c_interface, from_format, to_format, rounding):
+@pytest.mark.parametrize("from_format", NAMES)
+@pytest.mark.parametrize("to_format", NAMES)
+@pytest.mark.parametrize("rounding, saturate", [("truncate", False), ("nearest", False),
+                                               ("nearest", True)])
+def test_every_pair_as_the_c_interface_gives_it(c_interface, from_format, to_format, rounding,
+                                                saturate):
     source = patterns(from_format, 5000, NAMES.index(from_format) * 16 + NAMES.index(to_format))
     for from_order, to_order in [("big", "little"), ("little", "big")]:
-        data = source.astype(("<" if from_order == "little" else ">") + source.dtype.str[1:])
+        data = as_order(source, from_order)
+        # VAX's one order is asked of the C interface in either word, and of Python in none.
+        words = {"from_endian": from_order, "to_endian": to_order}
+        for argument, name in (("from_endian", from_format), ("to_endian", to_format)):
+            if name.startswith("vax-"):
+                words[argument] = None
         results, counts = kelvarin.recode(data, from_format, to_format, rounding=rounding,
-                                          from_endian=from_order, to_endian=to_order,
-                                          summary=True)
+                                          saturate=saturate, summary=True, **words)
         expected, expected_counts = c_interface.recode(data, from_format, to_format, rounding,
-                                                       from_order, to_order)
+                                                       from_order, to_order, saturate)
         assert bytes(results.tobytes()) == expected.tobytes()
         assert counts == expected_counts
         assert list(counts) == kelvarin.count_keys()
@@ -121,27 +156,31 @@ def test_ctypes_names_and_version(c_interface):
     assert lib.kv_status_text(1).decode() == "the input does not end with a whole element"
 
 
-NUMPY_FLOATS = {(2, 5), (4, 8), (8, 11)}  # size and exponent bits of numpy's float types
+# numpy's floats by their IEEE layouts: (size, exponent bits, fraction bits).
+NUMPY_FLOATS = {(2, 5, 10): np.float16, (4, 8, 23): np.float32, (8, 11, 52): np.float64}
 
 
 def result_type(row, order):
-    if (row["family"] == "ieee" and (row["size"], row["exponent_bits"]) in NUMPY_FLOATS
-            and order == NATIVE):
-        return np.dtype(f"f{row['size']}")
-    if row["size"] == 1:
-        return np.dtype("u1")
-    return np.dtype(("<" if order == "little" else ">") + f"u{row['size']}")
+    """The dtype of an element's results, and the shape of two of them."""
+    size = row["size"]
+    layout = (size, row["exponent_bits"], row["fraction_bits"])
+    if row["family"] == "ieee" and order == NATIVE and layout in NUMPY_FLOATS:
+        return np.dtype(NUMPY_FLOATS[layout]), (2,)
+    if size in (1, 2, 4, 8):
+        return np.dtype(("<" if order == "little" else ">") + f"u{size}"), (2,)
+    return np.dtype("u1"), (2, size)
 
 
-@pytest.mark.parametrize("to_format", WORD_NAMES)
+@pytest.mark.parametrize("to_format", NAMES)
 @pytest.mark.parametrize("order", ["little", "big"])
 def test_the_type_of_the_results(to_format, order):
     row = format_row(to_format)
-    results = kelvarin.recode(bytes(16), "hfp-long", to_format, to_endian=order)
-    assert results.dtype == result_type(row, order)
-    assert results.shape == (2,)
+    if row["family"] != "vax":  # which lie in VAX order only
+        results = kelvarin.recode(bytes(16), "hfp-long", to_format, to_endian=order)
+        assert (results.dtype, results.shape) == result_type(row, order)
+        assert results.nbytes == 2 * row["size"]
     default = kelvarin.recode(bytes(16), "hfp-long", to_format)
-    assert default.dtype == result_type(row, row["usual_order"])
+    assert (default.dtype, default.shape) == result_type(row, row["usual_order"])
 
 
 def test_every_kind_of_buffer(tmp_path):
@@ -192,7 +231,7 @@ def test_out_that_breaks_the_rules(make_out, error, words):
 @pytest.mark.parametrize("pair", [("hfp-short", "binary32"), ("binary64", "hfp-long"),
                                   ("hfp-long", "binary32")])
 def test_threads_give_the_results_of_one(threads, pair):
-    # Several chunks of at least a MiB, and one short chunk at the end.
+    # Shares of the engine's threads, and a short one at the end.
     source = patterns(pair[0], 1_500_003, 5)
     one, one_counts = kelvarin.recode(source, *pair, rounding="nearest", summary=True)
     many, many_counts = kelvarin.recode(source, *pair, rounding="nearest", threads=threads,
@@ -201,7 +240,7 @@ def test_threads_give_the_results_of_one(threads, pair):
     assert many_counts == one_counts
 
 
-def test_saturate():
+def test_saturate_counts():
     infinity = np.array([0x7F800000, 0xFF800000], "<u4")
     plain = kelvarin.recode(infinity, "binary32", "binary16", to_endian="big")
     assert plain.tolist() == [0x7C00, 0xFC00]
@@ -219,6 +258,10 @@ def test_saturate():
      r"^to_endian: middle not in \{little,big\}$"),
     (lambda: kelvarin.recode(b"123456", "hfp-short", "binary32"), ValueError,
      r"^data: 2 trailing bytes at offset 4 \(hfp-short elements are 4 bytes\)$"),
+    (lambda: kelvarin.recode(b"1234", "vax-f", "binary32", from_endian="big"), ValueError,
+     r"^from_endian: vax-f elements lie in VAX order only$"),
+    (lambda: kelvarin.recode(b"1234", "binary32", "vax-f", to_endian="little"), ValueError,
+     r"^to_endian: vax-f elements lie in VAX order only$"),
     (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", threads=0), ValueError,
      r"^threads: 0 is not 1 or more$"),
     (lambda: kelvarin.recode(1234, "hfp-short", "binary32"), TypeError,
