@@ -105,6 +105,10 @@ StrictCheck CheckGroups(const std::string& text, const GroupsRead& read, int gro
 
 }  // namespace
 
+StrictCheck CheckWholeDecimal(const std::string& text) {
+  return CheckDecimal(text);
+}
+
 StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading) {
   if (form.m_nInputType == kInputDecimal) return CheckDecimal(form.m_strInput);
   return CheckGroups(form.m_strInput, reading.groups, InputWordCount(form));

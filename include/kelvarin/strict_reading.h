@@ -24,4 +24,7 @@ struct StrictCheck {
 // text is rejected. `reading` is ReadInput's, which the hexadecimal check is derived from.
 StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading);
 
+// The decimal check alone, of any text.
+StrictCheck CheckWholeDecimal(const std::string& text);
+
 }  // namespace kelvarin
