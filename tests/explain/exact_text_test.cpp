@@ -124,6 +124,18 @@ Decimal DecimalOf(const Number& n) {
   return d;
 }
 
+// A number of the model as text: in decimal, every digit; beyond 2^+-2000 as a hexadecimal
+// constant, which is as exact and spares the decimal arithmetic thousands of digits (the texts of
+// DecimalNumbers and ShortestText reach those ranges in decimal).
+std::string TextOf(const Number& n) {
+  constexpr int kDecimalExponents = 2000;
+  if (n.exponent > -kDecimalExponents && n.exponent < kDecimalExponents) {
+    return DecimalOf(n).Text();
+  }
+  return std::string(n.negative ? "-" : "") + "0x" + Hex(n.significand) + "p" +
+         std::to_string(n.exponent);
+}
+
 // Bits of a pattern's value: the sign at the top of them.
 int ValueBits(const Definition& format) {
   return format.family == reference::Family::kX87 ? 80 : 8 * format.bytes;
@@ -184,12 +196,12 @@ TEST(WriteText, DyadicNumbersNearEveryRounding) {
           Number moved = value;
           moved.significand = (value.significand << extra) + (down ? -offset : offset);
           moved.exponent = value.exponent - extra;
-          const Decimal number = DecimalOf(moved);
+          const std::string text = TextOf(moved);
           for (const Direction direction : kDirections) {
             const auto expected =
                 reference::WritePattern(definition, moved, ModeOf(direction), false);
-            const auto written = WriteText(format, number.Text(), direction);
-            ASSERT_TRUE(written) << number.Text();
+            const auto written = WriteText(format, text, direction);
+            ASSERT_TRUE(written) << text;
             EXPECT_EQ(Hex(written->image), Hex(expected.pattern))
                 << format.name << " " << Hex(pattern) << " offset " << Hex(offset) << " "
                 << (down ? "down" : "up");
