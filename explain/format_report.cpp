@@ -73,9 +73,8 @@ std::string ExactText(const ExactNumber& value, bool negative) {
 }
 
 std::optional<ExactNumber> SourceNumber(const ExactSource& source) {
-  if (source.decimal && source.number.kind == NumberText::Kind::kFinite && source.number.exact) {
-    return source.number.exact;
-  }
+  if (source.decimal && source.number.kind != NumberText::Kind::kFinite) return std::nullopt;
+  if (source.decimal && source.number.exact) return source.number.exact;
   return ExactNumberOf(source.value);
 }
 
@@ -123,12 +122,14 @@ PatternReport ReportOfPattern(const Format& format, RegisterImage image) {
   }
   // Bits between the exponent and the fraction are a second part's sign and exponent (System/360
   // extended's low long number): its fraction continues the first's.
-  const int lowBits =
-      fieldShift - format.fractionBits > 0 ? 64 - (fieldShift - format.fractionBits) : fieldShift;
-  const Uint128 high = image >> 64 & Ones(fieldShift - 64);
-  r.fractionHex = fieldShift > format.fractionBits
-                      ? Hex(high << lowBits | (image & Ones(lowBits)), format.fractionBits)
-                      : Hex(image & Ones(fieldShift), fieldShift);
+  const bool twoParts = format.family == FormatFamily::kHfp && fieldShift > format.fractionBits;
+  if (twoParts) {
+    const int lowBits = 64 - (fieldShift - format.fractionBits);
+    const Uint128 high = image >> 64 & Ones(fieldShift - 64);
+    r.fractionHex = Hex(high << lowBits | (image & Ones(lowBits)), format.fractionBits);
+  } else {
+    r.fractionHex = Hex(image & Ones(fieldShift), fieldShift);
+  }
   r.kind = ClassOf(format, v, field);
   if (v.kind == Class::kNaN && format.rules.hasNan) {
     const int payloadBits = format.fractionBits - 1;
