@@ -16,9 +16,9 @@ namespace kelvarin::cli {
 
 namespace {
 
-// The order a shown format's pattern is written in: the bytes, or as the dialog writes its own
-// results, the memory order for formats kept little-endian and register order for the others.
-PatternOrder ShownOrder(const CliRequest& request, const FormState& form, const Format& format) {
+// The order a pattern of a format is read and written in: the bytes, or as the dialog treats its
+// own patterns, the memory order for formats kept little-endian and register order for the others.
+PatternOrder OrderOf(const CliRequest& request, const FormState& form, const Format& format) {
   if (request.bytes) return PatternOrder::kBytes;
   return form.m_nWordOrder == kOrderMemory && format.usualOrder == ByteOrder::kLittle
              ? PatternOrder::kMemory
@@ -31,10 +31,7 @@ ExactSource SourceOfDecimal(const FormState& form, const InputReading& reading) 
   source.decimal = true;
   const DecimalRead& read = reading.number;
   if (read.read) {
-    source.number =
-        ValueOfNumberText(form.m_strInput.substr(read.span.begin, read.span.end - read.span.begin));
-  } else {
-    source.number.exact = ExactNumber{};  // no number: zero, as the dialog reads it
+    source.number = form.m_strInput.substr(read.span.begin, read.span.end - read.span.begin);
   }
   // For a text too long to hold exactly: its binary64 value.
   source.value = recode::Decode(FormatOf(ArrayFormat::kBinary64),
@@ -70,7 +67,7 @@ Shown WriteShown(const CliRequest& request, const FormState& form, const ExactSo
     const Format& format = FormatOf(id);
     const WriteOutcome written = WriteSource(format, source);
     shown.texts.push_back(
-        {format.name, PatternText(format, ShownOrder(request, form, format), written.image)});
+        {format.name, PatternText(format, OrderOf(request, form, format), written.image)});
     if (request.explain) {
       shown.reports.push_back(ReportOfShown(format, written, source));
       shown.reports.back().against = "result - input";
@@ -91,9 +88,7 @@ ConvertedInput ConvertPattern(const CliRequest& request, FormState& form, Result
   ConvertedInput converted;
   PatternInputRead read;
   read.format = &FormatOf(*request.patternFormat);
-  read.order = request.bytes                       ? PatternOrder::kBytes
-               : form.m_nWordOrder == kOrderMemory ? PatternOrder::kMemory
-                                                   : PatternOrder::kRegister;
+  read.order = OrderOf(request, form, *read.format);
   const int groups = PatternGroupCount(*read.format, read.order);
   const int digits = PatternGroupDigits(*read.format, read.order);
   if (form.m_strInput.empty() && !request.strict) return converted;

@@ -2,6 +2,8 @@
 // decimal text rounded once to a format.
 #include "exact_text.h"
 
+#include "exact_number.h"
+
 #include <algorithm>
 #include <string_view>
 

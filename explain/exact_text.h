@@ -7,9 +7,7 @@
 #include <string>
 
 #include <kelvarin/formats.h>
-#include "exact_decimal.h"
 #include "exact_value.h"
-#include "number_text.h"
 
 namespace kelvarin {
 
@@ -21,21 +19,14 @@ struct WrittenPattern {
   std::uint32_t flags = 0;
 };
 
-// The exact value of a finite or zero value (a zero without its sign), or nothing for an
-// infinity or NaN.
-std::optional<ExactNumber> ExactNumberOf(const recode::ExactValue& value);
-
-// A number rounded once to the format, to nearest with ties to even or toward zero, by the
-// format's write rules: overflow, underflow, a zero's sign, infinities and NaNs as its encode
-// writes them. The number is read exactly, however many digits it has; a magnitude far beyond
-// every format's range (an exponent like 1e999999) overflows or underflows without its digits
-// being worked out. A NaN is written quiet with no payload. Numbers too long to hold exactly
-// (NumberText without `exact`, over kMaxSignificantDigits digits) give nothing.
-std::optional<WrittenPattern> WriteNumber(const Format& format, const NumberText& number,
-                                          recode::Direction direction);
-// The same from text as the decimal reading takes it: a sign, decimal digits with a point and an
-// exponent, a hexadecimal constant (0x1.8p3), inf or nan, blanks around it; nothing when the
-// whole text is not one number.
+// A decimal text read exactly and rounded once to the format, to nearest with ties to even or
+// toward zero, by the format's write rules: overflow, underflow, a zero's sign, infinities and
+// NaNs as its encode writes them; a NaN quiet with no payload. The text is as the decimal reading
+// takes it: a sign, decimal digits with a point and an exponent, a hexadecimal constant
+// (0x1.8p3), inf or nan, blanks around it; nothing when the whole text is not one number, or has
+// more significant digits than the exact reading holds (kMaxSignificantDigits). A magnitude far
+// beyond every format's range (1e999999) overflows or underflows without its digits being
+// worked out.
 std::optional<WrittenPattern> WriteText(const Format& format, const std::string& text,
                                         recode::Direction direction);
 

@@ -6,6 +6,7 @@
 
 #include <kelvarin/outcomes.h>
 #include "codec.h"
+#include "exact_number.h"
 #include "exact_text.h"
 #include "pattern_text.h"
 
@@ -72,9 +73,22 @@ std::string ExactText(const ExactNumber& value, bool negative) {
   return value.Fixed();
 }
 
+// What a decimal text's characters spell; no characters spell zero, as the reading takes them.
+NumberText NumberOf(const ExactSource& source) {
+  if (source.number.empty()) {
+    NumberText zero;
+    zero.exact = ExactNumber{};
+    return zero;
+  }
+  return ValueOfNumberText(source.number);
+}
+
 std::optional<ExactNumber> SourceNumber(const ExactSource& source) {
-  if (source.decimal && source.number.kind != NumberText::Kind::kFinite) return std::nullopt;
-  if (source.decimal && source.number.exact) return source.number.exact;
+  if (source.decimal) {
+    const NumberText number = NumberOf(source);
+    if (number.kind != NumberText::Kind::kFinite) return std::nullopt;
+    if (number.exact) return number.exact;
+  }
   return ExactNumberOf(source.value);
 }
 
@@ -143,7 +157,8 @@ PatternReport ReportOfPattern(const Format& format, RegisterImage image) {
 
 WriteOutcome WriteSource(const Format& format, const ExactSource& source) {
   if (source.decimal) {
-    if (const auto written = WriteNumber(format, source.number, recode::Direction::kNearestEven)) {
+    if (const auto written =
+            WriteNumber(format, NumberOf(source), recode::Direction::kNearestEven)) {
       return {written->image, written->flags};
     }
   }

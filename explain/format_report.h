@@ -4,13 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
 
 #include <kelvarin/formats.h>
-#include "exact_decimal.h"
 #include "exact_value.h"
 #include "explanation.h"
-#include "number_text.h"
 
 namespace kelvarin {
 
@@ -20,7 +18,7 @@ PatternReport ReportOfPattern(const Format& format, recode::RegisterImage image)
 // What a conversion's input stands for: a decimal text's number (exactly), or a pattern's value.
 struct ExactSource {
   bool decimal = false;
-  NumberText number;         // decimal: the characters that the reading took
+  std::string number;        // decimal: the characters that the reading took; none: zero
   recode::ExactValue value;  // a pattern's value, or the decimal's when the text is too long
 };
 

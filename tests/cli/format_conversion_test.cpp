@@ -169,6 +169,25 @@ TEST(InputFormat, DialogFormatsByName) {
   for (const Row& row : kRows) EXPECT_EQ(Convert(row.named), Convert(row.dialog)) << row.named[1];
 }
 
+TEST(InputFormat, MemoryOrderOfLittleEndianFormatsOnly) {
+  // As the dialog's System/360 input, a big-endian format is read in register order always.
+  struct Row {
+    std::vector<std::string> memory;
+    std::vector<std::string> same;
+  };
+  const Row kRows[] = {
+      {{"--input", "x87-extended", "--order", "memory", "0000 0000 0000 8000 3FFF"},
+       {"--input", "x87-extended", "3FFF 8000 0000 0000 0000"}},
+      {{"--input", "hfp-extended", "--order", "memory", "4110 0000 0000 0000 3300"},
+       {"--input", "hfp-extended", "4110 0000 0000 0000 3300"}},
+  };
+  for (const Row& row : kRows) {
+    const auto lines = Convert(row.memory);
+    EXPECT_EQ(lines.at("decimal"), "1.000000") << row.memory[1];
+    EXPECT_EQ(lines.at("decimal"), Convert(row.same).at("decimal")) << row.memory[1];
+  }
+}
+
 TEST(BytesOrder, SameNumbersAsTheirBytesInMemory) {
   // Every pattern, read and written as the model lays out its bytes, is the number that its
   // register-order text is.

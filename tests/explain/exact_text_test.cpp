@@ -11,6 +11,7 @@
 
 #include <kelvarin/formats.h>
 #include <kelvarin/outcomes.h>
+#include "exact_number.h"
 #include "exact_text.h"
 #include "patterns/item_random.h"
 #include "reference_formats.h"

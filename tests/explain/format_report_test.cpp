@@ -85,7 +85,7 @@ TEST(ReportOfShown, LossOfADecimalWritten) {
     const Format& format = Named(row.format);
     ExactSource source;
     source.decimal = true;
-    source.number = ValueOfNumberText(row.text);
+    source.number = row.text;
     const ResultReport r = ReportOfShown(format, WriteSource(format, source), source);
     EXPECT_EQ(r.fields.pattern, row.pattern) << row.format << " " << row.text;
     EXPECT_EQ(r.loss.steps, row.loss) << row.format << " " << row.text;
