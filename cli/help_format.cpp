@@ -147,9 +147,12 @@ std::string VersionText() {
 HelpTopic FormatsTopic(std::string title) {
   HelpTopic topic{std::move(title), {}, 13};
   for (const Format& format : kFormats) {
-    topic.entries.push_back({format.name, std::to_string(format.size) + " bytes, " +
-                                              OrderName(format.usualOrder) + "-endian, " +
-                                              FamilyName(format.family)});
+    const std::string order = format.oneOrder
+                                  ? std::string("VAX order")
+                                  : OrderName(format.usualOrder) + std::string("-endian");
+    topic.entries.push_back({format.name, std::to_string(format.size) +
+                                              (format.size == 1 ? " byte, " : " bytes, ") + order +
+                                              ", " + FamilyName(format.family)});
   }
   return topic;
 }
