@@ -57,19 +57,6 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
 }
 
 // A line a format: its name, the bytes of an element, its usual byte order and its family.
-HelpTopic FormatsTopic() {
-  HelpTopic topic{
-      "Formats, with the size of an element and the byte order taken by default:", {}, 13};
-  for (const Format& format : kFormats) {
-    const std::string order = format.oneOrder
-                                  ? std::string("VAX order")
-                                  : OrderName(format.usualOrder) + std::string("-endian");
-    topic.entries.push_back({format.name, std::to_string(format.size) +
-                                              (format.size == 1 ? " byte, " : " bytes, ") + order +
-                                              ", " + FamilyName(format.family)});
-  }
-  return topic;
-}
 
 HelpPage Page() {
   return {
@@ -85,7 +72,8 @@ HelpPage Page() {
            "each HEAD bytes copied unchanged and ELEMENTS elements converted, to the "
            "end of IN; the summary counts the converted elements only."},
       .topics =
-          {FormatsTopic(),
+          {FormatsTopic(
+               "Formats, with the size of an element and the byte order taken by default:"),
            {"Rounding:",
             {{RoundingName(Rounding::kTruncate),
               "each element gets the bits the conversion of kelvarin-cli and the dialog gives it: "

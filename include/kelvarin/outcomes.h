@@ -129,6 +129,7 @@ inline constexpr std::array<LossWording, 23> kLossWordings{{
     {Loss::kReservedOperandRead, "reserved operand read as NaN", "reserved_operand_read"},
     {Loss::kNanAsReserved, "NaN written as the reserved operand", "nan_as_reserved"},
     {Loss::kSaturated, "saturated", "saturated"},
+    // OCP E4M3 has no infinity: to nearest, an overflow gives its NaN.
     {Loss::kOverflowedToNan, "overflowed to NaN", "overflowed_to_nan"},
 }};
 
