@@ -56,6 +56,12 @@ TEST(CInterface, RecodeMatchesTheReferenceModel) {
                 << from.name << " to " << to.name << " " << ElementHex(from.id, patterns[i]);
             reference::AddTo(r.kinds, expected);
           }
+          // No counts asked for: the same bits.
+          std::vector<std::byte> uncounted(out.size());
+          ASSERT_EQ(
+              kv_recode(&spec, in.data(), in.size(), uncounted.data(), uncounted.size(), nullptr),
+              KV_OK);
+          EXPECT_EQ(uncounted, out) << from.name << " to " << to.name;
           EXPECT_EQ(counts.elements, patterns.size());
           for (int kind = 0; kind < kv_kind_count(); ++kind) {
             const OutcomeKind& row = kOutcomeKinds[static_cast<std::size_t>(kind)];
