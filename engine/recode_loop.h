@@ -106,6 +106,18 @@ concept HasRoundedEveryday = requires(typename Kernel::Source word,
   Kernel::template ConvertEveryday<true>(word, rounded);
 };
 
+// A kernel whose everyday way differs from Convert in the counting only says so with
+//   static constexpr bool kEverydayCountsOnly = true;
+// so that its runs go without the scan when nothing is counted.
+template <class Kernel>
+constexpr bool EverydayCountsOnly() {
+  if constexpr (requires { Kernel::kEverydayCountsOnly; }) {
+    return Kernel::kEverydayCountsOnly;
+  } else {
+    return false;
+  }
+}
+
 // Whether a run holds everyday elements only.
 template <class Kernel, bool kSwapIn>
 [[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
@@ -175,7 +187,7 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
     KernelTally<Kernel> tally;
-    const bool scan = unscanned == 0;
+    const bool scan = unscanned == 0 && (kCount || !EverydayCountsOnly<Kernel>());
     if (scan) {
       if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, true)) {
         backOff = 0;
