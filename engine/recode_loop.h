@@ -45,6 +45,17 @@ template <bool kSwap, typename Word>
   std::memcpy(at, &word, sizeof word);
 }
 
+// The groups of kinds a kernel, read or write tallies: kTallyGroups where it names them (the
+// dialog's formats, kDialogGroups), else all of them.
+template <class Kernel>
+constexpr int TallyGroupsOf() {
+  if constexpr (requires { Kernel::kTallyGroups; }) {
+    return Kernel::kTallyGroups;
+  } else {
+    return kOutcomeGroups;
+  }
+}
+
 // A kernel recodes one element: Source and Target words, and
 //   template <bool kVector> static Target Convert(Source word, Flags& flags);
 // where Flags, the word of Outcome bits, is std::uint32_t unless the kernel names another.
@@ -54,6 +65,7 @@ struct Composed {
   using Source = typename From::Word;
   using Target = typename To::Word;
   using Flags = std::uint64_t;  // as the writes work them out
+  static constexpr int kTallyGroups = std::max(TallyGroupsOf<From>(), TallyGroupsOf<To>());
 
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source word, Flags& flags) {
@@ -73,7 +85,7 @@ struct FlagsOf<Kernel> {
   using Type = typename Kernel::Flags;
 };
 template <class Kernel>
-using KernelTally = Tally<typename FlagsOf<Kernel>::Type>;
+using KernelTally = Tally<typename FlagsOf<Kernel>::Type, TallyGroupsOf<Kernel>()>;
 
 // The same format on both sides: the bits as they are, every element exact; the loop moves the
 // bytes into the target's order.

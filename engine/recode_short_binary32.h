@@ -29,6 +29,7 @@ namespace kelvarin::recode {
 // infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. No
 // floating-point operation has a subnormal operand or result: those are slow.
 struct HfpShortToBinary32 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Source = std::uint32_t;
   using Target = std::uint32_t;
   using Hfp = formats::HfpShort;
@@ -135,6 +136,7 @@ struct HfpShortToBinary32 {
 // largest magnitude of their sign, NaNs the positive largest, zeros the all-zero pattern.
 template <Rounding kRounding>
 struct Binary32ToHfpShort {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Source = std::uint32_t;
   using Target = std::uint32_t;
   using Hfp = formats::HfpShort;

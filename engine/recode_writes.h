@@ -32,6 +32,7 @@ using formats::HfpShort;
 }
 
 struct ToBinary64 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint64_t;
 
   // Every source but binary64 itself has its values in binary64's normal range.
@@ -44,6 +45,7 @@ struct ToBinary64 {
 };
 
 struct ToBinary32 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint32_t;
 
   // The bits that binary32 does not keep of a binary64 fraction.
@@ -159,6 +161,7 @@ template <class From>
 }
 
 struct ToHfpLong {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint64_t;
 
   template <class From, bool kVector>
@@ -171,6 +174,7 @@ struct ToHfpLong {
 
 template <Rounding kRounding>
 struct ToHfpShort {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint32_t;
 
   template <class From, bool kVector>
