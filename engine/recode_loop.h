@@ -194,6 +194,7 @@ inline constexpr std::size_t kMostUnscanned = 15;
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
 [[gnu::always_inline]] inline void RunBlocksOf(const std::byte* in, std::byte* out,
                                                std::size_t elements, RecodeCounts* counts) {
+  [[maybe_unused]] typename KernelTally<Kernel>::Totals totals;
   std::size_t unscanned = 0;  // runs left to go without a scan
   std::size_t backOff = 0;    // runs to go without one after the next scan that fails
   while (elements > 0) {
@@ -211,11 +212,12 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
       --unscanned;
       RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, false);
     }
-    if constexpr (kCount) tally.AddTo(*counts, run);
+    if constexpr (kCount) tally.AddTo(totals, run);
     in += run * sizeof(typename Kernel::Source);
     out += run * sizeof(typename Kernel::Target);
     elements -= run;
   }
+  if constexpr (kCount) totals.AddTo(*counts);
 }
 
 // Counted or not, chosen once a call.
