@@ -95,6 +95,12 @@ RecodeStatus RecodeRow(const RecodeSpec& spec, std::span<const std::byte> in,
                      : Recode(spec, in, out, counts);
 }
 
+// The same with no counts, as segyio gives none.
+RecodeStatus UncountedRow(const RecodeSpec& spec, std::span<const std::byte> in,
+                          std::span<std::byte> out) {
+  return forcedLoops ? RecodeOn(*forcedLoops, spec, in, out) : Recode(spec, in, out);
+}
+
 Source source;
 Buffer output;  // the target of Recode into a separate array, and of memcpy
 Buffer work;    // the copy that is converted in place
@@ -231,13 +237,16 @@ double Differences(bool toNative, Values values, std::span<const std::byte> in) 
   return last.count;
 }
 
-void PeerRun(benchmark::State& state, bool toNative, bool kelvarin, Values values,
-             std::size_t bytes) {
+enum class Peer { kKelvarin, kKelvarinUncounted, kSegyio };
+
+void PeerRun(benchmark::State& state, bool toNative, Peer peer, Values values, std::size_t bytes) {
   const RecodeSpec spec = PeerSpec(toNative);
   const std::span<const std::byte> in = source.Get(spec.from, values, bytes);
   RecodeCounts counts;
-  if (kelvarin) {
+  if (peer == Peer::kKelvarin) {
     InPlace(state, in, [&](std::span<std::byte> at) { (void)RecodeRow(spec, at, at, counts); });
+  } else if (peer == Peer::kKelvarinUncounted) {
+    InPlace(state, in, [&](std::span<std::byte> at) { (void)UncountedRow(spec, at, at); });
   } else {
     InPlace(state, in, [&](std::span<std::byte> at) { Segyio(toNative, at); });
     state.counters["differences"] = Differences(toNative, values, in);
@@ -277,7 +286,8 @@ constexpr Case kCases[] = {
 // The threads of the threaded rows, which run on the largest arrays only.
 constexpr unsigned kThreads = 4;
 
-// Names: Kind/from-order/to-order/rounding/values/size, or Memcpy/size, or
+// Names: Kind/from-order/to-order/rounding/values/size (RecodeInPlaceUncounted: with no
+// counts), or Memcpy/size, or
 // Segyio/to-native|from-native/values/size; threaded, MemcpyThreads/threads/size and
 // RecodeThreads/threads/from-order/to-order/rounding/values/size.
 const bool kRegistered = [] {
@@ -310,9 +320,13 @@ const bool kRegistered = [] {
         if (c.peer) {
           const bool toNative = c.from == ArrayFormat::kHfpShort;
           Add("RecodeInPlace/" + SpecName(PeerSpec(toNative)) + tail, bytes, true,
-              [=](benchmark::State& s) { PeerRun(s, toNative, true, values, bytes); });
+              [=](benchmark::State& s) { PeerRun(s, toNative, Peer::kKelvarin, values, bytes); });
+          Add("RecodeInPlaceUncounted/" + SpecName(PeerSpec(toNative)) + tail, bytes, true,
+              [=](benchmark::State& s) {
+                PeerRun(s, toNative, Peer::kKelvarinUncounted, values, bytes);
+              });
           Add(std::string("Segyio/") + (toNative ? "to-native" : "from-native") + tail, bytes, true,
-              [=](benchmark::State& s) { PeerRun(s, toNative, false, values, bytes); });
+              [=](benchmark::State& s) { PeerRun(s, toNative, Peer::kSegyio, values, bytes); });
         }
       }
     }

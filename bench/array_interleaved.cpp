@@ -3,10 +3,12 @@
 // then measured under the same load, where benchmarks that time one after the other are not.
 //
 // Usage: array_interleaved BYTES REPETITIONS [LOOPS | --threads N]
-// One line for each direction, values and rounding: the direction, the rounding, the values and
-// Recode's shortest time over memcpy's. LOOPS (portable, avx2, avx512) are the loops Recode runs,
-// by default those it chooses. With --threads, Recode in N threads beside memcpy of the source
-// cut into N shares, one a thread, each started and joined in the timed region.
+// Two lines for each direction, values and rounding: the direction, the rounding, the values,
+// "counted" or "uncounted" (Recode with counts, or without them as for no summary) and that
+// Recode's shortest time over memcpy's; the two Recodes are timed in turn with the one memcpy.
+// LOOPS (portable, avx2, avx512) are the loops Recode runs, by default those it chooses. With
+// --threads, Recode in N threads beside memcpy of the source cut into N shares, one a thread, each
+// started and joined in the timed region.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
         const std::span<std::byte> target(out.get(), size);
         RecodeCounts counts;
         double memcpyBest = 1e300;
-        double recodeBest = 1e300;
+        double countedBest = 1e300;
+        double uncountedBest = 1e300;
         for (int i = 0; i < repetitions; ++i) {
           const auto start = std::chrono::steady_clock::now();
           if (threads > 0) {
@@ -112,17 +115,29 @@ int main(int argc, char** argv) {
           }
           asm volatile("" ::: "memory");
           const auto copied = std::chrono::steady_clock::now();
-          const RecodeStatus status = threads > 0 ? Recode(spec, source, target, counts, threads)
-                                      : loops     ? RecodeOn(*loops, spec, source, target, counts)
-                                                  : Recode(spec, source, target, counts);
+          RecodeStatus status = threads > 0 ? Recode(spec, source, target, counts, threads)
+                                : loops     ? RecodeOn(*loops, spec, source, target, counts)
+                                            : Recode(spec, source, target, counts);
           asm volatile("" ::: "memory");
-          const auto recoded = std::chrono::steady_clock::now();
+          const auto counted = std::chrono::steady_clock::now();
+          if (status != RecodeStatus::kDone) return 1;
+          if (threads == 0) {
+            status = loops ? RecodeOn(*loops, spec, source, target) : Recode(spec, source, target);
+          }
+          asm volatile("" ::: "memory");
+          const auto uncounted = std::chrono::steady_clock::now();
           if (status != RecodeStatus::kDone) return 1;
           memcpyBest = std::min(memcpyBest, Nanoseconds(start, copied));
-          recodeBest = std::min(recodeBest, Nanoseconds(copied, recoded));
+          countedBest = std::min(countedBest, Nanoseconds(copied, counted));
+          uncountedBest = std::min(uncountedBest, Nanoseconds(counted, uncounted));
         }
-        std::printf("%s->%s %s %s %.3f\n", FormatName(from), FormatName(to), RoundingName(rounding),
-                    bench::ValuesName(values), recodeBest / memcpyBest);
+        const char* name = FormatName(from);
+        std::printf("%s->%s %s %s counted %.3f\n", name, FormatName(to), RoundingName(rounding),
+                    bench::ValuesName(values), countedBest / memcpyBest);
+        if (threads == 0) {
+          std::printf("%s->%s %s %s uncounted %.3f\n", name, FormatName(to), RoundingName(rounding),
+                      bench::ValuesName(values), uncountedBest / memcpyBest);
+        }
       }
     }
   }

@@ -79,17 +79,28 @@ def caches():
     return found
 
 
-def vector_features():
-    flags = set()
+def cpu_flags():
     try:
         for line in open("/proc/cpuinfo"):
             if line.startswith("flags"):
-                flags = set(line.split(":", 1)[1].split())
-                break
+                return set(line.split(":", 1)[1].split())
     except OSError:
         pass
+    return set()
+
+
+def vector_features():
+    flags = cpu_flags()
     return [f for f in ("sse4_2", "avx", "avx2", "bmi2", "avx512f", "avx512bw", "avx512vl")
             if f in flags]
+
+
+def chosen_loops():
+    """The loops Recode chooses on this processor, as engine/recode.cpp's LoopsRun tells them."""
+    flags = cpu_flags()
+    if {"avx512f", "avx512vl", "avx512bw", "avx512dq", "avx512cd"} <= flags:
+        return "AVX-512"
+    return "AVX2" if "avx2" in flags else "portable"
 
 
 def size_text(size):
@@ -101,13 +112,18 @@ def size_text(size):
 
 def machine():
     model = "unknown processor"
+    fields = {}
     try:
         for line in open("/proc/cpuinfo"):
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
+            key, _, value = line.partition(":")
+            fields.setdefault(key.strip(), value.strip())
+            if not line.strip():
                 break
     except OSError:
         pass
+    if "model name" in fields:
+        model = "%s (family %s, model %s)" % (fields["model name"], fields.get("cpu family", "?"),
+                                              fields.get("model", "?"))
     wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
     levels = ", ".join("%s %s" % (name, size_text(size)) for name, size in caches())
     return "%s, %d logical processors (caches of one: %s; %s), %s %s, %s; %s" % (
@@ -218,8 +234,9 @@ def peer_section(arrays, lines):
         "difference into classes).",
         "",
         "| Conversion | values | Kelvarin M/s | Kelvarin in place M/s | segyio in place M/s | "
-        "in place ÷ segyio | separate ÷ segyio | differing elements | target |",
-        "|---|---|---:|---:|---:|---:|---:|---:|---|",
+        "in place ÷ segyio | uncounted in place ÷ segyio | separate ÷ segyio | "
+        "differing elements | target |",
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|---|",
     ]
     least = None
     count = ARRAY_SIZE // 4
@@ -230,16 +247,19 @@ def peer_section(arrays, lines):
         for values in VALUES:
             separate = times[("Recode", source, target, "truncate", values, ARRAY_SIZE)]
             in_place = times[("RecodeInPlace", source, target, "truncate", values, ARRAY_SIZE)]
+            uncounted = times.get(("RecodeInPlaceUncounted", source, target, "truncate", values,
+                                   ARRAY_SIZE))
             key = ("Segyio", peer, values, ARRAY_SIZE)
             segyio = times[key]
             ratio = segyio / in_place
+            uncounted_text = "%.1f×" % (segyio / uncounted) if uncounted else ""
             target_text = ""
             if peer == "to-native":
                 least = ratio if least is None else min(least, ratio)
                 target_text = "≥ %.0f×: %s" % (PEER_LIMIT, verdict(ratio >= PEER_LIMIT))
-            lines.append("| %s | %s | %.0f | %.0f | %.0f | %.1f× | %.1f× | %s of %s | %s |" % (
+            lines.append("| %s | %s | %.0f | %.0f | %.0f | %.1f× | %s | %.1f× | %s of %s | %s |" % (
                 label, values, count / separate * 1e3, count / in_place * 1e3,
-                count / segyio * 1e3, ratio, segyio / separate,
+                count / segyio * 1e3, ratio, uncounted_text, segyio / separate,
                 format(int(counters[key].get("differences", 0)), ","), format(count, ","),
                 target_text))
     lines.append("")
@@ -309,18 +329,31 @@ def sizes_section(arrays, lines, plot_name):
         "GB/s of source, everyday values / random patterns:",
         "",
         "| Size | memcpy | " + " | ".join(label for _, _, label in DIRECTIONS) +
-        " | hfp-short → binary32 in place | segyio in place |",
-        "|---|---:|" + "---:|" * (len(DIRECTIONS) + 2),
+        " | hfp-short → binary32 in place | the same, uncounted | segyio in place |",
+        "|---|---:|" + "---:|" * (len(DIRECTIONS) + 3),
     ]
+    least = {}  # the least throughput over segyio's in place at any size, by counting
     for size in sizes_of(times):
         cells = ["%.1f" % gbps(times, ("Memcpy", size))]
         cases = [("Recode", s, t, "truncate") for s, t, _ in DIRECTIONS]
-        cases += [("RecodeInPlace", "hfp-short-big", "binary32-little", "truncate"),
+        in_place = ("hfp-short-big", "binary32-little", "truncate")
+        cases += [("RecodeInPlace",) + in_place, ("RecodeInPlaceUncounted",) + in_place,
                   ("Segyio", "to-native")]
         for case in cases:
+            if case + (VALUES[0], size) not in times:
+                cells.append("")
+                continue
             cells.append(" / ".join("%.1f" % gbps(times, case + (v, size)) for v in VALUES))
+        for kind, counting in (("RecodeInPlace", "counted"),
+                               ("RecodeInPlaceUncounted", "uncounted")):
+            for v in VALUES:
+                key = (kind,) + in_place + (v, size)
+                if key in times:
+                    ratio = times[("Segyio", "to-native", v, size)] / times[key]
+                    least[counting] = min(least.get(counting, ratio), ratio)
         lines.append("| %s | %s |" % (size_text(size), " | ".join(cells)))
     lines.append("")
+    return least
 
 
 def threads_section(arrays, lines):
@@ -369,32 +402,40 @@ IN_CACHE_LIMIT = 4.0
 EVERYDAY_LIMIT = 1.2
 
 
+COUNTINGS = ("counted", "uncounted")
+
+
 def interleaved_results(results):
-    """array_interleaved: {(loops, size, threads, direction, rounding, values): [ratio, ...]}."""
+    """array_interleaved: {(loops, size, threads, direction, rounding, values, counting):
+    [ratio, ...]}."""
     path = os.path.join(results, "array-interleaved.txt")
     if not os.path.exists(path):
         return None
     ratios = {}
     for line in open(path):
-        loops, size, threads, direction, rounding, values, ratio = line.split()
-        key = (loops, int(size), int(threads), direction, rounding, values)
+        loops, size, threads, direction, rounding, values, counting, ratio = line.split()
+        key = (loops, int(size), int(threads), direction, rounding, values, counting)
         ratios.setdefault(key, []).append(float(ratio))
     return ratios
 
 
 def interleaved_section(ratios, lines):
-    """Medians of Recode ÷ memcpy timed in turn; the worst against each target."""
+    """Medians of Recode ÷ memcpy timed in turn; the worst against each target, by counting."""
     sizes = sorted({k[1] for k in ratios if k[2] == 1})
     lines += ["### Timed in turn with memcpy", ""] + wrap(
         "`bench/array_interleaved.cpp`: `memcpy` of the source and `Recode` timed one after the "
         "other on the same array again and again (400, 6 and 3 times at 64 KiB, 64 MiB and "
         "1 GiB), the ratio of their shortest times, so that both stand under the same load of "
-        "the machine's other work; the loops `Recode` chooses here and the AVX2 loops, forced. "
-        "Median of the runs, with their range.", 96).split("\n") + [
+        "the machine's other work; the loops `Recode` chooses here (`chosen`: the %s loops) and "
+        "the AVX2 loops, forced. "
+        "`counted`: `Recode` with its counts, as for a summary; `uncounted`: without them "
+        "(`Recode(spec, in, out)`), as `kelvarin-cli recode` runs without `--summary`, timed "
+        "in the same turn. Median of the runs, with their range." % chosen_loops(),
+        96).split("\n") + [
         "",
-        "| Source → target | rounding | values | loops | " +
+        "| Source → target | rounding | values | counts | loops | " +
         " | ".join(size_text(size) for size in sizes) + " |",
-        "|---|---|---|---|" + "---|" * len(sizes),
+        "|---|---|---|---|---|" + "---|" * len(sizes),
     ]
     worst = {}
 
@@ -404,34 +445,36 @@ def interleaved_section(ratios, lines):
     for direction, label in INTERLEAVED_LABELS.items():
         for rounding in ("truncate", "nearest"):
             for values in VALUES:
-                for loops in ("chosen", "avx2"):
-                    cells = []
-                    for size in sizes:
-                        got = ratios.get((loops, size, 1, direction, rounding, values))
-                        if not got:
-                            cells.append("")
-                            continue
-                        median = statistics.median(got)
-                        cells.append("%.2f (%.2f–%.2f)" % (median, min(got), max(got)))
-                        if loops != "chosen":
-                            continue
-                        if values == "everyday" and size != IN_CACHE:
-                            note("everyday", median)
-                        elif values == "random":
-                            note("in cache" if size == IN_CACHE else "random", median)
-                    lines.append("| %s | %s | %s | %s | %s |" % (
-                        label, rounding, values, loops, " | ".join(cells)))
+                for counting in COUNTINGS:
+                    for loops in ("chosen", "avx2"):
+                        cells = []
+                        for size in sizes:
+                            got = ratios.get((loops, size, 1, direction, rounding, values,
+                                              counting))
+                            if not got:
+                                cells.append("")
+                                continue
+                            median = statistics.median(got)
+                            cells.append("%.2f (%.2f–%.2f)" % (median, min(got), max(got)))
+                            if values == "everyday" and size != IN_CACHE:
+                                note((counting, loops, "everyday"), median)
+                            elif values == "random":
+                                note((counting, loops, "in cache" if size == IN_CACHE else
+                                      "random"), median)
+                        lines.append("| %s | %s | %s | %s | %s | %s |" % (
+                            label, rounding, values, counting, loops, " | ".join(cells)))
     lines.append("")
     threaded = {k: 1 / statistics.median(v) for k, v in ratios.items() if k[2] > 1}
     if threaded:
         worst["threads"] = min(threaded.values())
-        lines += ["In %s threads on %s, the bandwidth of `Recode` over that of `memcpy` in as many "
-                  "threads (target ≥ %.1f×):" % (THREADS, size_text(GIB), THREADS_LIMIT), "",
+        lines += ["In %s threads on %s, the bandwidth of `Recode` (counted) over that of `memcpy` "
+                  "in as many threads (target ≥ %.1f×):" % (THREADS, size_text(GIB),
+                                                            THREADS_LIMIT), "",
                   "| Source → target | rounding | everyday | random |", "|---|---|---|---|"]
         for direction, label in INTERLEAVED_LABELS.items():
             for rounding in ("truncate", "nearest"):
                 cells = ["%.2f" % threaded[k] if k in threaded else "" for k in (
-                    ("chosen", GIB, int(THREADS), direction, rounding, values)
+                    ("chosen", GIB, int(THREADS), direction, rounding, values, "counted")
                     for values in VALUES)]
                 lines.append("| %s | %s | %s |" % (label, rounding, " | ".join(cells)))
         lines.append("")
@@ -877,18 +920,30 @@ def summary_rows(f):
             ("hfp-short → binary32 beside segyio, 64 MiB", "at least %.1f× its throughput" %
              f["peer"], "≥ 4×", verdict(f["peer"] >= PEER_LIMIT)),
         ]
+        for counting, ratio in sorted((f.get("peer by size") or {}).items()):
+            rows.append(("hfp-short → binary32 in place beside segyio, every size, %s" % counting,
+                         "at least %.1f× its throughput" % ratio, "≥ 4×",
+                         verdict(ratio >= PEER_LIMIT)))
         if f.get("interleaved"):
             w = f["interleaved"]
-            rows += [
-                ("arrays timed in turn with memcpy, random, 64 MiB and 1 GiB",
-                 "at most %.2f× memcpy" % w.get("random", 0), "≤ %.1f×" % ROUNDING_LIMIT["nearest"],
-                 verdict(w.get("random", 0) <= ROUNDING_LIMIT["nearest"])),
-                ("the same, random, 64 KiB", "at most %.2f× memcpy" % w.get("in cache", 0),
-                 "≤ %.0f×" % IN_CACHE_LIMIT, verdict(w.get("in cache", 0) <= IN_CACHE_LIMIT)),
-                ("the same, everyday, 64 MiB and 1 GiB", "at most %.2f× memcpy" %
-                 w.get("everyday", 0), "≤ %.1f×" % EVERYDAY_LIMIT,
-                 verdict(w.get("everyday", 0) <= EVERYDAY_LIMIT)),
-            ]
+            for counting in COUNTINGS:
+                for loops, loops_text in (("chosen", "the loops chosen"), ("avx2", "AVX2")):
+                    what = "%s, %s" % (counting, loops_text)
+                    random_worst = w.get((counting, loops, "random"), 0)
+                    cache_worst = w.get((counting, loops, "in cache"), 0)
+                    everyday_worst = w.get((counting, loops, "everyday"), 0)
+                    rows += [
+                        ("arrays timed in turn with memcpy, random, 64 MiB and 1 GiB (%s)" % what,
+                         "at most %.2f× memcpy" % random_worst,
+                         "≤ %.1f×" % ROUNDING_LIMIT["nearest"],
+                         verdict(random_worst <= ROUNDING_LIMIT["nearest"])),
+                        ("the same, random, 64 KiB (%s)" % what,
+                         "at most %.2f× memcpy" % cache_worst, "≤ %.0f×" % IN_CACHE_LIMIT,
+                         verdict(cache_worst <= IN_CACHE_LIMIT)),
+                        ("the same, everyday, 64 MiB and 1 GiB (%s)" % what,
+                         "at most %.2f× memcpy" % everyday_worst, "≤ %.1f×" % EVERYDAY_LIMIT,
+                         verdict(everyday_worst <= EVERYDAY_LIMIT)),
+                    ]
             if "threads" in w:
                 rows.append(("the same in %s threads, 1 GiB" % THREADS,
                              "at least %.2f× the bandwidth of memcpy" % w["threads"],
@@ -970,7 +1025,8 @@ def main():
         figures["array"] = array_section(arrays, body)
         figures["peer"] = peer_section(arrays, body)
         plot(arrays, plot_path)
-        sizes_section(arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)))
+        figures["peer by size"] = sizes_section(
+            arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)))
         figures["threads"] = threads_section(arrays, body)
         interleaved = interleaved_results(results)
         if interleaved:

@@ -135,9 +135,12 @@ kv_status kv_recode_with(const kv_recode_spec* spec, unsigned flags, const void*
   RecodeSpec recoding;
   if (!SpecOf(*spec, recoding) || (flags & ~unsigned{KV_SATURATE}) != 0) return KV_UNKNOWN_FORMAT;
   recoding.saturate = (flags & KV_SATURATE) != 0;
+  const std::span<const std::byte> from{static_cast<const std::byte*>(in), in_bytes};
+  const std::span<std::byte> to{static_cast<std::byte*>(out), out_bytes};
   RecodeCounts tally;
-  const RecodeStatus status = Recode(recoding, {static_cast<const std::byte*>(in), in_bytes},
-                                     {static_cast<std::byte*>(out), out_bytes}, tally);
+  // No counts asked for: the loops that leave them out.
+  const RecodeStatus status =
+      counts != nullptr ? Recode(recoding, from, to, tally) : Recode(recoding, from, to);
   if (status != RecodeStatus::kDone) return static_cast<kv_status>(status);
   if (counts != nullptr) {
     counts->elements += tally.elements;

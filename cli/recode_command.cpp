@@ -114,9 +114,13 @@ int RunRecode(const RecodeRequest& request) {
   Progress progress;
   StartProgress(request, in, progress);
   const RecordLayout layout = LayoutOf(request);
-  const StreamEnd end = RecodeStream(
-      request.spec, layout, in, out, counts,
-      [&progress](std::uint64_t done, std::optional<std::uint64_t>) { progress.Advance(done); });
+  const ProgressCallback advance = [&progress](std::uint64_t done, std::optional<std::uint64_t>) {
+    progress.Advance(done);
+  };
+  // Without a summary the counts go unused, and the loops that leave them out are faster.
+  const StreamEnd end = request.summary
+                            ? RecodeStream(request.spec, layout, in, out, counts, advance)
+                            : RecodeStream(request.spec, layout, in, out, advance);
   progress.Clear();
   // IN may be OUT itself, which Windows replaces only once no one has it open.
   if (inFile) file.Close();

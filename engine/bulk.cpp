@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <span>
 
 namespace kelvarin {
 
@@ -17,11 +18,15 @@ RecodeStatus RecodeTyped(ArrayFormat from, ArrayFormat to, std::span<const From>
                          std::span<To> out, Rounding rounding, RecodeCounts* counts,
                          RecodeLoops loops, bool fastest) {
   if (in.size() != out.size()) return RecodeStatus::kOutputTooSmall;
-  RecodeCounts ignored;
   const RecodeSpec spec{from, kNative, to, kNative, rounding};
-  RecodeCounts& tally = counts != nullptr ? *counts : ignored;
-  if (fastest) return Recode(spec, std::as_bytes(in), std::as_writable_bytes(out), tally);
-  return RecodeOn(loops, spec, std::as_bytes(in), std::as_writable_bytes(out), tally);
+  const std::span<const std::byte> source = std::as_bytes(in);
+  const std::span<std::byte> target = std::as_writable_bytes(out);
+  // No counts asked for: the loops that leave them out.
+  if (counts == nullptr) {
+    return fastest ? Recode(spec, source, target) : RecodeOn(loops, spec, source, target);
+  }
+  if (fastest) return Recode(spec, source, target, *counts);
+  return RecodeOn(loops, spec, source, target, *counts);
 }
 
 template <typename From, typename To>

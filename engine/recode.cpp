@@ -29,7 +29,7 @@ bool Swaps(ByteOrder order) {
 
 // The same format on both sides: only the byte order changes, and every element is exact.
 void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::span<std::byte> out,
-               std::size_t elements, RecodeCounts& counts, RecodeLoops loops) {
+               std::size_t elements, RecodeCounts* counts, RecodeLoops loops) {
   const std::size_t size = ElementSize(recoding.from);
   const bool kernelWord = size == sizeof(std::uint64_t) || size == sizeof(std::uint32_t);
   // A format of one order has the same layout whatever the orders asked.
@@ -38,7 +38,9 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
   // Padding is written as zeros, whatever the source held there.
   const bool padded = FormatOf(recoding.from).paddingBytes != 0;
   if (padded || (reorders && (!kernelWord || FormatOf(recoding.from).oneOrder))) {
-    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+    RecodeCounts unused;
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements,
+                          counts != nullptr ? *counts : unused);
     return;
   }
   if (reorders) {
@@ -51,17 +53,21 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
     return;
   }
   if (in.data() != out.data() && !in.empty()) std::memcpy(out.data(), in.data(), in.size());
-  counts.elements += elements;
-  counts.exact += elements;
+  if (counts == nullptr) return;
+  counts->elements += elements;
+  counts->exact += elements;
 }
 
+// Counts nothing when `counts` is null.
 RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in,
-                        std::span<std::byte> out, RecodeCounts& counts, RecodeLoops loops) {
+                        std::span<std::byte> out, RecodeCounts* counts, RecodeLoops loops) {
   const RecodeStatus status = recode::CheckArrays(recoding, in, out);
   if (status != RecodeStatus::kDone) return status;
   const std::size_t elements = in.size() / ElementSize(recoding.from);
+  RecodeCounts unused;  // the generic path counts whatever it is asked
   if (loops == RecodeLoops::kGeneric) {
-    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements,
+                          counts != nullptr ? *counts : unused);
     return RecodeStatus::kDone;
   }
   if (recoding.from == recoding.to) {
@@ -80,7 +86,8 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
   if (loop == nullptr) {
-    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
+    recode::RecodeAnyPair(recoding, in.data(), out.data(), elements,
+                          counts != nullptr ? *counts : unused);
   } else {
     loop(in.data(), out.data(), elements, counts);
   }
@@ -154,23 +161,34 @@ const char* StatusText(RecodeStatus status) {
 
 RecodeStatus Recode(const RecodeSpec& recoding, std::span<const std::byte> in,
                     std::span<std::byte> out, RecodeCounts& counts) {
-  return RecodeWith(recoding, in, out, counts, FastestLoops());
+  return RecodeWith(recoding, in, out, &counts, FastestLoops());
+}
+
+RecodeStatus Recode(const RecodeSpec& recoding, std::span<const std::byte> in,
+                    std::span<std::byte> out) {
+  return RecodeWith(recoding, in, out, nullptr, FastestLoops());
 }
 
 RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<const std::byte> in,
                       std::span<std::byte> out, RecodeCounts& counts) {
   if (!LoopsRun(loops)) return RecodeStatus::kLoopsUnavailable;
-  return RecodeWith(recoding, in, out, counts, loops);
+  return RecodeWith(recoding, in, out, &counts, loops);
+}
+
+RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<const std::byte> in,
+                      std::span<std::byte> out) {
+  if (!LoopsRun(loops)) return RecodeStatus::kLoopsUnavailable;
+  return RecodeWith(recoding, in, out, nullptr, loops);
 }
 
 RecodeStatus RecodeGeneric(const RecodeSpec& recoding, std::span<const std::byte> in,
                            std::span<std::byte> out, RecodeCounts& counts) {
-  return RecodeWith(recoding, in, out, counts, RecodeLoops::kGeneric);
+  return RecodeWith(recoding, in, out, &counts, RecodeLoops::kGeneric);
 }
 
 RecodeStatus RecodePortable(const RecodeSpec& recoding, std::span<const std::byte> in,
                             std::span<std::byte> out, RecodeCounts& counts) {
-  return RecodeWith(recoding, in, out, counts, RecodeLoops::kPortable);
+  return RecodeWith(recoding, in, out, &counts, RecodeLoops::kPortable);
 }
 
 }  // namespace kelvarin

@@ -16,6 +16,8 @@ namespace kelvarin::recode {
 // read as a number in binary64's normal range.
 template <LongCut kCut>
 struct HfpLongToBinary64 : Composed<FromHfpLong<kCut>, ToBinary64> {
+  static constexpr bool kEverydayCountsOnly = true;  // the same read, without its flags
+
   [[gnu::always_inline]] static std::uint64_t NotEveryday(std::uint64_t p) {
     return Mask64(HfpLong::Characteristic(p) == 0) |
            Mask64(Signed(HfpLong::Fraction(p)) < Signed(HfpLong::kFirstDigitOne));

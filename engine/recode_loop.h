@@ -13,9 +13,10 @@
 
 namespace kelvarin::recode {
 
-// Recodes `elements` elements from `in` to `out` and adds their counts.
+// Recodes `elements` elements from `in` to `out` and adds their counts, or counts nothing when
+// `counts` is null: the loop then works out no flags at all.
 using Loop = void (*)(const std::byte* in, std::byte* out, std::size_t elements,
-                      RecodeCounts& counts);
+                      RecodeCounts* counts);
 
 // The byte orders as the loops take them: swapped or not, from the processor's own order.
 struct Orders {
@@ -44,6 +45,17 @@ template <bool kSwap, typename Word>
   std::memcpy(at, &word, sizeof word);
 }
 
+// The groups of kinds a kernel, read or write tallies: kTallyGroups where it names them (the
+// dialog's formats, kDialogGroups), else all of them.
+template <class Kernel>
+constexpr int TallyGroupsOf() {
+  if constexpr (requires { Kernel::kTallyGroups; }) {
+    return Kernel::kTallyGroups;
+  } else {
+    return kOutcomeGroups;
+  }
+}
+
 // A kernel recodes one element: Source and Target words, and
 //   template <bool kVector> static Target Convert(Source word, Flags& flags);
 // where Flags, the word of Outcome bits, is std::uint32_t unless the kernel names another.
@@ -53,6 +65,7 @@ struct Composed {
   using Source = typename From::Word;
   using Target = typename To::Word;
   using Flags = std::uint64_t;  // as the writes work them out
+  static constexpr int kTallyGroups = std::max(TallyGroupsOf<From>(), TallyGroupsOf<To>());
 
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source word, Flags& flags) {
@@ -72,7 +85,7 @@ struct FlagsOf<Kernel> {
   using Type = typename Kernel::Flags;
 };
 template <class Kernel>
-using KernelTally = Tally<typename FlagsOf<Kernel>::Type>;
+using KernelTally = Tally<typename FlagsOf<Kernel>::Type, TallyGroupsOf<Kernel>()>;
 
 // The same format on both sides: the bits as they are, every element exact; the loop moves the
 // bytes into the target's order.
@@ -105,6 +118,18 @@ concept HasRoundedEveryday = requires(typename Kernel::Source word,
   Kernel::template ConvertEveryday<true>(word, rounded);
 };
 
+// A kernel whose everyday way differs from Convert in the counting only says so with
+//   static constexpr bool kEverydayCountsOnly = true;
+// so that its runs go without the scan when nothing is counted.
+template <class Kernel>
+constexpr bool EverydayCountsOnly() {
+  if constexpr (requires { Kernel::kEverydayCountsOnly; }) {
+    return Kernel::kEverydayCountsOnly;
+  } else {
+    return false;
+  }
+}
+
 // Whether a run holds everyday elements only.
 template <class Kernel, bool kSwapIn>
 [[gnu::always_inline]] inline bool Everyday(const std::byte* in, std::size_t elements) {
@@ -120,7 +145,7 @@ template <class Kernel, bool kSwapIn>
 // kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
 // data are, takes the shorter way: one branch a run, decided by a scan of the run when `scan`
 // says so. Whether the run took it.
-template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
+template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
 [[gnu::always_inline]] inline bool RunBlock(const std::byte* in, std::byte* out,
                                             std::size_t elements, KernelTally<Kernel>& tally,
                                             bool scan) {
@@ -137,15 +162,15 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
     }
   } else if constexpr (HasRoundedEveryday<Kernel>) {
     if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
-      typename FlagsOf<Kernel>::Type rounded = 0;
+      [[maybe_unused]] typename FlagsOf<Kernel>::Type rounded = 0;
       for (std::size_t i = 0; i < elements; ++i) {
         typename FlagsOf<Kernel>::Type each;
         StoreWord<kSwapOut>(out + i * sizeof(Target),
                             Kernel::template ConvertEveryday<kVector>(
                                 LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
-        rounded += each & 1;
+        if constexpr (kCount) rounded += each & 1;
       }
-      tally.AddEach(kRounded, rounded);
+      if constexpr (kCount) tally.AddEach(kRounded, rounded);
       return true;
     }
   }
@@ -154,7 +179,8 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
     const Target result = Kernel::template Convert<kVector>(
         LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), flags);
     StoreWord<kSwapOut>(out + i * sizeof(Target), result);
-    tally.Add(flags);
+    // Uncounted, the flags go unused, and the compiler leaves out all their work.
+    if constexpr (kCount) tally.Add(flags);
   }
   return false;
 }
@@ -165,17 +191,18 @@ inline constexpr std::size_t kRun = Tally<>::kRun;
 // A lone run of another kind among everyday ones costs nothing more than its own scan.
 inline constexpr std::size_t kMostUnscanned = 15;
 
-template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
-[[gnu::always_inline]] inline void RunBlocks(const std::byte* in, std::byte* out,
-                                             std::size_t elements, RecodeCounts& counts) {
+template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
+[[gnu::always_inline]] inline void RunBlocksOf(const std::byte* in, std::byte* out,
+                                               std::size_t elements, RecodeCounts* counts) {
+  [[maybe_unused]] typename KernelTally<Kernel>::Totals totals;
   std::size_t unscanned = 0;  // runs left to go without a scan
   std::size_t backOff = 0;    // runs to go without one after the next scan that fails
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
     KernelTally<Kernel> tally;
-    const bool scan = unscanned == 0;
+    const bool scan = unscanned == 0 && (kCount || !EverydayCountsOnly<Kernel>());
     if (scan) {
-      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally, true)) {
+      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, true)) {
         backOff = 0;
       } else {
         unscanned = backOff;
@@ -183,19 +210,31 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
       }
     } else {
       --unscanned;
-      RunBlock<Kernel, kSwapIn, kSwapOut, kVector>(in, out, run, tally, false);
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, false);
     }
-    tally.AddTo(counts, run);
+    if constexpr (kCount) tally.AddTo(totals, run);
     in += run * sizeof(typename Kernel::Source);
     out += run * sizeof(typename Kernel::Target);
     elements -= run;
+  }
+  if constexpr (kCount) totals.AddTo(*counts);
+}
+
+// Counted or not, chosen once a call.
+template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector>
+[[gnu::always_inline]] inline void RunBlocks(const std::byte* in, std::byte* out,
+                                             std::size_t elements, RecodeCounts* counts) {
+  if (counts != nullptr) {
+    RunBlocksOf<Kernel, kSwapIn, kSwapOut, kVector, true>(in, out, elements, counts);
+  } else {
+    RunBlocksOf<Kernel, kSwapIn, kSwapOut, kVector, false>(in, out, elements, counts);
   }
 }
 
 // The loops are local to the file that chooses them (static): each is used there only.
 template <class Kernel, bool kSwapIn, bool kSwapOut>
 static void PortableLoop(const std::byte* in, std::byte* out, std::size_t elements,
-                         RecodeCounts& counts) {
+                         RecodeCounts* counts) {
   RunBlocks<Kernel, kSwapIn, kSwapOut, false>(in, out, elements, counts);
 }
 
@@ -205,7 +244,7 @@ static void PortableLoop(const std::byte* in, std::byte* out, std::size_t elemen
 // let the compiler vectorize it; chosen at run time, so that the program runs on any x86-64.
 template <class Kernel, bool kSwapIn, bool kSwapOut>
 [[gnu::target("avx2")]] static void Avx2Loop(const std::byte* in, std::byte* out,
-                                             std::size_t elements, RecodeCounts& counts) {
+                                             std::size_t elements, RecodeCounts* counts) {
   RunBlocks<Kernel, kSwapIn, kSwapOut, true>(in, out, elements, counts);
 }
 
@@ -213,7 +252,7 @@ template <class Kernel, bool kSwapIn, bool kSwapOut>
 // registers for the conditions, and 64-bit integer conversions.
 template <class Kernel, bool kSwapIn, bool kSwapOut>
 [[gnu::target("avx512f,avx512vl,avx512bw,avx512dq,avx512cd")]] static void Avx512Loop(
-    const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+    const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
   RunBlocks<Kernel, kSwapIn, kSwapOut, true>(in, out, elements, counts);
 }
 #endif

@@ -47,34 +47,65 @@ constexpr bool BitsInGroups() {
 }
 static_assert(BitsInGroups(), "every kind's bit is in a group the tally adds");
 
+// The groups of the kinds that the dialog's four formats have, the only groups that their
+// kernels tally: two additions an element fewer.
+inline constexpr int kDialogGroups = 3;
+
+// The counts of the runs of one call, a counter a kind of the first kGroups groups, which take
+// a run's counts in a few additions and go to RecodeCounts once a call: the kinds' table, walked
+// for each run, cost a fifth of a short run's time.
+template <int kGroups>
+struct TallyTotals {
+  static constexpr int kKindsInGroup = 4;
+  std::uint64_t kinds[static_cast<std::size_t>(kGroups * kKindsInGroup)] = {};
+  std::uint64_t lost = 0;
+  std::uint64_t elements = 0;
+
+  void AddTo(RecodeCounts& counts) const {
+    counts.elements += elements;
+    for (const OutcomeKind& kind : kOutcomeKinds) {
+      if (kind.bit == kLost) {
+        counts.*kind.count += elements - lost;
+        continue;
+      }
+      const int shift = std::countr_zero(kind.bit);
+      if (shift % 8 >= kGroups) continue;
+      counts.*kind.count += kinds[(shift % 8) * kKindsInGroup + shift / 8];
+    }
+  }
+};
+
 // The counts of a run of elements: each group of four kinds is summed in the bytes of one
 // counter, which the compiler vectorizes; a run is short enough that no byte overflows. The
 // counters have the width of the flags, the width of the kernel's lanes: narrowing the flags of
-// 64-bit lanes to 32 bits costs shuffles.
-template <typename Flags = std::uint32_t>
+// 64-bit lanes to 32 bits costs shuffles. kGroups: the first groups, those of every kind that
+// the elements tallied may have.
+template <typename Flags = std::uint32_t, int kGroups = kOutcomeGroups>
 struct Tally {
   static constexpr std::size_t kRun = 240;  // a multiple of 16 lanes below 256
   static constexpr Flags kByteOnes = 0x01010101;
+  using Totals = TallyTotals<kGroups>;
 
-  Flags groups[kOutcomeGroups] = {};
+  Flags groups[static_cast<std::size_t>(kGroups)] = {};
   Flags lost = 0;  // the elements with any loss: kLost has a counter of its own
 
   [[gnu::always_inline]] void Add(Flags flags) {
     // One minimum, where a comparison would need a mask and a selection.
     lost += std::min<Flags>(flags & kLosses, 1);
-    for (int g = 0; g < kOutcomeGroups; ++g) groups[g] += (flags >> g) & kByteOnes;
+    for (int g = 0; g < kGroups; ++g) groups[g] += (flags >> g) & kByteOnes;
   }
 
   // `count` elements of the same flags.
   [[gnu::always_inline]] void AddEach(Flags flags, Flags count) {
     lost += std::min<Flags>(flags & kLosses, 1) * count;
-    for (int g = 0; g < kOutcomeGroups; ++g) groups[g] += ((flags >> g) & kByteOnes) * count;
+    for (int g = 0; g < kGroups; ++g) groups[g] += ((flags >> g) & kByteOnes) * count;
   }
 
   // The count of the kind whose bit is `bit`.
   [[gnu::always_inline]] std::uint32_t Count(std::uint32_t bit) const {
     if (bit == kLost) return static_cast<std::uint32_t>(lost);
     const int shift = std::countr_zero(bit);
+    if (shift % 8 >= kGroups) return 0;
     return static_cast<std::uint32_t>(groups[shift % 8] >> (shift / 8 * 8)) & 0xFF;
   }
 
@@ -82,6 +113,17 @@ struct Tally {
     counts.elements += elements;
     for (const OutcomeKind& kind : kOutcomeKinds) {
       counts.*kind.count += kind.bit == kLost ? elements - Count(kLost) : Count(kind.bit);
+    }
+  }
+
+  // A run's counts into the call's.
+  [[gnu::always_inline]] void AddTo(Totals& totals, std::size_t elements) const {
+    totals.elements += elements;
+    totals.lost += lost;
+    for (int g = 0; g < kGroups; ++g) {
+      for (int k = 0; k < Totals::kKindsInGroup; ++k) {
+        totals.kinds[g * Totals::kKindsInGroup + k] += (groups[g] >> (8 * k)) & 0xFF;
+      }
     }
   }
 };

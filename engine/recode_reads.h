@@ -27,6 +27,7 @@ struct Loaded {
 // Each read says what it may give, so that the writes test nothing else: kSpecials, infinities
 // and NaNs; kSignedZero, -0; kCuts, lost bits.
 struct FromBinary64 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Format = formats::Binary64;
   using Word = std::uint64_t;
   static constexpr bool kSpecials = true;
@@ -43,6 +44,7 @@ struct FromBinary64 {
 };
 
 struct FromBinary32 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Format = formats::Binary32;
   using Word = std::uint32_t;
   static constexpr bool kSpecials = true;
@@ -82,6 +84,7 @@ template <typename Hfp>
 }
 
 struct FromHfpShort {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Format = formats::HfpShort;
   using Word = std::uint32_t;
   static constexpr bool kSpecials = false;
@@ -121,6 +124,7 @@ enum class LongCut { kTruncate, kNearest, kToOdd };
 
 template <LongCut kCut>
 struct FromHfpLong {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Format = formats::HfpLong;
   using Word = std::uint64_t;
   static constexpr bool kSpecials = false;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include <kelvarin/recode.h>
@@ -30,6 +29,7 @@ namespace kelvarin::recode {
 // infinity. A characteristic of 0, or a fraction of 0, reads as positive zero. No
 // floating-point operation has a subnormal operand or result: those are slow.
 struct HfpShortToBinary32 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Source = std::uint32_t;
   using Target = std::uint32_t;
   using Hfp = formats::HfpShort;
@@ -42,8 +42,6 @@ struct HfpShortToBinary32 {
   static constexpr std::uint32_t kOffset = Hfp::kDigitBits * Hfp::kBias + Hfp::kFractionBits;
   static constexpr int kScaledShift = Ieee::kFractionBits + Hfp::kDigitShift;
   static constexpr std::uint32_t kScaledMask = Hfp::kCharacteristicMask << kScaledShift;
-  // 2^24: units from it up are beyond the range below normal numbers.
-  static constexpr float kUnitsLimit = 16777216.0f;
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
@@ -73,8 +71,8 @@ struct HfpShortToBinary32 {
                Signed32(((Ieee::kExponentMax - 1) << Ieee::kFractionBits) - Ieee::kSignMask));
 
     // Below the normal range: whole units of 2^-149, fraction x 2^(t + 149), rounded to nearest,
-    // ties to even, by the processor's rounding or by adding 2^23 to its exact binary32 value,
-    // below 2^23 where the result is below the normal range. The scaling 2^(t + 149) has the
+    // ties to even, by adding 2^23 to its exact binary32 value, below 2^23 where the result is
+    // below the normal range. The scaling 2^(t + 149) has the
     // field 4 x (characteristic - 1); every operand and result is a normal number or 0, which the
     // processor handles at full speed: the scaling of characteristic 1 is 0, as its units round
     // to, and that of characteristic 0 wraps round to a large negative number, in a lane whose
@@ -84,22 +82,13 @@ struct HfpShortToBinary32 {
                                              Ieee::kBias)
                   << Ieee::kFractionBits);
     const float units = exact * std::bit_cast<float>(scaling);
-    std::uint32_t subnormal;
-    std::uint32_t cut;  // the rounding cut something: the units were not whole
-    if constexpr (kVector) {
-      // The processor rounds to nearest, ties to even, in one instruction. Lanes whose units
-      // are 2^24 or more, infinite or not a number do not use them and take 0, since their
-      // conversion to an integer would be undefined.
-      const float bounded = std::bit_cast<float>(std::bit_cast<std::uint32_t>(units) &
-                                                 Mask32(std::fabs(units) < kUnitsLimit));
-      const float rounded = __builtin_rintf(bounded);
-      subnormal = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
-      cut = Mask32(rounded != bounded);
-    } else {
-      subnormal =
-          std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
-      cut = Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
-    }
+    // The sum rounds in the vector loops too: two operations, where the processor's rounding
+    // would need the units of the lanes that do not use them bounded first.
+    const std::uint32_t subnormal =
+        std::bit_cast<std::uint32_t>(units + std::bit_cast<float>(kRoundingBits)) - kRoundingBits;
+    // The rounding cut something: the units were not whole.
+    const std::uint32_t cut =
+        Mask32(static_cast<float>(static_cast<std::int32_t>(subnormal)) != units);
 
     const std::uint32_t magnitude =
         Select32(inRange, normal, Select32(large, Ieee::kExponentMask, subnormal));
@@ -147,6 +136,7 @@ struct HfpShortToBinary32 {
 // largest magnitude of their sign, NaNs the positive largest, zeros the all-zero pattern.
 template <Rounding kRounding>
 struct Binary32ToHfpShort {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Source = std::uint32_t;
   using Target = std::uint32_t;
   using Hfp = formats::HfpShort;

@@ -32,6 +32,7 @@ using formats::HfpShort;
 }
 
 struct ToBinary64 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint64_t;
 
   // Every source but binary64 itself has its values in binary64's normal range.
@@ -44,6 +45,7 @@ struct ToBinary64 {
 };
 
 struct ToBinary32 {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint32_t;
 
   // The bits that binary32 does not keep of a binary64 fraction.
@@ -106,10 +108,15 @@ template <bool kVector>
       kOffset / HfpLong::kDigitBits - 1 - HfpLong::kBias;
   const std::uint64_t u = Binary64::Exponent(p) - Binary64::kBias + kOffset;
   const std::uint64_t significand = Binary64::Fraction(p) | Binary64::kHiddenBit;
-  const std::uint64_t characteristic =
-      ((u >> HfpLong::kDigitShift) - kCharacteristicOffset) & HfpLong::kCharacteristicMask;
+  // Within the range the characteristic is 0 to 127: no mask keeps it from the sign.
+  const std::uint64_t characteristic = (u >> HfpLong::kDigitShift) - kCharacteristicOffset;
   return characteristic << HfpLong::kFractionBits |
          Times2ToThe<kVector>(significand, u & (HfpLong::kDigitBits - 1));
+}
+
+// One comparison of the magnitude: above an infinity's.
+[[gnu::always_inline]] inline bool IsNan(std::uint64_t p) {
+  return Signed(p & ~Binary64::kSignMask) > Signed(Binary64::kExponentMask);
 }
 
 // The long pattern of a binary64 one, as GetHfp64 writes it: exact within the range. The
@@ -121,9 +128,7 @@ template <class From, bool kVector>
 
   // Outside the range (zeros and subnormals too): as GetHfp64 writes such values.
   bool nan = false;
-  if constexpr (From::kSpecials) {
-    nan = e == Signed(Binary64::kExponentMax) && Binary64::Fraction(p) != 0;
-  }
+  if constexpr (From::kSpecials) nan = IsNan(p);
   const std::uint64_t largest = (sign & Mask64(!nan)) | HfpLong::kLargestMagnitude;
   const std::uint64_t outside = largest & Mask64(e >= kHfpFieldLimit);
   const std::uint64_t within = Mask64(e >= kLowestHfpField && e < kHfpFieldLimit);
@@ -144,7 +149,7 @@ template <class From>
   bool nan = false;
   std::uint64_t flags = x.flags & ~std::uint64_t{kNanQuieted};
   if constexpr (From::kSpecials) {
-    nan = e == Signed(Binary64::kExponentMax) && Binary64::Fraction(x.bits) != 0;
+    nan = IsNan(x.bits);
     flags |= Flag64(nan, kNanAsLargest);
   }
   if constexpr (From::kSignedZero) flags |= Flag64(x.bits == Binary64::kSignMask, kZeroSignDropped);
@@ -156,6 +161,7 @@ template <class From>
 }
 
 struct ToHfpLong {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint64_t;
 
   template <class From, bool kVector>
@@ -168,6 +174,7 @@ struct ToHfpLong {
 
 template <Rounding kRounding>
 struct ToHfpShort {
+  static constexpr int kTallyGroups = kDialogGroups;
   using Word = std::uint32_t;
 
   template <class From, bool kVector>

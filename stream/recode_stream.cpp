@@ -141,7 +141,8 @@ struct ChunkEnd {
 
 class Recoder {
  public:
-  Recoder(const RecodeSpec& spec, LayoutWalk& walk, RecodeCounts& counts, StreamEnd& end)
+  // No counts when `counts` is null.
+  Recoder(const RecodeSpec& spec, LayoutWalk& walk, RecodeCounts* counts, StreamEnd& end)
       : m_spec(spec),
         m_inSize(ElementSize(spec.from)),
         m_outSize(ElementSize(spec.to)),
@@ -170,9 +171,10 @@ class Recoder {
       const auto elements = static_cast<std::size_t>(m_walk.Take(left / m_inSize));
       if (elements > 0) {
         const std::size_t bytes = elements * m_inSize;
+        const auto from = std::as_bytes(std::span<const char>(at, bytes));
+        const auto to = std::as_writable_bytes(std::span<char>(put, elements * m_outSize));
         const RecodeStatus status =
-            Recode(m_spec, std::as_bytes(std::span<const char>(at, bytes)),
-                   std::as_writable_bytes(std::span<char>(put, elements * m_outSize)), m_counts);
+            m_counts != nullptr ? Recode(m_spec, from, to, *m_counts) : Recode(m_spec, from, to);
         if (status != RecodeStatus::kDone) {
           m_end.recodeStatus = status;
           chunk.outcome = StreamOutcome::kRecodeFailed;
@@ -202,14 +204,13 @@ class Recoder {
   const std::size_t m_inSize;
   const std::size_t m_outSize;
   LayoutWalk& m_walk;
-  RecodeCounts& m_counts;
+  RecodeCounts* m_counts;
   StreamEnd& m_end;
 };
 
-}  // namespace
-
-StreamEnd RecodeStream(const RecodeSpec& spec, const RecordLayout& layout, ByteSource& in,
-                       ByteSink& out, RecodeCounts& counts, const ProgressCallback& progress) {
+// No counts when `counts` is null.
+StreamEnd RecodeLayout(const RecodeSpec& spec, const RecordLayout& layout, ByteSource& in,
+                       ByteSink& out, RecodeCounts* counts, const ProgressCallback& progress) {
   StreamEnd end;
   if (LayoutProblem(layout)) {
     end.outcome = StreamOutcome::kInvalidLayout;
@@ -271,6 +272,18 @@ StreamEnd RecodeStream(const RecodeSpec& spec, const RecordLayout& layout, ByteS
     end.trailingBytes = walk.Offset() - walk.RecordStart();
   }
   return end;
+}
+
+}  // namespace
+
+StreamEnd RecodeStream(const RecodeSpec& spec, const RecordLayout& layout, ByteSource& in,
+                       ByteSink& out, RecodeCounts& counts, const ProgressCallback& progress) {
+  return RecodeLayout(spec, layout, in, out, &counts, progress);
+}
+
+StreamEnd RecodeStream(const RecodeSpec& spec, const RecordLayout& layout, ByteSource& in,
+                       ByteSink& out, const ProgressCallback& progress) {
+  return RecodeLayout(spec, layout, in, out, nullptr, progress);
 }
 
 }  // namespace kelvarin

@@ -39,4 +39,34 @@ inline std::vector<NamedRecoder> LoopRecoders(bool withGeneric = true) {
   return recoders;
 }
 
+// Recode with no counts on each set of the kernels' loops: the same bits as counted.
+using UncountedRecoder = RecodeStatus (*)(const RecodeSpec&, std::span<const std::byte>,
+                                          std::span<std::byte>);
+struct NamedUncountedRecoder {
+  std::string name;
+  UncountedRecoder recode;
+};
+
+template <RecodeLoops kLoops>
+RecodeStatus RecodeOnLoopsUncounted(const RecodeSpec& recoding, std::span<const std::byte> in,
+                                    std::span<std::byte> out) {
+  return RecodeOn(kLoops, recoding, in, out);
+}
+
+inline std::vector<NamedUncountedRecoder> UncountedRecoders() {
+  static constexpr UncountedRecoder kOnLoops[] = {&RecodeOnLoopsUncounted<RecodeLoops::kGeneric>,
+                                                  &RecodeOnLoopsUncounted<RecodeLoops::kPortable>,
+                                                  &RecodeOnLoopsUncounted<RecodeLoops::kAvx2>,
+                                                  &RecodeOnLoopsUncounted<RecodeLoops::kAvx512>};
+  static_assert(std::size(kOnLoops) == kAllRecodeLoops.size());
+  std::vector<NamedUncountedRecoder> recoders;
+  for (const RecodeLoops loops : kAllRecodeLoops) {
+    if (LoopsRun(loops) && loops != RecodeLoops::kGeneric) {
+      recoders.push_back({std::string("the ") + LoopsName(loops) + " loops uncounted",
+                          kOnLoops[static_cast<std::size_t>(loops)]});
+    }
+  }
+  return recoders;
+}
+
 }  // namespace kelvarin

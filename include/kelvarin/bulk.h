@@ -1,7 +1,7 @@
 // Typed arrays of the common pairs in the processor's own byte order: System/360 patterns as
 // unsigned integers of their register image, IEEE values as float and double. Each is a case of
 // Recode and returns its status; the arrays must hold the same number of elements and must not
-// overlap.
+// overlap. Without `counts` nothing is counted, by Recode's faster loops.
 #pragma once
 
 #include <cstdint>

@@ -71,8 +71,9 @@ int kv_kind_index(const char* key);
 
 /* Converts in_bytes / size elements of spec->from_format from `in` into `out`, which holds
  * out_bytes; `in` and `out` may be the same bytes when both formats have the same size. Adds to
- * `counts` (which may be null). Arrays that break the rules are left as they are and the status
- * says which rule. */
+ * `counts` (which may be null: then nothing is counted, which is faster for patterns that are
+ * not everyday values). Arrays that break the rules are left as they are and the status says
+ * which rule. */
 kv_status kv_recode(const kv_recode_spec* spec, const void* in, size_t in_bytes, void* out,
                     size_t out_bytes, kv_counts* counts);
 

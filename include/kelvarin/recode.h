@@ -53,6 +53,12 @@ const char* StatusText(RecodeStatus status);
 [[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
                                   std::span<std::byte> out, RecodeCounts& counts);
 
+// Recode with no counts, for a caller that asks for no summary: the same bits, and the loops
+// leave out the work of telling what happened to each element, which is most of their work for
+// elements that are not everyday values.
+[[nodiscard]] RecodeStatus Recode(const RecodeSpec& spec, std::span<const std::byte> in,
+                                  std::span<std::byte> out);
+
 // Recode in up to `threads` threads, each converting its own share of the elements: the same
 // bits, counts and statuses as Recode. Arrays too small to repay the start of a thread go to
 // fewer threads; 0 or 1 thread converts in the calling thread.
@@ -81,6 +87,10 @@ bool LoopsRun(RecodeLoops loops);
 [[nodiscard]] RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& spec,
                                     std::span<const std::byte> in, std::span<std::byte> out,
                                     RecodeCounts& counts);
+
+// RecodeOn with no counts.
+[[nodiscard]] RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& spec,
+                                    std::span<const std::byte> in, std::span<std::byte> out);
 
 // RecodeOn the generic path: for the tests and checks of the kernels.
 [[nodiscard]] RecodeStatus RecodeGeneric(const RecodeSpec& spec, std::span<const std::byte> in,

@@ -47,4 +47,9 @@ struct StreamEnd {
                                      ByteSource& in, ByteSink& out, RecodeCounts& counts,
                                      const ProgressCallback& progress = {});
 
+// The same with no counts, for a caller that asks for no summary: Recode's faster way.
+[[nodiscard]] StreamEnd RecodeStream(const RecodeSpec& spec, const RecordLayout& layout,
+                                     ByteSource& in, ByteSink& out,
+                                     const ProgressCallback& progress = {});
+
 }  // namespace kelvarin

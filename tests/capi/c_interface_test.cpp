@@ -102,6 +102,12 @@ TEST(CInterface, RecodeMatchesTheReferenceModel) {
               reference::AddTo(r.kinds, expected);
               saturated += r.kinds.saturated ? 1 : 0;
             }
+            // No counts asked for: the same bits.
+            std::vector<std::uint8_t> uncounted(out.size());
+            ASSERT_EQ(kv_recode_with(&spec, flags, in.data(), in.size(), uncounted.data(),
+                                     uncounted.size(), nullptr),
+                      KV_OK);
+            EXPECT_EQ(uncounted, out);
             EXPECT_EQ(counts.elements, patterns.size());
             for (int kind = 0; kind < kv_kind_count(); ++kind) {
               const OutcomeKind& row = kOutcomeKinds[static_cast<std::size_t>(kind)];

@@ -1,6 +1,6 @@
 // Recode: hand-worked elements, every element against CExtReal (truncation) and the reference
-// model (both roundings) with their counts, on the generic path and on every kernel, byte orders,
-// the same format and in-place recoding.
+// model (both roundings) with their counts, on the generic path and on every kernel, counted and
+// not, byte orders, the same format and in-place recoding.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,6 +38,13 @@ const std::vector<NamedRecoder> kRecoders = [] {
   return recoders;
 }();
 
+// The same with no counts: Recode as it chooses, then each set of the kernels' loops.
+const std::vector<NamedUncountedRecoder> kUncounted = [] {
+  std::vector<NamedUncountedRecoder> recoders{{"Recode uncounted", &Recode}};
+  for (const NamedUncountedRecoder& r : UncountedRecoders()) recoders.push_back(r);
+  return recoders;
+}();
+
 struct Output {
   std::vector<std::uint64_t> patterns;
   RecodeCounts counts;
@@ -57,6 +64,22 @@ std::string Describe(const RecodeSpec& recoding) {
   return std::string(FormatName(recoding.from)) + " " + OrderName(recoding.fromOrder) + " to " +
          FormatName(recoding.to) + " " + OrderName(recoding.toOrder) + ", " +
          RoundingName(recoding.rounding);
+}
+
+// Recode with no counts on every loop gives the patterns wanted, element by element.
+void ExpectUncounted(const RecodeSpec& recoding, const std::vector<std::uint64_t>& patterns,
+                     const std::vector<std::uint64_t>& wanted) {
+  const std::vector<std::byte> in = EncodeElements(recoding.from, recoding.fromOrder, patterns);
+  for (const NamedUncountedRecoder& r : kUncounted) {
+    std::vector<std::byte> out(patterns.size() * ElementSize(recoding.to));
+    ASSERT_EQ(r.recode(recoding, in, out), RecodeStatus::kDone) << r.name;
+    const std::vector<std::uint64_t> got = DecodeElements(recoding.to, recoding.toOrder, out);
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      ASSERT_EQ(ElementHex(recoding.to, got[i]), ElementHex(recoding.to, wanted[i]))
+          << r.name << ", " << Describe(recoding) << ", from "
+          << ElementHex(recoding.from, patterns[i]);
+    }
+  }
 }
 
 // Random patterns of a format with the exponents where the rules change weighted in, from the
@@ -101,6 +124,7 @@ TEST_P(RecodeCase, BitsAndCounts) {
           EXPECT_EQ(CountsText(o.counts), CountsText(recode_cases::CountsOf(c.kinds)))
               << r.name << ", " << Describe(recoding);
         }
+        ExpectUncounted(recoding, {c.in}, {c.out});
       }
     }
   }
@@ -141,6 +165,7 @@ TEST(Recode, EveryElementAsWorkingValueAndModel) {
                 }
               }
             }
+            ExpectUncounted(recoding, in, wantPatterns);
           }
         }
       }
@@ -181,6 +206,9 @@ TEST(Recode, InPlaceOfEqualSizes) {
           EXPECT_EQ(DecodeElements(to, ByteOrder::kBig, bytes), separate.patterns)
               << Describe(recoding);
           EXPECT_EQ(CountsText(counts), CountsText(separate.counts)) << Describe(recoding);
+          std::vector<std::byte> uncounted = EncodeElements(from, fromOrder, patterns);
+          EXPECT_EQ(Recode(recoding, uncounted, uncounted), RecodeStatus::kDone);
+          EXPECT_EQ(uncounted, bytes) << "uncounted, " << Describe(recoding);
         }
       }
     }
@@ -308,6 +336,7 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
             }
           }
         }
+        ExpectUncounted(recoding, patterns, wanted);
       }
       if (at.empty()) break;
     }
@@ -405,13 +434,17 @@ TEST(Recode, WrongSizesAreRefused) {
   const RecodeSpec longToShort{ArrayFormat::kHfpLong, ByteOrder::kBig, ArrayFormat::kHfpShort,
                                ByteOrder::kBig, Rounding::kTruncate};
   EXPECT_EQ(Recode(longToShort, in, out, counts), RecodeStatus::kPartialElement);
+  EXPECT_EQ(Recode(longToShort, in, out), RecodeStatus::kPartialElement);
   const RecodeSpec shortToLong{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kHfpLong,
                                ByteOrder::kBig, Rounding::kTruncate};
   EXPECT_EQ(Recode(shortToLong, in, out, counts), RecodeStatus::kOutputTooSmall);
+  EXPECT_EQ(Recode(shortToLong, in, out), RecodeStatus::kOutputTooSmall);
   // In place means the same bytes: arrays that overlap otherwise would be read after written.
   const RecodeSpec shortToSingle{ArrayFormat::kHfpShort, ByteOrder::kBig, ArrayFormat::kBinary32,
                                  ByteOrder::kBig, Rounding::kTruncate};
   EXPECT_EQ(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8), counts),
+            RecodeStatus::kOverlap);
+  EXPECT_EQ(Recode(shortToSingle, std::span(out).first(8), std::span(out).subspan(4, 8)),
             RecodeStatus::kOverlap);
   EXPECT_EQ(out, std::vector<std::byte>(16, std::byte{0x5A}));
   EXPECT_EQ(CountsText(counts), CountsText(RecodeCounts{}));

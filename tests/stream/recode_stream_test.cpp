@@ -216,6 +216,14 @@ TEST_P(Layouts, OutputAndEnd) {
     EXPECT_EQ(std::vector<std::byte>(bytes, bytes + out.Bytes().size()), made.output);
     EXPECT_EQ(end.elements, made.elements);
     EXPECT_EQ(counts.elements, made.elements);  // copied bytes are not counted
+    // With no counts: the same bytes and end.
+    MemorySource again(made.input);
+    MemorySink uncounted;
+    const StreamEnd uncountedEnd = RecodeStream(spec, c.layout, again, uncounted);
+    EXPECT_EQ(uncountedEnd.outcome, end.outcome);
+    EXPECT_EQ(uncountedEnd.offset, end.offset);
+    EXPECT_EQ(uncountedEnd.elements, end.elements);
+    EXPECT_EQ(uncounted.Bytes(), out.Bytes());
   }
 }
 

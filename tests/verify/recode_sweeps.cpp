@@ -35,6 +35,8 @@ using patterns::RandomPattern;
 // against the generic path, which they override.
 const std::vector<NamedRecoder> kLoops = LoopRecoders();
 static_assert(kAllRecodeLoops[0] == RecodeLoops::kGeneric);
+// And every loop with no counts, against the model.
+const std::vector<NamedUncountedRecoder> kUncountedLoops = UncountedRecoders();
 
 // Normal numbers of a moderate magnitude, which real data holds: binary64 within the System/360
 // range, System/360 long with a characteristic and a first digit that are not 0.
@@ -66,6 +68,11 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
       kLoops[l].recode(recoding, in, out, counts[l]);
       got[l] = DecodeElements(sweep.to, toOrder, out);
     }
+    std::vector<std::vector<std::uint64_t>> uncounted(kUncountedLoops.size());
+    for (std::size_t l = 0; l < kUncountedLoops.size(); ++l) {
+      kUncountedLoops[l].recode(recoding, in, out);
+      uncounted[l] = DecodeElements(sweep.to, toOrder, out);
+    }
     RecodeCounts want;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
       const std::uint64_t p = patterns[i];
@@ -82,6 +89,13 @@ std::uint64_t CheckChunk(const RecodeSweep& sweep, std::uint64_t begin,
         ++bad;
         mismatches.Add(items[i], what() + kLoops[l].name + " gives " +
                                      ElementHex(sweep.to, got[l][i]) + ", the model " +
+                                     ElementHex(sweep.to, r.pattern));
+      }
+      for (std::size_t l = 0; l < kUncountedLoops.size(); ++l) {
+        if (uncounted[l][i] == r.pattern) continue;
+        ++bad;
+        mismatches.Add(items[i], what() + kUncountedLoops[l].name + " gives " +
+                                     ElementHex(sweep.to, uncounted[l][i]) + ", the model " +
                                      ElementHex(sweep.to, r.pattern));
       }
       for (std::size_t l = 1; l < kLoops.size(); ++l) {
