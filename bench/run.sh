@@ -86,9 +86,14 @@ hyperfine --style basic --runs "$runs" --warmup 1 --prepare "rm -f $shm/out" \
   -n cat "cat $big > $shm/out" \
   -n recode "$recode $big $shm/out" \
   -n recode-summary "$recode --summary $big $shm/out" >&2
+# Pipe to pipe on one processor, where the three programs take turns and a pipeline's time is
+# the sum of their work, and on any processors.
+cpu=$(( $(nproc) - 1 ))
 hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/file-pipe.json" \
-  -n cat "cat $big | cat | cat > /dev/null" \
-  -n recode "cat $big | $recode - - | cat > /dev/null" >&2
+  -n cat "taskset -c $cpu sh -c 'cat $big | cat | cat > /dev/null'" \
+  -n recode "taskset -c $cpu sh -c 'cat $big | $recode - - | cat > /dev/null'" \
+  -n cat-any "cat $big | cat | cat > /dev/null" \
+  -n recode-any "cat $big | $recode - - | cat > /dev/null" >&2
 rm -rf "$shm" "$big"
 shm=""
 
@@ -108,6 +113,7 @@ intel32 --input intel --bits 32
 non-intel64 --input non-intel --bits 64
 non-intel32 --input non-intel --bits 32
 decimal --input decimal
+decimal17 --input decimal
 intel64-random --input intel --bits 64
 LIST
 )"
