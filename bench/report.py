@@ -641,6 +641,18 @@ DECIMAL_TARGET = 6e6
 DECIMAL17_TARGET = 8e6
 
 
+def load_lines(results):
+    """The machine's load averages (/proc/loadavg) at the start and the end of the run."""
+    path = os.path.join(results, "load.txt")
+    if not os.path.exists(path):
+        return []
+    loads = [line.split()[:3] for line in open(path) if line.strip()]
+    if len(loads) < 2:
+        return []
+    return ["Load averages over 1, 5 and 15 minutes: %s at the start of the run, %s at its end." %
+            (", ".join(loads[0]), ", ".join(loads[-1]))]
+
+
 def before_in_run(results):
     path = os.path.join(results, "batch-intel64.json")
     return os.path.exists(path) and any(r["command"] == "before"
@@ -1006,6 +1018,7 @@ def main():
         "Written by `bench/run.sh` on %s (%d runs of each timed command)." % (
             time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), runs),
         "Machine: %s." % machine(),
+    ] + load_lines(results) + [
         "Every figure stands beside its floor or peer, measured in the same run, since absolute",
         "times on a shared machine drift from one run to the next; other work on the machine",
         "during a run makes them noisy still.",

@@ -11,6 +11,8 @@ runs="${BENCH_RUNS:-5}"
 out="$root/build/bench"
 results="$out/results"
 mkdir -p "$results"
+# The machine's load at the start and the end, for the report: other work moves every figure.
+cat /proc/loadavg >"$results/load.txt"
 
 tools/ensure-packages build windows dialog bench
 
@@ -186,5 +188,6 @@ size_row "kelvarin-cli.exe (Windows)" "$windows/kelvarin-cli.exe" x86_64-w64-min
 size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linux/kelvarin-cli")
 
 mkdir -p docs
+cat /proc/loadavg >>"$results/load.txt"
 python3 bench/report.py "$results" "$runs" docs/performance.md docs/array-throughput.png README.md
 echo "=== wrote docs/performance.md, docs/array-throughput.png and the README's figures" >&2
