@@ -4,8 +4,10 @@ and uniformly random binary64 patterns as intel text.
 
 Usage: make_inputs.py DIR [LINES]. Values are drawn with a fixed seed: numbers with a few
 decimals, integers, log-uniform magnitudes from 1e-9 to 1e15 of both signs, and some zeros.
-The random patterns (intel64-random.txt, its own seed) are values of every magnitude: about half
-of them are 2^64 or more, whose "%lf" text has 20 to 309 integer digits.
+decimal17.txt holds log-uniform magnitudes from 1e-9 to 1e15 of both signs in 17 significant
+digits, as many as tell every binary64 value apart (its own seed). The random patterns
+(intel64-random.txt, its own seed) are values of every magnitude: about half of them are 2^64 or
+more, whose "%lf" text has 20 to 309 integer digits.
 """
 import os
 import random
@@ -45,6 +47,10 @@ def main():
         files["non-intel32"].write(baseline.words_text(hfp >> 32, 2, False) + "\n")
     for f in files.values():
         f.close()
+    rng = random.Random(20261222)
+    with open(os.path.join(out_dir, "decimal17.txt"), "w") as f:
+        for _ in range(count):
+            f.write("%.17g\n" % (rng.choice((-1, 1)) * 10 ** rng.uniform(-9, 15)))
     rng = random.Random(20261221)
     with open(os.path.join(out_dir, "intel64-random.txt"), "w") as f:
         for _ in range(count):

@@ -481,7 +481,7 @@ def interleaved_section(ratios, lines):
     return worst
 
 
-FILE_LIMITS = {"tmpfs": 1.3, "pipe": 1.3, "summary": 1.1}
+FILE_LIMITS = {"tmpfs": 1.15, "pipe": 1.15, "summary": 1.1}
 
 
 def files_section(results, lines):
@@ -503,23 +503,28 @@ def files_section(results, lines):
         size_text(GIB),
         "System/360 short everyday values, big-endian (`make-array-file`: the everyday values of",
         "section 1), read once before so that it is in the page cache; the result goes to a file on",
-        "tmpfs (`/dev/shm`, removed before each run), or from pipe to pipe. hyperfine, median of",
-        "the runs, each command beside its floor in the same hyperfine run.",
+        "tmpfs (`/dev/shm`, removed before each run), or from pipe to pipe, each pipeline on one",
+        "processor (`taskset`), where the three programs take turns, and on any. hyperfine, median",
+        "of the runs, each command beside its floor in the same hyperfine run.",
         "",
         "| Command | median s | GB/s | ratio | target |",
         "|---|---:|---:|---:|---|",
     ]
     rows = [("`cat IN > OUT` (floor)", tmpfs["cat"], "", ""),
             ("`recode IN OUT`", tmpfs["recode"], "%.2f× cat" % ratios["tmpfs"],
-             "≤ %.1f×: %s" % (FILE_LIMITS["tmpfs"], verdict(ratios["tmpfs"] <= FILE_LIMITS["tmpfs"]))),
+             "≤ %.2f×: %s" % (FILE_LIMITS["tmpfs"], verdict(ratios["tmpfs"] <= FILE_LIMITS["tmpfs"]))),
             ("`recode --summary IN OUT`", tmpfs["recode-summary"],
              "%.2f× without" % ratios["summary"],
              "≤ %.1f×: %s" % (FILE_LIMITS["summary"],
                               verdict(ratios["summary"] <= FILE_LIMITS["summary"]))),
-            ("`cat IN | cat | cat > /dev/null` (floor)", pipe["cat"], "", ""),
-            ("`cat IN | recode - - | cat > /dev/null`", pipe["recode"],
+            ("`cat IN | cat | cat > /dev/null` on one processor (floor)", pipe["cat"], "", ""),
+            ("`cat IN | recode - - | cat > /dev/null` on one processor", pipe["recode"],
              "%.2f× cat" % ratios["pipe"],
-             "≤ %.1f×: %s" % (FILE_LIMITS["pipe"], verdict(ratios["pipe"] <= FILE_LIMITS["pipe"])))]
+             "≤ %.2f×: %s" % (FILE_LIMITS["pipe"], verdict(ratios["pipe"] <= FILE_LIMITS["pipe"])))]
+    if "cat-any" in pipe and "recode-any" in pipe:
+        rows += [("`cat IN | cat | cat > /dev/null` on any processors", pipe["cat-any"], "", ""),
+                 ("`cat IN | recode - - | cat > /dev/null` on any processors", pipe["recode-any"],
+                  "%.2f× cat" % (pipe["recode-any"] / pipe["cat-any"]), "")]
     for label, seconds, ratio, target in rows:
         lines.append("| %s | %.3f | %.2f | %s | %s |" % (label, seconds, GIB / seconds / 1e9,
                                                          ratio, target))
@@ -671,11 +676,24 @@ def conversion_section(results, lines):
 # kelvarin-cli of before beside (BENCH_BEFORE_CLI); intel64-random was not in that report, its
 # figure is the one measured when this round began.
 BATCH_BEFORE = {"decimal": 3.7e6, "intel64": 5.38e6, "intel32": 7.1e6, "non-intel64": 5e6,
-                "non-intel32": 6.93e6, "intel64-random": 0.18e6}
-BATCH_CASES = CASES + ["intel64-random"]
+                "non-intel32": 6.93e6, "intel64-random": 0.18e6, "decimal17": 7.2e6}
+BATCH_CASES = CASES + ["decimal17", "intel64-random"]
 HEX_EVERYDAY = ["intel64", "intel32", "non-intel64", "non-intel32"]
-RANDOM_TARGET = 2e6
+RANDOM_TARGET = 6e6
 DECIMAL_TARGET = 6e6
+DECIMAL17_TARGET = 8e6
+
+
+def load_lines(results):
+    """The machine's load averages (/proc/loadavg) at the start and the end of the run."""
+    path = os.path.join(results, "load.txt")
+    if not os.path.exists(path):
+        return []
+    loads = [line.split()[:3] for line in open(path) if line.strip()]
+    if len(loads) < 2:
+        return []
+    return ["Load averages over 1, 5 and 15 minutes: %s at the start of the run, %s at its end." %
+            (", ".join(loads[0]), ", ".join(loads[-1]))]
 
 
 def before_in_run(results):
@@ -691,8 +709,9 @@ def batch_section(results, lines):
         "",
         "`kelvarin-cli OPTIONS - < FILE > /dev/null` on files of 1,000,000 lines (the values of",
         "`bench/make_inputs.py`: everyday values, as decimal and hexadecimal text, and",
-        "`intel64-random`, uniformly random 64-bit patterns, half of whose \"%lf\" texts have 20 to",
-        "309 integer digits), one process on one core, beside `cat < FILE` as the I/O floor,",
+        "`decimal17`, the same magnitudes in 17 significant digits, and `intel64-random`, uniformly",
+        "random 64-bit patterns, half of whose \"%lf\" texts have 20 to 309 integer digits), one",
+        "process, beside `cat < FILE` as the I/O floor,",
         "both timed by hyperfine in the same run, and `bench/baseline.py` (Python 3, `struct`",
         "and integer arithmetic) timed right after (BENCH_PYTHON_RUNS runs, 1 unless told: one",
         "takes 10-40 s); the median of the runs, start-up included. \"Same output\" compares the",
@@ -727,6 +746,8 @@ def batch_section(results, lines):
             target = "≥ %s: %s" % (rate(RANDOM_TARGET), verdict(LINES / cli >= RANDOM_TARGET))
         elif case == "decimal":
             target = "≥ %s: %s" % (rate(DECIMAL_TARGET), verdict(LINES / cli >= DECIMAL_TARGET))
+        elif case == "decimal17":
+            target = "≥ %s: %s" % (rate(DECIMAL17_TARGET), verdict(LINES / cli >= DECIMAL17_TARGET))
         else:
             target = "≥ before: %s" % verdict(LINES / cli >= before)
         lines.append("| %s | %s | %s | %.0f | %s | %s | %.1f | %s | %s |" % (
@@ -871,6 +892,8 @@ def headline(figures):
         text_parts.append("%s random 64-bit patterns" % rate(batch["intel64-random"][0]))
     if "decimal" in batch:
         text_parts.append("%s decimal" % rate(batch["decimal"][0]))
+    if "decimal17" in batch:
+        text_parts.append("%s 17-digit decimal" % rate(batch["decimal17"][0]))
     text_parts.append("%s–%s everyday hexadecimal" % (
         rate(min(batch[c][0] for c in HEX_EVERYDAY if c in batch)),
         rate(max(batch[c][0] for c in HEX_EVERYDAY if c in batch))))
@@ -958,10 +981,10 @@ def summary_rows(f):
     if f.get("files"):
         r = f["files"]
         rows += [
-            ("recode of 1 GiB to tmpfs", "%.2f× `cat IN > OUT`" % r["tmpfs"], "≤ 1.3×",
-             verdict(r["tmpfs"] <= FILE_LIMITS["tmpfs"])),
-            ("recode pipe to pipe", "%.2f× `cat` in its place" % r["pipe"], "≤ 1.3×",
-             verdict(r["pipe"] <= FILE_LIMITS["pipe"])),
+            ("recode of 1 GiB to tmpfs", "%.2f× `cat IN > OUT`" % r["tmpfs"],
+             "≤ %.2f×" % FILE_LIMITS["tmpfs"], verdict(r["tmpfs"] <= FILE_LIMITS["tmpfs"])),
+            ("recode pipe to pipe, one processor", "%.2f× `cat` in its place" % r["pipe"],
+             "≤ %.2f×" % FILE_LIMITS["pipe"], verdict(r["pipe"] <= FILE_LIMITS["pipe"])),
             ("recode --summary", "%.2f× without" % r["summary"], "≤ 1.1×",
              verdict(r["summary"] <= FILE_LIMITS["summary"])),
         ]
@@ -983,7 +1006,12 @@ def summary_rows(f):
     summary = b["summary"]
     if "intel64-random" in summary:
         rows.append(("batch, random 64-bit patterns", rate(summary["intel64-random"][0]),
-                     "≥ 2 M/s", verdict(summary["intel64-random"][0] >= RANDOM_TARGET)))
+                     "≥ %s" % rate(RANDOM_TARGET),
+                     verdict(summary["intel64-random"][0] >= RANDOM_TARGET)))
+    if "decimal17" in summary:
+        rows.append(("batch, 17-digit decimals", rate(summary["decimal17"][0]),
+                     "≥ %s" % rate(DECIMAL17_TARGET),
+                     verdict(summary["decimal17"][0] >= DECIMAL17_TARGET)))
     rows.append(("batch, decimal", rate(summary["decimal"][0]), "≥ 6 M/s",
                  verdict(summary["decimal"][0] >= DECIMAL_TARGET)))
     rows.append(("batch, everyday hexadecimal beside before", "at least %.2f× before" %
@@ -1046,6 +1074,7 @@ def main():
         "Written by `bench/run.sh` on %s (%d runs of each timed command)." % (
             time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), runs),
         "Machine: %s." % machine(),
+    ] + load_lines(results) + [
         "Every figure stands beside its floor or peer, measured in the same run, since absolute",
         "times on a shared machine drift from one run to the next; other work on the machine",
         "during a run makes them noisy still.",

@@ -11,6 +11,8 @@ runs="${BENCH_RUNS:-5}"
 out="$root/build/bench"
 results="$out/results"
 mkdir -p "$results"
+# The machine's load at the start and the end, for the report: other work moves every figure.
+cat /proc/loadavg >"$results/load.txt"
 
 tools/ensure-packages build windows dialog bench
 
@@ -86,9 +88,14 @@ hyperfine --style basic --runs "$runs" --warmup 1 --prepare "rm -f $shm/out" \
   -n cat "cat $big > $shm/out" \
   -n recode "$recode $big $shm/out" \
   -n recode-summary "$recode --summary $big $shm/out" >&2
+# Pipe to pipe on one processor, where the three programs take turns and a pipeline's time is
+# the sum of their work, and on any processors.
+cpu=$(( $(nproc) - 1 ))
 hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$results/file-pipe.json" \
-  -n cat "cat $big | cat | cat > /dev/null" \
-  -n recode "cat $big | $recode - - | cat > /dev/null" >&2
+  -n cat "taskset -c $cpu sh -c 'cat $big | cat | cat > /dev/null'" \
+  -n recode "taskset -c $cpu sh -c 'cat $big | $recode - - | cat > /dev/null'" \
+  -n cat-any "cat $big | cat | cat > /dev/null" \
+  -n recode-any "cat $big | $recode - - | cat > /dev/null" >&2
 rm -rf "$shm" "$big"
 shm=""
 
@@ -108,6 +115,7 @@ intel32 --input intel --bits 32
 non-intel64 --input non-intel --bits 64
 non-intel32 --input non-intel --bits 32
 decimal --input decimal
+decimal17 --input decimal
 intel64-random --input intel --bits 64
 LIST
 )"
@@ -180,5 +188,6 @@ size_row "kelvarin-cli.exe (Windows)" "$windows/kelvarin-cli.exe" x86_64-w64-min
 size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linux/kelvarin-cli")
 
 mkdir -p docs
+cat /proc/loadavg >>"$results/load.txt"
 python3 bench/report.py "$results" "$runs" docs/performance.md docs/array-throughput.png README.md
 echo "=== wrote docs/performance.md, docs/array-throughput.png and the README's figures" >&2

@@ -15,20 +15,28 @@ int InputWordOrder(const FormState& form) {
   return form.m_nInputType == kInputIntel ? form.m_nWordOrder : kOrderRegister;
 }
 
-InputReading ReadInput(const FormState& form, CExtReal& value) {
-  InputReading in;
-  if (form.m_strInput.empty()) {
-    in.empty = true;
-    return in;
-  }
-  if (form.m_nInputType == kInputDecimal) {
-    in.number = ReadDecimal(form.m_strInput);
-    in.decimal = in.number.value;
-    value.SetDouble(in.decimal);
-    return in;
-  }
+namespace {
+
+// Each reading is made where the result lies: a copy of its fields just after they were stored
+// waits for the stores, and clearing the whole reading first cost as much again in batch mode.
+InputReading ReadDecimalInput(const FormState& form, CExtReal& value) {
+  InputReading in{.empty = false,
+                  .number = ReadDecimal(form.m_strInput),
+                  .groups = {},
+                  .words = {},
+                  .decimal = 0};
+  in.decimal = in.number.value;
+  value.SetDouble(in.decimal);
+  return in;
+}
+
+InputReading ReadGroupsInput(const FormState& form, CExtReal& value) {
   const int wordCount = InputWordCount(form);
-  in.groups = ReadGroups(form.m_strInput, wordCount);
+  InputReading in{.empty = false,
+                  .number = {},
+                  .groups = ReadGroups(form.m_strInput, wordCount),
+                  .words = {},
+                  .decimal = 0};
   in.words = WordsOf(in.groups, wordCount, InputWordOrder(form));
   const bool bits32 = form.m_nInputBits == kBits32;
   if (form.m_nInputType == kInputIntel && bits32) {
@@ -47,6 +55,15 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
     in.decimal = value.GetDouble();
   }
   return in;
+}
+
+}  // namespace
+
+InputReading ReadInput(const FormState& form, CExtReal& value) {
+  if (form.m_strInput.empty())
+    return InputReading{.empty = true, .number = {}, .groups = {}, .words = {}, .decimal = 0};
+  if (form.m_nInputType == kInputDecimal) return ReadDecimalInput(form, value);
+  return ReadGroupsInput(form, value);
 }
 
 void WriteResults(FormState& form, const CExtReal& value, double decimal) {

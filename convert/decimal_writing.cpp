@@ -8,6 +8,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "binary_formats.h"
 
 namespace kelvarin {
@@ -46,21 +50,6 @@ char* PutDigits(char* out, std::uint64_t value, int width) {
   }
   if (width % 2 != 0) out[0] = static_cast<char>('0' + value);
   return out + width;
-}
-
-// A limb, below 10^9, in nine digits, from the most significant: the limb times 2^57 / 10^8
-// (rounded up, an error below 10^-8 of the unit for every limb) has the first digit above bit 57
-// and the fraction below, from which each multiplication by 100 lifts the next two digits.
-char* PutLimb(char* out, std::uint32_t limb) {
-  constexpr int kPoint = 57;
-  constexpr std::uint64_t kFraction = (UINT64_C(1) << kPoint) - 1;
-  std::uint64_t fixed = limb * ((UINT64_C(1) << kPoint) / 100'000'000 + 1);
-  out[0] = static_cast<char>('0' + (fixed >> kPoint));
-  for (int at = 1; at < 9; at += 2) {
-    fixed = (fixed & kFraction) * 100;
-    std::memcpy(out + at, &kDigitPairs[2 * (fixed >> kPoint)], 2);
-  }
-  return out + 9;
 }
 
 // 10^k for every k whose power fits 64 bits.
@@ -129,19 +118,21 @@ char* PutFixed(char* out, double value) {
   return PutDigits(out, decimals, kDecimals);
 }
 
-// Limbs of nine decimal digits, least significant first, for the integers from 2^64 up.
-constexpr std::uint32_t kLimb = 1'000'000'000;
-constexpr int kLimbDigits = 9;
+// Limbs of eight decimal digits, least significant first, for the integers from 2^64 up: two of
+// them make the sixteen digits of one vector.
+constexpr std::uint32_t kLimb = 100'000'000;
+constexpr int kLimbDigits = 8;
 constexpr int kMostLimbs = kMostIntegerDigits / kLimbDigits + 1;
 
-// The table holds 2^(kStepBits k) for every k up to the largest exponent of a finite binary64.
-constexpr int kStepBits = 32;
+// The table holds 2^(kStepBits k) for every k up to the largest exponent of a finite binary64;
+// a step of 26 bits keeps m x 2^r, r below it, within three limbs (2^79 < 10^24).
+constexpr int kStepBits = 26;
 constexpr int kLargestQ = static_cast<int>(Binary64::kExponentMax) - 1 - Binary64::kExponentOffset;
 constexpr int kPowers = kLargestQ / kStepBits + 1;
 
 // Calls visit(limbs, count) with 2^(kStepBits k) for k from 0 to kPowers - 1, each found from
-// the one before by a pass that shifts every limb by 32 (a limb below 2^30 shifted by 32 and a
-// carry below 2^33 fit 64 bits).
+// the one before by a pass that shifts every limb by kStepBits (a limb below 2^27 shifted by 26
+// and a carry below 2^27 fit 64 bits).
 template <typename Visit>
 constexpr void EachPowerOfTwo(Visit visit) {
   std::uint32_t limbs[kMostLimbs] = {1};
@@ -182,17 +173,54 @@ constexpr PowersOfTwo kPowersOfTwo = [] {
   return table;
 }();
 
+#ifdef __SSE2__
+// The eight digits of value, below 10^8, one in each 16-bit lane: its two halves of four digits
+// (value / 10^4 as value * ceil(2^45 / 10^4) >> 45), each in four lanes, divided there by 1000,
+// 100, 10 and 1 through multiplications that keep the high half, less ten times the lane before.
+// Every value below 10^8 is checked to give its digits.
+__m128i EightDigits(std::uint32_t value) {
+  const __m128i whole = _mm_cvtsi32_si128(static_cast<int>(value));
+  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(whole, _mm_set1_epi32(-0x2E48E8A7)), 45);
+  const __m128i low = _mm_sub_epi32(whole, _mm_mul_epu32(high, _mm_set1_epi32(10'000)));
+  const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);  // times 4, below 2^16
+  const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+  const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+  // (4x * 8389 >> 16) >> 9 is x / 1000, (4x * 5243 >> 16) >> 5 is x / 100, (4x * 13108 >> 16) >> 3
+  // is x / 10 and (4x * 2^15 >> 16) >> 1 is x, for every x below 10^4.
+  const __m128i reciprocals =
+      _mm_setr_epi16(8389, 5243, 13108, -0x8000, 8389, 5243, 13108, -0x8000);
+  const __m128i shifts =
+      _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -0x8000, 1 << 7, 1 << 11, 1 << 13, -0x8000);
+  const __m128i leading = _mm_mulhi_epu16(_mm_mulhi_epu16(spread, reciprocals), shifts);
+  return _mm_sub_epi16(leading, _mm_slli_epi64(_mm_mullo_epi16(leading, _mm_set1_epi16(10)), 16));
+}
+#endif
+
+// Limbs [0, count) in eight digits each, from the most significant.
+char* PutLimbs(char* out, const std::uint32_t* limbs, int count) {
+  int i = count - 1;
+#ifdef __SSE2__
+  for (; i >= 1; i -= 2) {
+    const __m128i digits = _mm_packus_epi16(EightDigits(limbs[i]), EightDigits(limbs[i - 1]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+    out += 16;
+  }
+#endif
+  for (; i >= 0; --i) out = PutDigits(out, limbs[i], kLimbDigits);
+  return out;
+}
+
 // The integer m x 2^q in decimal, for q > kLargestShift: every binary64 value from 2^64 up is
 // an integer. With q = kStepBits k + r, m x 2^r takes three limbs and is multiplied by the
 // table's 2^(kStepBits k).
 char* PutWholeNumber(char* out, std::uint64_t m, int q) {
-  // The low part, m x 2^r: m's two limbs, each shifted by r < 32, stay below 2^64.
+  // The low part, m x 2^r: m's two limbs, each shifted by r < 26, stay below 2^53.
   const int r = q % kStepBits;
   const std::uint64_t low = (m % kLimb) << r;
   const std::uint64_t high = ((m / kLimb) << r) + low / kLimb;
   const std::uint64_t factor[3] = {low % kLimb, high % kLimb, high / kLimb};
 
-  // Times the power of 2^32, column by column: three products below 10^18 and a carry fit 64 bits.
+  // Times the power of 2^26, column by column: three products below 10^16 and a carry fit 64 bits.
   const auto k = static_cast<std::size_t>(q / kStepBits);
   const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
   const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
@@ -211,10 +239,9 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
   }
   while (limbs[count - 1] == 0) --count;
 
-  // The digits: the leading limb without its leading zeros, every other one with all nine digits.
+  // The digits: the leading limb without its leading zeros, every other one with all eight.
   out = PutDigits(out, limbs[count - 1], DigitCount(limbs[count - 1]));
-  for (int i = count - 2; i >= 0; --i) out = PutLimb(out, limbs[i]);
-  return out;
+  return PutLimbs(out, limbs, count - 1);
 }
 
 // "%lf" of the values PutFixed leaves: from 2^64 up, infinities and NaNs, which glibc spells

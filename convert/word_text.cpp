@@ -90,10 +90,16 @@ GroupsRead ReadGroups(const std::string& text, int groupCount, int digits) {
 }
 
 Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder) {
-  Words words{};
+  // Gathered in a register: words stored one by one at computed places and read back as one
+  // pattern waited for each store.
+  std::uint64_t pattern = 0;
   for (int i = 0; i < read.count; ++i) {
-    words[static_cast<std::size_t>(WordOfGroup(i, wordCount, wordOrder))] =
-        read.groups[static_cast<std::size_t>(i)].value;
+    pattern |= std::uint64_t{read.groups[static_cast<std::size_t>(i)].value}
+               << (kWordBits * WordOfGroup(i, wordCount, wordOrder));
+  }
+  Words words;
+  for (int number = 0; number < kWords64; ++number) {
+    words[static_cast<std::size_t>(number)] = WordOf(pattern, number);
   }
   return words;
 }

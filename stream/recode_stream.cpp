@@ -8,15 +8,14 @@
 #include <span>
 #include <string_view>
 
-#include "write_behind.h"
-
 namespace kelvarin {
 
 namespace {
 
-// Large enough that a read, a conversion and a write each cost little per byte; a whole number
-// of elements of either size.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// Small enough that a chunk stays in the processor's second-level cache from the system's copy
+// in, through the conversion, to its copy out (1 MiB chunks made the system's copies a third
+// slower); as large as the reads and writes of cat. A whole number of elements of either size.
+constexpr std::size_t kChunkBytes = std::size_t{128} << 10;
 
 // The system copies to and from a buffer much more slowly when it does not start on a cache line
 // (half as long again for a whole run of 1 GiB on Linux); a page is a whole number of lines.
@@ -33,7 +32,7 @@ std::unique_ptr<Page[]> Pages(std::size_t bytes) {
   return std::make_unique_for_overwrite<Page[]>((bytes + sizeof(Page) - 1) / sizeof(Page));
 }
 
-// The buffers of one chunk: read into `chunk`, converted into `output` (or in place, for formats
+// The buffers of a chunk: read into `chunk`, converted into `output` (or in place, for formats
 // of one size, where copied bytes stay where they are) and written from there.
 struct Slot {
   Slot(std::size_t inSize, std::size_t outSize)
@@ -222,17 +221,14 @@ StreamEnd RecodeLayout(const RecodeSpec& spec, const RecordLayout& layout, ByteS
     end.offset = walk.HeaderStart();
     return end;
   }
-  const std::size_t inSize = ElementSize(spec.from);
-  const std::size_t outSize = ElementSize(spec.to);
-  // One chunk is read and converted while the one before is written from the other slot.
-  Slot slots[] = {Slot(inSize, outSize), Slot(inSize, outSize)};
-  WriteBehind writer(out);
+  // One chunk read, converted and written in turn: a thread that wrote the chunk before while
+  // the next was read took longer, the system's copies then running on two processors' caches.
+  Slot slot(ElementSize(spec.from), ElementSize(spec.to));
   Recoder recoder(spec, walk, counts, end);
   const std::optional<std::uint64_t> total = progress ? in.Size() : std::nullopt;
-  std::size_t held = 0;  // bytes of an element not yet whole, just before the slot's chunk
+  std::size_t held = 0;  // bytes of an element not yet whole, just before the chunk
   std::uint64_t read = 0;
-  for (std::size_t next = 0;; next ^= 1) {
-    Slot& slot = slots[next];
+  for (;;) {
     const std::size_t got = in.Read(slot.chunk, kChunkBytes);
     if (got == 0) break;
     read += got;
@@ -240,27 +236,22 @@ StreamEnd RecodeLayout(const RecodeSpec& spec, const RecordLayout& layout, ByteS
     char* const input = slot.chunk - held;
     const std::size_t bytes = held + got;
     const ChunkEnd chunk = recoder.Run(input, bytes, slot.output);
-    if (!writer.Wait()) {
-      end.outcome = StreamOutcome::kWriteFailed;
-      return end;
-    }
     if (chunk.outcome == StreamOutcome::kRecodeFailed) {
       end.outcome = chunk.outcome;
       return end;
     }
-    writer.Write(std::string_view(slot.output ? slot.output : input, chunk.written));
+    if (!out.Write(std::string_view(slot.output ? slot.output : input, chunk.written))) {
+      end.outcome = StreamOutcome::kWriteFailed;
+      return end;
+    }
     if (chunk.outcome != StreamOutcome::kDone) {
-      end.outcome = writer.Wait() ? chunk.outcome : StreamOutcome::kWriteFailed;
+      end.outcome = chunk.outcome;
       return end;
     }
     held = bytes - chunk.consumed;
-    // The other slot is free now that its chunk is written.
-    std::memcpy(slots[next ^ 1].chunk - held, input + chunk.consumed, held);
+    std::memmove(slot.chunk - held, input + chunk.consumed, held);
   }
-  // out.Failed() tells how the last chunk went.
-  if (!writer.Wait()) {
-    end.outcome = StreamOutcome::kWriteFailed;
-  } else if (in.Failed()) {
+  if (in.Failed()) {
     end.outcome = StreamOutcome::kReadFailed;
   } else if (held > 0) {
     end.outcome = StreamOutcome::kPartialElement;

@@ -301,7 +301,7 @@ TEST(RecodeStream, ProgressTotals) {
                        told.totals.push_back(total);
                      });
     ASSERT_EQ(end.outcome, StreamOutcome::kDone);
-    ASSERT_GE(told.done.size(), 5u);  // a chunk of 1 MiB at most a read
+    ASSERT_GE(told.done.size(), 5u);  // a chunk at most a read
     EXPECT_TRUE(std::is_sorted(told.done.begin(), told.done.end()));
     EXPECT_EQ(std::adjacent_find(told.done.begin(), told.done.end()), told.done.end());
     EXPECT_EQ(told.done.back(), size);
