@@ -1,0 +1,202 @@
+// The ranking of what a file of binary numbers holds: each hypothesis's elements against what
+// random bytes would give in the same format.
+#include "sniff.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+#include "element_text.h"
+#include <kelvarin/segy.h>
+
+namespace kelvarin {
+
+namespace {
+
+// What an implausible element costs: data of the right format holds hardly any (one in 2^16).
+constexpr double kMiss = 1.0 / 65536;
+// A header is told only when the elements before the data cost at least this many bits.
+constexpr double kHeaderEvidence = 64;
+// The random patterns that each format's share of plausible ones is taken from.
+constexpr std::size_t kRandomElements = 4096;
+
+// splitmix64: a fixed sequence, so that the shares are the same on every run and build.
+std::uint64_t NextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += UINT64_C(0x9E3779B97F4A7C15));
+  z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
+  z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
+  return z ^ (z >> 31);
+}
+
+// -1 for zero (no evidence), 0 for an element that is not a normal number, else 1 with its
+// leading exponent in `leading`.
+struct Shapes {
+  std::vector<ElementShape> shapes;
+  int median = 0;
+  bool any = false;  // a normal number among them
+};
+
+Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned char> bytes,
+                std::size_t count) {
+  Shapes result;
+  const std::size_t size = ElementSize(format);
+  std::vector<int> exponents;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ElementShape shape = ShapeOf(format, ImageOf(format, order, bytes.data() + i * size));
+    result.shapes.push_back(shape);
+    if (shape.kind == ElementClass::kNormal) exponents.push_back(shape.leadingExponent);
+  }
+  if (!exponents.empty()) {
+    const auto middle = exponents.begin() + static_cast<std::ptrdiff_t>(exponents.size() / 2);
+    std::nth_element(exponents.begin(), middle, exponents.end());
+    result.median = exponents[exponents.size() / 2];
+    result.any = true;
+  }
+  return result;
+}
+
+bool IsZero(const ElementShape& shape) {
+  return shape.kind == ElementClass::kZero;
+}
+bool Plausible(const ElementShape& shape, int median) {
+  return shape.kind == ElementClass::kNormal &&
+         std::abs(shape.leadingExponent - median) <= kPlausibleSpan;
+}
+
+// Bits of evidence of each element: log2 of how much likelier it is in data than in random bytes.
+std::vector<double> Evidence(const Shapes& shapes, double randomShare) {
+  const double hit = std::log2((1 - kMiss) / randomShare);
+  const double miss = std::log2(kMiss / (1 - randomShare));
+  std::vector<double> evidence;
+  evidence.reserve(shapes.shapes.size());
+  for (const ElementShape& shape : shapes.shapes) {
+    evidence.push_back(IsZero(shape) ? 0 : Plausible(shape, shapes.median) ? hit : miss);
+  }
+  return evidence;
+}
+
+Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
+                std::span<const unsigned char> bytes, std::size_t samples) {
+  Hypothesis h;
+  h.format = format;
+  h.order = order;
+  h.offset = phase;
+  h.score = -HUGE_VAL;
+  const std::size_t size = ElementSize(format);
+  if (bytes.size() < phase + size) return h;
+  const std::size_t count = std::min(kSniffElements, (bytes.size() - phase) / size);
+  const Shapes shapes = ShapesOf(format, order, bytes.subspan(phase), count);
+  if (!shapes.any) return h;
+  const std::vector<double> evidence = Evidence(shapes, RandomPlausibleShare(format));
+  // A header: the elements before the data, where they cost the most, up to half of them.
+  double sum = 0;
+  double lowest = 0;
+  std::size_t header = 0;
+  for (std::size_t i = 0; i < count / 2; ++i) {
+    sum += evidence[i];
+    if (sum < lowest) {
+      lowest = sum;
+      header = i + 1;
+    }
+  }
+  if (lowest > -kHeaderEvidence) header = 0;
+  double total = 0;
+  std::size_t numbers = 0;
+  std::size_t plausible = 0;
+  for (std::size_t i = header; i < count; ++i) {
+    total += evidence[i];
+    if (!IsZero(shapes.shapes[i])) {
+      ++numbers;
+      if (Plausible(shapes.shapes[i], shapes.median)) ++plausible;
+    }
+  }
+  h.offset = phase + header * size;
+  h.elements = count - header;
+  h.score = total / static_cast<double>((count - header) * size);
+  h.plausible = numbers == 0 ? 0 : static_cast<double>(plausible) / static_cast<double>(numbers);
+  for (std::size_t i = header; i < count && h.samples.size() < samples; ++i) {
+    h.samples.push_back(DescribeElement(format, order, bytes.data() + h.offset + (i - header) * size).value);
+  }
+  return h;
+}
+
+std::optional<SegyFinding> SegyOf(std::span<const unsigned char> bytes) {
+  const std::span<const std::byte> start(reinterpret_cast<const std::byte*>(bytes.data()),
+                                         bytes.size());
+  if (!segy::LooksLikeSegy(start.first(std::min<std::size_t>(start.size(), segy::kFileHeaderBytes)))) {
+    return std::nullopt;
+  }
+  const segy::HeadRead read = segy::ReadFileHeader(start, true, std::nullopt, {});
+  if (!read.header) return std::nullopt;
+  const segy::FileHeader& header = *read.header;
+  SegyFinding finding;
+  finding.revisionMajor = header.revisionMajor;
+  finding.revisionMinor = header.revisionMinor;
+  finding.formatCode = header.formatCode;
+  finding.order = header.order;
+  finding.firstTrace = header.firstTrace;
+  if (const segy::SampleCode* code = segy::SampleCodeOf(header.formatCode)) {
+    finding.meaning = code->meaning;
+    finding.format = code->format;
+  }
+  return finding;
+}
+
+}  // namespace
+
+double RandomPlausibleShare(ArrayFormat format) {
+  static const auto shares = [] {
+    std::array<double, kFormats.size()> table{};
+    for (const Format& row : kFormats) {
+      std::vector<unsigned char> bytes(kRandomElements * row.size);
+      std::uint64_t state = 1;
+      for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(NextRandom(state));
+      const Shapes shapes = ShapesOf(row.id, ByteOrder::kLittle, bytes, kRandomElements);
+      std::size_t plausible = 0;
+      for (const ElementShape& shape : shapes.shapes) {
+        if (Plausible(shape, shapes.median)) ++plausible;
+      }
+      // Never certain either way: a format whose every pattern is plausible tells nothing.
+      table[static_cast<std::size_t>(row.id)] =
+          std::clamp(static_cast<double>(plausible) / kRandomElements, 1.0 / kRandomElements,
+                     1 - 1.0 / kRandomElements);
+    }
+    return table;
+  }();
+  return shares[static_cast<std::size_t>(format)];
+}
+
+SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples) {
+  SniffReport report;
+  report.bytes = bytes.size();
+  report.segy = SegyOf(bytes);
+  for (const Format& row : kFormats) {
+    for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      // A one-byte format has one order.
+      if (order == ByteOrder::kBig && row.layouts[0] == row.layouts[1]) continue;
+      for (std::size_t phase = 0; phase < row.size; ++phase) {
+        report.ranked.push_back(Rank(row.id, order, phase, bytes, samples));
+      }
+    }
+  }
+  std::stable_sort(report.ranked.begin(), report.ranked.end(),
+                   [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
+  report.convincing = !report.ranked.empty() && report.ranked[0].score >= kConvincingScore;
+  return report;
+}
+
+SniffReport Sniff(ByteSource& in, std::size_t samples) {
+  std::vector<unsigned char> bytes(kSniffBytes);
+  std::size_t held = 0;
+  while (held < bytes.size()) {
+    const std::size_t got = in.Read(reinterpret_cast<char*>(bytes.data()) + held, bytes.size() - held);
+    if (got == 0) break;
+    held += got;
+  }
+  bytes.resize(held);
+  return SniffBytes(bytes, samples);
+}
+
+}  // namespace kelvarin

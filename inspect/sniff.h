@@ -1,0 +1,66 @@
+// What a file of unknown binary numbers most likely holds: hypotheses of format, byte order and
+// the offset of a header, ranked by how much more often their elements look like data than
+// random bytes would, and a SEG-Y file recognised by its headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <kelvarin/byte_stream.h>
+#include <kelvarin/formats.h>
+
+namespace kelvarin {
+
+// The bytes from the start of a file that sniff looks at, and the elements of one hypothesis.
+inline constexpr std::size_t kSniffBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kSniffElements = 8192;
+// An element is plausible when it is a normal number within 2^kPlausibleSpan of the median
+// magnitude of the hypothesis's numbers; zeros count neither way.
+inline constexpr int kPlausibleSpan = 20;
+// Below this score no hypothesis is convincing.
+inline constexpr double kConvincingScore = 0.25;
+
+struct Hypothesis {
+  ArrayFormat format = ArrayFormat::kBinary64;
+  ByteOrder order = ByteOrder::kLittle;
+  std::uint64_t offset = 0;  // where the first element begins: a header's length, or 0
+  // Bits of evidence per byte: each plausible element counts log2(1/q), q the share of random
+  // patterns of the format that are plausible, and each implausible one costs 16 bits.
+  double score = 0;
+  std::uint64_t elements = 0;  // looked at
+  double plausible = 0;        // share of the numbers that are plausible
+  std::vector<std::string> samples;  // the first values, as dump writes them
+};
+
+struct SegyFinding {
+  int revisionMajor = 0;
+  int revisionMinor = 0;
+  int formatCode = 0;
+  std::string meaning;  // of the code
+  std::optional<ArrayFormat> format;
+  ByteOrder order = ByteOrder::kBig;
+  std::uint64_t firstTrace = 0;
+};
+
+struct SniffReport {
+  std::optional<SegyFinding> segy;
+  std::vector<Hypothesis> ranked;  // best first
+  bool convincing = false;         // the best scores kConvincingScore or more
+  std::uint64_t bytes = 0;         // looked at
+};
+
+// The share of random patterns of the format that are plausible: from a fixed sequence of
+// pseudo-random bytes, the same on every run.
+double RandomPlausibleShare(ArrayFormat format);
+
+// Ranks every format of the registry in both byte orders over the bytes given.
+SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples = 4);
+
+// Reads up to kSniffBytes of `in` and ranks them; in.Failed() says whether reading failed.
+SniffReport Sniff(ByteSource& in, std::size_t samples = 4);
+
+}  // namespace kelvarin

@@ -1,0 +1,28 @@
+// The realistic data sets that sniff must recognise, written in every format and byte order by
+// the reference model.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <kelvarin/formats.h>
+
+namespace kelvarin::testing {
+
+enum class DataSet { kSine, kRandomWalk, kNoise, kIntegers };
+inline constexpr std::array<DataSet, 4> kDataSets{DataSet::kSine, DataSet::kRandomWalk,
+                                                  DataSet::kNoise, DataSet::kIntegers};
+const char* DataSetName(DataSet set);  // "sine trace"
+
+// The values of a data set, the same on every run.
+std::vector<double> DataSetValues(DataSet set, std::size_t count);
+
+// The bytes of a file of the values, each rounded to nearest in the format by the reference model.
+std::vector<unsigned char> FileOf(const std::vector<double>& values, ArrayFormat format,
+                                  ByteOrder order);
+
+// Bytes from a fixed pseudo-random sequence.
+std::vector<unsigned char> RandomBytes(std::size_t count);
+
+}  // namespace kelvarin::testing
