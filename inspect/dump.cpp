@@ -66,7 +66,8 @@ DumpEnd Dump(const DumpSpec& spec, ByteSource& in, ByteSink& out) {
   std::uint64_t position = 0;  // bytes of the input read
   // The offset's bytes are read and dropped: a pipe cannot seek.
   while (position < spec.offset) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadBytes, spec.offset - position));
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kReadBytes, spec.offset - position));
     const std::size_t got = in.Read(buffer.get(), want);
     if (got == 0) {
       end.outcome = in.Failed() ? DumpOutcome::kReadFailed : DumpOutcome::kBeforeOffset;

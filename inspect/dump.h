@@ -8,9 +8,9 @@
 #include <string>
 
 #include <kelvarin/byte_stream.h>
-#include "element_text.h"
 #include <kelvarin/formats.h>
 #include <kelvarin/recode.h>
+#include "element_text.h"
 
 namespace kelvarin {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include <kelvarin/decimal_text.h>
-#include "dump.h"
 #include <kelvarin/line_reader.h>
 #include "codec.h"
+#include "dump.h"
 
 namespace kelvarin {
 
@@ -49,7 +49,8 @@ std::vector<Word> WordsOf(const std::string& line) {
 // The pattern that hexadecimal digits spell, if they are exactly the format's: 0x and blanks
 // between the digits allowed.
 std::optional<ElementImage> PatternOf(ArrayFormat format, std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
   ElementImage image = 0;
   std::size_t digits = 0;
   for (const char c : text) {
@@ -81,7 +82,8 @@ std::optional<ElementImage> DumpTextPattern(ArrayFormat format, const std::vecto
   const std::size_t length = last.begin + last.text.size() - first.begin;
   // The words of the pattern themselves, not a number that follows them.
   for (std::size_t i = 2; i < 2 + groups; ++i) {
-    const std::size_t expected = i == 2 && PatternDigits(format) % 4 != 0 ? PatternDigits(format) % 4 : 4;
+    const std::size_t expected =
+        i == 2 && PatternDigits(format) % 4 != 0 ? PatternDigits(format) % 4 : 4;
     if (words[i].text.size() != expected) return std::nullopt;
   }
   return PatternOf(format, std::string_view(first.text.data(), length));
@@ -141,10 +143,10 @@ LineRead ReadElementLine(const ReverseSpec& spec, const std::string& line) {
   if (!decimal.read || rest < line.size()) {
     read.kind = LineRead::Kind::kBad;
     read.column = (decimal.read ? rest : words[0].begin) + 1;
-    read.problem = decimal.read ? "unexpected text after the number"
-                                : "expected a decimal number, or a pattern of " +
-                                      std::to_string(PatternDigits(spec.format)) +
-                                      " hexadecimal digits";
+    read.problem = decimal.read
+                       ? "unexpected text after the number"
+                       : "expected a decimal number, or a pattern of " +
+                             std::to_string(PatternDigits(spec.format)) + " hexadecimal digits";
     return read;
   }
   read.image = DecimalPattern(spec, decimal.value);

@@ -49,8 +49,9 @@ bool Carries(const Format& format, const CarrierType& type, Uint128 significand,
   const int leading = exponent + bits - 1;
   if (IsTheFormat(format, type)) return true;
   const auto low = static_cast<std::uint64_t>(significand);
-  const int trailing =
-      low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(significand >> 64));
+  const int trailing = low != 0
+                           ? std::countr_zero(low)
+                           : 64 + std::countr_zero(static_cast<std::uint64_t>(significand >> 64));
   return Precision(format) + format.radixBits - 1 <= type.precision &&
          bits - trailing <= type.precision && leading >= type.minLeading &&
          leading <= type.maxLeading;
@@ -78,7 +79,11 @@ std::string FiniteText(const Format& format, const ExactValue& v) {
   ExactNumber::Integer magnitude = static_cast<std::uint64_t>(v.significand >> 64);
   magnitude <<= 64;
   magnitude += static_cast<std::uint64_t>(v.significand);
-  return ExactNumber::Dyadic(v.negative, magnitude, v.exponent).Scientific();
+  std::string text = ExactNumber::Dyadic(v.negative, magnitude, v.exponent).Scientific();
+  // The exponent in std::to_chars' manner, of two digits at least: 5.859375e-02.
+  const std::size_t e = text.find('e');
+  if (e != std::string::npos && text.size() == e + 3) text.insert(e + 2, "0");
+  return text;
 }
 
 ElementClass ClassOf(const Format& format, const ExactValue& v) {

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "element_text.h"
 #include <kelvarin/segy.h>
+#include "element_text.h"
 
 namespace kelvarin {
 
@@ -117,7 +117,8 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   h.score = total / static_cast<double>((count - header) * size);
   h.plausible = numbers == 0 ? 0 : static_cast<double>(plausible) / static_cast<double>(numbers);
   for (std::size_t i = header; i < count && h.samples.size() < samples; ++i) {
-    h.samples.push_back(DescribeElement(format, order, bytes.data() + h.offset + (i - header) * size).value);
+    h.samples.push_back(
+        DescribeElement(format, order, bytes.data() + h.offset + (i - header) * size).value);
   }
   return h;
 }
@@ -125,7 +126,8 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
 std::optional<SegyFinding> SegyOf(std::span<const unsigned char> bytes) {
   const std::span<const std::byte> start(reinterpret_cast<const std::byte*>(bytes.data()),
                                          bytes.size());
-  if (!segy::LooksLikeSegy(start.first(std::min<std::size_t>(start.size(), segy::kFileHeaderBytes)))) {
+  if (!segy::LooksLikeSegy(
+          start.first(std::min<std::size_t>(start.size(), segy::kFileHeaderBytes)))) {
     return std::nullopt;
   }
   const segy::HeadRead read = segy::ReadFileHeader(start, true, std::nullopt, {});
@@ -191,7 +193,8 @@ SniffReport Sniff(ByteSource& in, std::size_t samples) {
   std::vector<unsigned char> bytes(kSniffBytes);
   std::size_t held = 0;
   while (held < bytes.size()) {
-    const std::size_t got = in.Read(reinterpret_cast<char*>(bytes.data()) + held, bytes.size() - held);
+    const std::size_t got =
+        in.Read(reinterpret_cast<char*>(bytes.data()) + held, bytes.size() - held);
     if (got == 0) break;
     held += got;
   }

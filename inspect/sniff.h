@@ -31,8 +31,8 @@ struct Hypothesis {
   // Bits of evidence per byte: each plausible element counts log2(1/q), q the share of random
   // patterns of the format that are plausible, and each implausible one costs 16 bits.
   double score = 0;
-  std::uint64_t elements = 0;  // looked at
-  double plausible = 0;        // share of the numbers that are plausible
+  std::uint64_t elements = 0;        // looked at
+  double plausible = 0;              // share of the numbers that are plausible
   std::vector<std::string> samples;  // the first values, as dump writes them
 };
 

@@ -60,7 +60,8 @@ std::vector<double> DataSetValues(DataSet set, std::size_t count) {
     const double t = static_cast<double>(i);
     switch (set) {
       case DataSet::kSine:  // a decaying trace of 37 samples a period, as a geophone records it
-        values.push_back(1500 * std::sin(t * 0.17 + 0.3) * std::exp(-t / 3000) + 0.01 * Gaussian(rng));
+        values.push_back(1500 * std::sin(t * 0.17 + 0.3) * std::exp(-t / 3000) +
+                         0.01 * Gaussian(rng));
         break;
       case DataSet::kRandomWalk:
         walk += Gaussian(rng);
