@@ -20,6 +20,11 @@ const OptionNames kSniffOptions{{"--json", "--help", "-h", "--version"}, {"--top
 
 const std::vector<std::string> kOrders{OrderName(ByteOrder::kBig), OrderName(ByteOrder::kLittle)};
 
+std::string ScoreText(double score) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, score).ptr);
+}
+
 std::string ClassWords() {
   std::string words;
   for (const char* name : kElementClassNames)
@@ -73,19 +78,21 @@ HelpPage SniffPage() {
                "sample format code is told. FILE - is standard input.",
            "The score is the evidence, in bits per byte, that the elements are data rather "
            "than random bytes: each element that decodes to a normal number within 2^" +
-               std::to_string(kPlausibleSpan) +
-               " of the median magnitude counts log2(1/q) bits, where q is the share of random "
-               "patterns of the format that do, each other number costs 16 bits and zeros "
-               "count nothing. Below " +
-               [] {
-                 char text[32];
-                 return std::string(text,
-                                    std::to_chars(text, text + sizeof text, kConvincingScore).ptr);
-               }() +
-               " no hypothesis is convincing, and sniff says so.",
-           "Some formats cannot be told apart by their bytes: binary32 data whose values stay "
-           "within a power of 2 or two is also well-formed System/360 short data, and "
-           "docs/sniff.md tables what each data set is taken for."},
+               std::to_string(kPlausibleSpan) + " of the median magnitude (and within 2^" +
+               std::to_string(kPlausibleMagnitude) + " of 1) counts log2(1/q) bits, at most " +
+               ScoreText(kMostPerElement) +
+               ", where q is the share of random patterns of the format that do; each other "
+               "number costs " +
+               ScoreText(kMissBits) + " bits, each zero " + ScoreText(kZeroCost) +
+               ", and each fraction bit out of the shape data gives (always 0 at the bottom, "
+               "then as often 1 as 0, then biased by the magnitudes) " +
+               ScoreText(kTornCost) + " a byte. Below " + ScoreText(kConvincingScore) +
+               " no hypothesis is convincing, and sniff says so; of equal scores the one "
+               "starting at the file's first byte, then the format's usual byte order, is "
+               "ranked first.",
+           "Some formats cannot be told apart by their bytes: IEEE data whose values keep to "
+           "a narrow range is also well-formed System/360 data of the same size, and the other "
+           "way round; docs/sniff.md tables what each data set is taken for."},
       .topics = {FormatsTopic()},
       .exitStatuses = {{"0", "the hypotheses were ranked (convincing or not)"},
                        {"1", "FILE cannot be read or standard output cannot be written"},

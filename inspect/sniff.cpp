@@ -15,12 +15,17 @@ namespace kelvarin {
 
 namespace {
 
-// What an implausible element costs: data of the right format holds hardly any (one in 2^16).
-constexpr double kMiss = 1.0 / 65536;
+// Scores this close are equal: the two readings explain the data alike.
+constexpr double kTie = 1e-9;
 // A header is told only when the elements before the data cost at least this many bits.
 constexpr double kHeaderEvidence = 64;
 // The random patterns that each format's share of plausible ones is taken from.
 constexpr std::size_t kRandomElements = 4096;
+// A fraction bit is random when it is 1 in this share of the numbers or more, and 0 as often;
+// fewer numbers than kMinNumbers tell nothing of the bits.
+constexpr double kRandomLow = 0.35;
+constexpr std::size_t kMinNumbers = 64;
+constexpr int kTornRun = 4;
 
 // splitmix64: a fixed sequence, so that the shares are the same on every run and build.
 std::uint64_t NextRandom(std::uint64_t& state) {
@@ -34,6 +39,7 @@ std::uint64_t NextRandom(std::uint64_t& state) {
 // leading exponent in `leading`.
 struct Shapes {
   std::vector<ElementShape> shapes;
+  std::vector<ElementImage> images;
   int median = 0;
   bool any = false;  // a normal number among them
 };
@@ -44,8 +50,10 @@ Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned ch
   const std::size_t size = ElementSize(format);
   std::vector<int> exponents;
   for (std::size_t i = 0; i < count; ++i) {
-    const ElementShape shape = ShapeOf(format, ImageOf(format, order, bytes.data() + i * size));
+    const ElementImage image = ImageOf(format, order, bytes.data() + i * size);
+    const ElementShape shape = ShapeOf(format, image);
     result.shapes.push_back(shape);
+    result.images.push_back(image);
     if (shape.kind == ElementClass::kNormal) exponents.push_back(shape.leadingExponent);
   }
   if (!exponents.empty()) {
@@ -62,19 +70,63 @@ bool IsZero(const ElementShape& shape) {
 }
 bool Plausible(const ElementShape& shape, int median) {
   return shape.kind == ElementClass::kNormal &&
-         std::abs(shape.leadingExponent - median) <= kPlausibleSpan;
+         std::abs(shape.leadingExponent - median) <= kPlausibleSpan &&
+         std::abs(shape.leadingExponent) <= kPlausibleMagnitude;
 }
 
 // Bits of evidence of each element: log2 of how much likelier it is in data than in random bytes.
 std::vector<double> Evidence(const Shapes& shapes, double randomShare) {
-  const double hit = std::log2((1 - kMiss) / randomShare);
-  const double miss = std::log2(kMiss / (1 - randomShare));
+  // Capped, so that two formats of one size that both read the data well score alike: their
+  // ranges differ, not what the data says of them.
+  const double hit =
+      std::min(kMostPerElement, std::log2((1 - std::exp2(-kMissBits)) / randomShare));
+  const double miss = -kMissBits - std::log2(1 - randomShare);
   std::vector<double> evidence;
   evidence.reserve(shapes.shapes.size());
   for (const ElementShape& shape : shapes.shapes) {
-    evidence.push_back(IsZero(shape) ? 0 : Plausible(shape, shapes.median) ? hit : miss);
+    evidence.push_back(IsZero(shape) ? -kZeroCost : Plausible(shape, shapes.median) ? hit : miss);
   }
   return evidence;
+}
+
+// Bits of the fraction that break the shape data gives them, from the least significant up:
+// bits that are always 0 (the trailing zeros of short values), then bits as often 1 as 0, then
+// bits that the values' magnitudes bias. A biased bit below the random ones, or a random bit
+// above the biased ones, is another element's sign, exponent or fraction seen through a
+// misplaced start or a wrong format.
+int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
+  std::vector<std::size_t> ones(static_cast<std::size_t>(format.fractionBits));
+  std::size_t numbers = 0;
+  for (std::size_t i = first; i < shapes.shapes.size(); ++i) {
+    if (!Plausible(shapes.shapes[i], shapes.median)) continue;
+    ++numbers;
+    for (std::size_t k = 0; k < ones.size(); ++k) ones[k] += (shapes.images[i] >> k & 1) != 0;
+  }
+  if (numbers < kMinNumbers) return 0;
+  enum { kZeros, kRandom, kBiased } stage = kZeros;
+  int torn = 0;
+  int run = 0;  // bits out of shape in a row; a short run is the values' own doing
+  const auto endRun = [&] {
+    if (run >= kTornRun) torn += run;
+    run = 0;
+  };
+  for (const std::size_t count : ones) {
+    const double share = static_cast<double>(count) / static_cast<double>(numbers);
+    const bool zero = count == 0;
+    const bool random = share > kRandomLow && share < 1 - kRandomLow;
+    if (stage == kZeros && random) {
+      endRun();
+      stage = kRandom;
+    } else if (stage == kZeros) {
+      zero ? endRun() : void(++run);
+    } else if (stage == kRandom && !random) {
+      stage = kBiased;
+    } else if (stage == kBiased) {
+      random ? void(++run) : endRun();
+    }
+  }
+  endRun();
+  return torn;
 }
 
 Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
@@ -90,18 +142,23 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   const Shapes shapes = ShapesOf(format, order, bytes.subspan(phase), count);
   if (!shapes.any) return h;
   const std::vector<double> evidence = Evidence(shapes, RandomPlausibleShare(format));
-  // A header: the elements before the data, where they cost the most, up to half of them.
+  // A header: the elements before the data, where they cost the most, up to a quarter of them,
+  // and told only when most of them are not plausible.
   double sum = 0;
   double lowest = 0;
   std::size_t header = 0;
-  for (std::size_t i = 0; i < count / 2; ++i) {
+  std::size_t hits = 0;
+  std::size_t hitsBefore = 0;
+  for (std::size_t i = 0; i < count / 4; ++i) {
     sum += evidence[i];
+    if (evidence[i] > 0) ++hits;
     if (sum < lowest) {
       lowest = sum;
       header = i + 1;
+      hitsBefore = hits;
     }
   }
-  if (lowest > -kHeaderEvidence) header = 0;
+  if (lowest > -kHeaderEvidence || hitsBefore * 4 > header) header = 0;
   double total = 0;
   std::size_t numbers = 0;
   std::size_t plausible = 0;
@@ -114,7 +171,8 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   }
   h.offset = phase + header * size;
   h.elements = count - header;
-  h.score = total / static_cast<double>((count - header) * size);
+  h.torn = TornBits(FormatOf(format), shapes, header);
+  h.score = total / static_cast<double>((count - header) * size) - kTornCost * h.torn;
   h.plausible = numbers == 0 ? 0 : static_cast<double>(plausible) / static_cast<double>(numbers);
   for (std::size_t i = header; i < count && h.samples.size() < samples; ++i) {
     h.samples.push_back(
@@ -183,8 +241,14 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
       }
     }
   }
+  // Of equal scores, the file's first byte as an element's first, and the format's usual order,
+  // are the likelier; then the registry's order.
   std::stable_sort(report.ranked.begin(), report.ranked.end(),
-                   [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
+                   [](const Hypothesis& a, const Hypothesis& b) {
+                     if (std::abs(a.score - b.score) > kTie) return a.score > b.score;
+                     if (a.offset != b.offset) return a.offset < b.offset;
+                     return (a.order == UsualOrder(a.format)) > (b.order == UsualOrder(b.format));
+                   });
   report.convincing = !report.ranked.empty() && report.ranked[0].score >= kConvincingScore;
   return report;
 }

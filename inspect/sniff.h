@@ -19,10 +19,22 @@ namespace kelvarin {
 inline constexpr std::size_t kSniffBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kSniffElements = 8192;
 // An element is plausible when it is a normal number within 2^kPlausibleSpan of the median
-// magnitude of the hypothesis's numbers; zeros count neither way.
+// magnitude of the hypothesis's numbers and within 2^kPlausibleMagnitude of 1 (binary32's
+// range, which measured data keeps to).
 inline constexpr int kPlausibleSpan = 20;
+inline constexpr int kPlausibleMagnitude = 127;
+// What a plausible element counts at most, in bits: two formats of one size that both read the
+// data well score alike, for their ranges differ, not what the data says of them.
+inline constexpr double kMostPerElement = 2;
+// What an implausible element costs, in bits: data of the right format holds hardly any.
+inline constexpr double kMissBits = 16;
+// What a zero costs, in bits: it is alike in every format, and zeros between elements are how a
+// narrower format sees a wider one's short values.
+inline constexpr double kZeroCost = 0.5;
+// What each fraction bit out of shape costs, in bits per byte.
+inline constexpr double kTornCost = 0.05;
 // Below this score no hypothesis is convincing.
-inline constexpr double kConvincingScore = 0.25;
+inline constexpr double kConvincingScore = 0.1;
 
 struct Hypothesis {
   ArrayFormat format = ArrayFormat::kBinary64;
@@ -31,6 +43,8 @@ struct Hypothesis {
   // Bits of evidence per byte: each plausible element counts log2(1/q), q the share of random
   // patterns of the format that are plausible, and each implausible one costs 16 bits.
   double score = 0;
+  // Fraction bits out of the shape data gives them (TornBits in sniff.cpp): each costs kTornCost.
+  int torn = 0;
   std::uint64_t elements = 0;        // looked at
   double plausible = 0;              // share of the numbers that are plausible
   std::vector<std::string> samples;  // the first values, as dump writes them

@@ -92,6 +92,24 @@ std::vector<unsigned char> FileOf(const std::vector<double>& values, ArrayFormat
   return bytes;
 }
 
+SniffOutcome JudgeSniff(const SniffReport& report, ArrayFormat format, ByteOrder order) {
+  SniffOutcome outcome;
+  if (report.ranked.empty()) return outcome;
+  outcome.first = &report.ranked[0];
+  for (const Hypothesis& h : report.ranked) {
+    if (h.format == format && h.order == order && h.offset == 0) {
+      outcome.own = &h;
+      break;
+    }
+  }
+  if (outcome.own == outcome.first) {
+    outcome.verdict = Verdict::kFirst;
+  } else if (outcome.own != nullptr && outcome.own->score == outcome.first->score) {
+    outcome.verdict = Verdict::kTie;
+  }
+  return outcome;
+}
+
 std::vector<unsigned char> RandomBytes(std::size_t count) {
   std::mt19937_64 rng(99);
   std::vector<unsigned char> bytes(count);

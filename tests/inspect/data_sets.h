@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <kelvarin/formats.h>
+#include "sniff.h"
 
 namespace kelvarin::testing {
 
@@ -21,6 +22,16 @@ std::vector<double> DataSetValues(DataSet set, std::size_t count);
 // The bytes of a file of the values, each rounded to nearest in the format by the reference model.
 std::vector<unsigned char> FileOf(const std::vector<double>& values, ArrayFormat format,
                                   ByteOrder order);
+
+// How sniff took a file written in `format` and `order`: its own hypothesis (offset 0) first,
+// tied with the first (equal scores, ranked by the order of ties), or below it.
+enum class Verdict { kFirst, kTie, kMissed };
+struct SniffOutcome {
+  Verdict verdict = Verdict::kMissed;
+  const Hypothesis* first = nullptr;
+  const Hypothesis* own = nullptr;  // null if not ranked at all
+};
+SniffOutcome JudgeSniff(const SniffReport& report, ArrayFormat format, ByteOrder order);
 
 // Bytes from a fixed pseudo-random sequence.
 std::vector<unsigned char> RandomBytes(std::size_t count);

@@ -16,25 +16,36 @@ std::string Named(const Hypothesis& h) {
          (h.offset != 0 ? " at " + std::to_string(h.offset) : "");
 }
 
+std::string Score(double score) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", score);
+  return text;
+}
+
 }  // namespace
 
 int main() {
-  std::printf("| data set | written as | ranked first | score | runner-up | score |\n");
+  std::printf("| data set | written as | ranked first | score | its own score | taken as |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const DataSet set : kDataSets) {
     const std::vector<double> values = DataSetValues(set, kSniffElements);
     for (const Format& format : kFormats) {
       for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
         const SniffReport report = SniffBytes(FileOf(values, format.id, order));
-        const Hypothesis& first = report.ranked[0];
-        const Hypothesis& second = report.ranked[1];
-        std::printf("| %s | %s %s | %s | %.3f | %s | %.3f |\n", DataSetName(set), format.name,
-                    OrderName(order), Named(first).c_str(), first.score, Named(second).c_str(),
-                    second.score);
+        const SniffOutcome outcome = JudgeSniff(report, format.id, order);
+        const char* verdict = outcome.verdict == Verdict::kFirst ? "itself"
+                              : outcome.verdict == Verdict::kTie
+                                  ? "a tie, ranked by the order of ties"
+                                  : "another format";
+        std::printf("| %s | %s %s | %s | %s | %s | %s |\n", DataSetName(set), format.name,
+                    OrderName(order), Named(*outcome.first).c_str(),
+                    Score(outcome.first->score).c_str(),
+                    outcome.own != nullptr ? Score(outcome.own->score).c_str() : "-", verdict);
       }
     }
   }
   const SniffReport noise = SniffBytes(RandomBytes(1 << 16));
-  std::printf("| random bytes | - | %s | %.3f | %s | %.3f |\n", Named(noise.ranked[0]).c_str(),
-              noise.ranked[0].score, Named(noise.ranked[1]).c_str(), noise.ranked[1].score);
+  std::printf("| random bytes | - | %s | %s | - | %s |\n", Named(noise.ranked[0]).c_str(),
+              Score(noise.ranked[0].score).c_str(),
+              noise.convincing ? "convincing" : "not convincing");
 }
