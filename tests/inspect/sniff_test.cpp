@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data_sets.h"
+#include "segy_writer.h"
 #include "sniff.h"
 
 namespace kelvarin::testing {
@@ -67,6 +68,33 @@ TEST(Sniff, HeaderOffset) {
     ASSERT_FALSE(report.ranked.empty());
     EXPECT_EQ(Named(report.ranked[0]), "binary64 little at " + std::to_string(length));
   }
+}
+
+TEST(Sniff, SegyByItsHeaders) {
+  struct Case {
+    int revision;
+    ByteOrder order;
+    int code;
+  };
+  const Case cases[] = {
+      {1, ByteOrder::kBig, 1}, {0, ByteOrder::kBig, 5}, {2, ByteOrder::kLittle, 5}};
+  for (const Case& c : cases) {
+    SegyDescription description;
+    description.revision = c.revision;
+    description.order = c.order;
+    description.orderConstant = c.revision == 2;
+    description.formatCode = c.code;
+    description.traces.assign(3, NormalizedShortSamples(50, 7));
+    const SegyFile file = WriteSegy(description);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.bytes.data());
+    const SniffReport report = SniffBytes({bytes, file.bytes.size()});
+    ASSERT_TRUE(report.segy) << c.revision;
+    EXPECT_EQ(report.segy->formatCode, c.code);
+    EXPECT_EQ(report.segy->order, c.order);
+    EXPECT_EQ(report.segy->revisionMajor, c.revision);
+    EXPECT_EQ(report.segy->firstTrace, segy::kFileHeaderBytes);
+  }
+  EXPECT_FALSE(SniffBytes(RandomBytes(8000)).segy);
 }
 
 TEST(Sniff, RandomSharesFromTheRegistry) {
