@@ -157,10 +157,13 @@ std::string PatternText(ArrayFormat format, ElementImage image) {
 }
 
 std::size_t LongestValueText(ArrayFormat format) {
-  // A sign, the digits that tell every pattern apart, a point and an exponent of the format's
-  // range: what the shortest text needs at most.
+  // A sign, the digits of the shortest text of the type that carries the format's values, a
+  // point and an exponent of the format's range. An exact decimal may be longer.
   const Format& row = FormatOf(format);
-  const int digits = static_cast<int>(std::ceil(Precision(row) * std::log10(2.0))) + 1;
+  const CarrierType& carrier =
+      IsTheFormat(row, kFloat) || Precision(row) + row.radixBits - 1 <= kFloat.precision ? kFloat
+                                                                                         : kDouble;
+  const int digits = static_cast<int>(std::ceil(carrier.precision * std::log10(2.0))) + 1;
   const double range = (std::ldexp(1.0, row.exponentBits - 1) * row.radixBits + Precision(row));
   const int exponentDigits = static_cast<int>(std::ceil(std::log10(range * std::log10(2.0))));
   return static_cast<std::size_t>(1 + digits + 1 + 2 + exponentDigits);

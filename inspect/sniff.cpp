@@ -90,7 +90,7 @@ std::vector<double> Evidence(const Shapes& shapes, double randomShare) {
 }
 
 // Bits of the fraction that break the shape data gives them, from the least significant up:
-// bits that are always 0 (the trailing zeros of short values), then bits as often 1 as 0, then
+// bits that are mostly 0 (the trailing zeros of short values), then bits as often 1 as 0, then
 // bits that the values' magnitudes bias. A biased bit below the random ones, or a random bit
 // above the biased ones, is another element's sign, exponent or fraction seen through a
 // misplaced start or a wrong format.
@@ -112,13 +112,13 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
   };
   for (const std::size_t count : ones) {
     const double share = static_cast<double>(count) / static_cast<double>(numbers);
-    const bool zero = count == 0;
     const bool random = share > kRandomLow && share < 1 - kRandomLow;
     if (stage == kZeros && random) {
       endRun();
       stage = kRandom;
     } else if (stage == kZeros) {
-      zero ? endRun() : void(++run);
+      // Bits seldom 1 are short values' last digits; bits mostly 1 are no trailing zeros.
+      share < 1 - kRandomLow ? endRun() : void(++run);
     } else if (stage == kRandom && !random) {
       stage = kBiased;
     } else if (stage == kBiased) {
