@@ -60,8 +60,7 @@ HelpPage DumpPage() {
                         "(the message names it; the elements before it are written)"},
                        {"2", "a usage error"}},
       .examples = {"kelvarin-cli dump --format hfp-short --count 4 trace.ibm",
-                   "kelvarin-cli dump --format binary32 a.f32 | kelvarin-cli dump --reverse "
-                   "--format binary32 > b.f32"}};
+                   "kelvarin-cli dump --reverse --format binary32 values.txt > a.f32"}};
 }
 
 HelpPage SniffPage() {

@@ -57,14 +57,16 @@ std::string ReportText(const SniffReport& report, std::size_t top) {
     text += Padded(std::to_string(i + 1), 6) + Padded(FormatName(h.format), formatWidth + 2) +
             Padded(OrderName(h.order), 8) + Padded(std::to_string(h.offset), 8) +
             Padded(scored ? Fixed(h.score, 3) : "-", 8) +
-            Padded(Fixed(100 * h.plausible, 1) + "%", 11) + Joined(h.samples) + "\n";
+            Padded(Fixed(100 * h.plausible, 1) + "%", 11) + Joined(h.samples);
+    while (text.back() == ' ') text.pop_back();
+    text += '\n';
   }
   if (!report.convincing) {
     text += "no hypothesis is convincing: the best scores " +
             (report.ranked.empty() || report.ranked[0].elements == 0
-                 ? std::string("nothing")
-                 : Fixed(report.ranked[0].score, 3)) +
-            " bits per byte, below " + Fixed(kConvincingScore, 2) + "\n";
+                 ? std::string("nothing: the file holds no whole element")
+                 : Fixed(report.ranked[0].score, 3) + " bits per byte") +
+            ", below " + Fixed(kConvincingScore, 2) + "\n";
   }
   return text;
 }

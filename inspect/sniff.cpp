@@ -140,7 +140,6 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   if (bytes.size() < phase + size) return h;
   const std::size_t count = std::min(kSniffElements, (bytes.size() - phase) / size);
   const Shapes shapes = ShapesOf(format, order, bytes.subspan(phase), count);
-  if (!shapes.any) return h;
   const std::vector<double> evidence = Evidence(shapes, RandomPlausibleShare(format));
   // A header: the elements before the data, where they cost the most, up to a quarter of them,
   // and told only when most of them are not plausible.
