@@ -12,18 +12,27 @@ namespace kelvarin::cli {
 
 namespace {
 
-// The words an option's value may be, as its help names them: "big|little", or FORMAT.
+// The words an option's value may be, as its help names them: "big|little", FORMAT (every
+// format's name), or a list of them ("decimal|intel|non-intel|FORMAT", "FORMAT[,FORMAT]...").
 std::string ValueWords(const CLI::Option& option) {
-  std::string words = option.get_option_text();
-  if (words == kFormatLabel) {
-    words.clear();
-    for (const Format& format : kFormats)
-      words += std::string(words.empty() ? "" : " ") + format.name;
-    return words;
-  }
-  if (words.find('|') == std::string::npos) return {};
-  for (char& c : words) {
-    if (c == '|') c = ' ';
+  const std::string text = option.get_option_text();
+  const std::string_view label = kFormatLabel;
+  const bool list = text.find('|') != std::string::npos;
+  if (!list && !text.starts_with(label)) return {};
+  std::string words;
+  const auto add = [&words](std::string_view word) {
+    if (!words.empty()) words += ' ';
+    words += word;
+  };
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t bar = std::min(text.find('|', at), text.size());
+    const std::string_view word = std::string_view(text).substr(at, bar - at);
+    if (word.starts_with(label)) {
+      for (const Format& format : kFormats) add(format.name);
+    } else {
+      add(word);
+    }
+    at = bar + 1;
   }
   return words;
 }

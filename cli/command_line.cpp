@@ -10,6 +10,7 @@
 #include <kelvarin/decimal_text.h>
 #include "argument_sort.h"
 #include "help_format.h"
+#include "pattern_input.h"
 
 namespace kelvarin::cli {
 
@@ -26,10 +27,54 @@ constexpr const char* kSniff = "sniff";
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
 const std::vector<std::string> kBits(kInputBitsNames.begin(), kInputBitsNames.end());
 const std::vector<std::string> kOrders(kWordOrderNames.begin(), kWordOrderNames.end());
+constexpr const char* kBytesOrder = "bytes";
 const std::vector<std::string> kDecimals{"%lf", "shortest"};
 
 const OptionNames kOptions{{"--json", "--strict", "--explain", "--help", "-h", "--version"},
-                           {"--input", "--bits", "--order", "--decimal"}};
+                           {"--input", "--bits", "--order", "--decimal", "--show"}};
+
+// The registry's names, for --input and --show.
+std::vector<std::string> FormatNames() {
+  std::vector<std::string> names;
+  for (const Format& format : kFormats) names.emplace_back(format.name);
+  return names;
+}
+
+std::string FormatList() {
+  std::string list;
+  for (const Format& format : kFormats) {
+    if (!list.empty()) list += ", ";
+    list += format.name;
+  }
+  return list;
+}
+
+// What --input takes: the dialog's three words and every format's name.
+std::vector<std::string> InputWords() {
+  std::vector<std::string> words = kInputs;
+  for (const std::string& name : FormatNames()) words.push_back(name);
+  return words;
+}
+
+std::vector<std::string> OrderWords() {
+  std::vector<std::string> words = kOrders;
+  words.emplace_back(kBytesOrder);
+  return words;
+}
+
+// The formats of --show's list, in its order, each once; or the word that is not one.
+std::string ShownFormats(const std::string& list, std::vector<ArrayFormat>& shown) {
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const std::string name = list.substr(at, comma - at);
+    const std::optional<ArrayFormat> format = FormatNamed(name);
+    if (!format) return "--show: not a format: \"" + name + "\" (formats: " + FormatList() + ")";
+    if (std::find(shown.begin(), shown.end(), *format) == shown.end()) shown.push_back(*format);
+    at = comma + 1;
+  }
+  return {};
+}
 
 int IndexIn(const std::vector<std::string>& words, const std::string& word) {
   return static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
@@ -46,18 +91,26 @@ struct ConversionWords {
   std::string bits = "64";
   std::string order = "register";
   std::string decimal = "%lf";
+  std::vector<std::string> shown;  // each a comma-separated list
 };
 
 void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& words) {
-  app.add_option("--input", words.input, "what TEXT holds (default: decimal)")
-      ->check(CLI::IsMember(kInputs))
-      ->option_text("decimal|intel|non-intel");
+  app.add_option("--input", words.input,
+                 "what TEXT holds: a decimal number, an intel or non-intel pattern (--bits), or "
+                 "a pattern of the format named (default: decimal)")
+      ->check(CLI::IsMember(InputWords()))
+      ->option_text("decimal|intel|non-intel|FORMAT");
   app.add_option("--bits", words.bits, "bit length of a hexadecimal TEXT (default: 64)")
       ->check(CLI::IsMember(kBits))
       ->option_text("64|32");
-  app.add_option("--order", words.order, "word order of intel hexadecimal text (default: register)")
-      ->check(CLI::IsMember(kOrders))
-      ->option_text("register|memory");
+  app.add_option("--order", words.order,
+                 "word order of intel hexadecimal text, or every pattern as its bytes in memory, "
+                 "as a hex editor shows them (default: register)")
+      ->check(CLI::IsMember(OrderWords()))
+      ->option_text("register|memory|bytes");
+  app.add_option("--show", words.shown,
+                 "a result line (and JSON key) for each format named, after the five")
+      ->option_text("FORMAT[,FORMAT]...");
   app.add_option(
          "--decimal", words.decimal,
          "decimal result: six decimals as the dialog writes them, or the fewest digits that "
@@ -75,26 +128,62 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                "TEXT - in text, a block for each input line that begins \"line N\" and ends with "
                "a blank line");
   app.add_option("TEXT", request.form.m_strInput)->required();
-  UseGnuHelp(app, {.usages = {"[OPTION]... TEXT"},
-                   .summary = "Convert a number between decimal text, IEEE 754 and System/360 "
-                              "bit patterns.",
-                   .paragraphs = {"TEXT is a decimal number, or the hexadecimal bit pattern of a "
-                                  "binary64 or binary32 (intel) or a System/360 long or short "
-                                  "(non-intel) number; all five forms are written. With TEXT - "
-                                  "each line of standard input is a TEXT (lines end with LF, CR "
-                                  "LF or CR and hold at most 1 MiB).",
-                                  "The recode command converts whole files of binary numbers, "
-                                  "dump writes each element of one as a line of text and sniff "
-                                  "tells which format a file most likely holds: kelvarin-cli "
-                                  "COMMAND --help tells more."},
-                   .topics = {},
-                   .exitStatuses = {{"0", "every TEXT was converted"},
-                                    {"1",
-                                     "--strict rejected a TEXT, a line of standard input was "
-                                     "longer than 1 MiB, or standard input could not be "
-                                     "read or standard output written"},
-                                    {"2", "a usage error"}},
-                   .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\""}});
+  UseGnuHelp(
+      app,
+      {.usages = {"[OPTION]... TEXT"},
+       .summary = "Convert a number between decimal text, IEEE 754 and System/360 "
+                  "bit patterns.",
+       .paragraphs = {"TEXT is a decimal number, or the hexadecimal bit pattern of a "
+                      "binary64 or binary32 (intel) or a System/360 long or short "
+                      "(non-intel) number, or of any format below; all five forms "
+                      "are written, and those of --show after them. With TEXT - "
+                      "each line of standard input is a TEXT (lines end with LF, CR "
+                      "LF or CR and hold at most 1 MiB).",
+                      "The recode command converts whole files of binary numbers, "
+                      "dump writes each element of one as a line of text and sniff "
+                      "tells which format a file most likely holds: kelvarin-cli "
+                      "COMMAND --help tells more."},
+       .topics = {FormatsTopic("Formats of --input FORMAT and --show, their size and byte order:"),
+                  {"Other formats:",
+                   {{"",
+                     "A format shown with --show holds the exact value of the input "
+                     "rounded once to it, to nearest with ties to even: the number "
+                     "that a decimal text spells, read exactly (binary128 of 0.1 is "
+                     "the binary128 nearest to 0.1, not binary64's 0.1 widened), or "
+                     "the value of the pattern read; --explain names what was lost."},
+                    {"",
+                     "A pattern of a format beyond the dialog's four (--input "
+                     "FORMAT) gives the five results as its value would as decimal "
+                     "text: rounded to nearest binary64 and loaded into the working "
+                     "value, as the dialog loads a decimal number. The dialog's four "
+                     "formats by name read as intel and non-intel input do: --input "
+                     "binary32 is --input intel --bits 32."}}},
+                  {"Patterns:",
+                   {{"",
+                     "A pattern is written as words of four hexadecimal digits (two "
+                     "for a one-byte format), most significant first in register "
+                     "order, least significant first in memory order, which applies "
+                     "to the formats kept little-endian (System/360 stays in register "
+                     "order). --order bytes writes and reads every pattern as its "
+                     "bytes in memory, two digits a byte, in the format's own byte "
+                     "order: -2.5 in binary64 is 00 00 00 00 00 00 04 C0, System/360 "
+                     "is big-endian, VAX in its 16-bit words."},
+                    {"",
+                     "A pattern is read as the dialog reads its words: groups of one "
+                     "to four digits (one to two for bytes), blanks between them "
+                     "optional, the groups not read left 0. With --strict it must be "
+                     "exactly the groups of its format, each of whole words or bytes "
+                     "where they are written together."}}}},
+       .exitStatuses = {{"0", "every TEXT was converted"},
+                        {"1",
+                         "--strict rejected a TEXT, a line of standard input was "
+                         "longer than 1 MiB, or standard input could not be "
+                         "read or standard output written"},
+                        {"2", "a usage error"}},
+       .examples = {"kelvarin-cli --input intel \"4009 21FB 5444 2D18\"",
+                    "kelvarin-cli --show binary16,binary128 --explain 0.1",
+                    "kelvarin-cli --input binary64 --order bytes \"00 00 00 00 00 00 04 "
+                    "C0\""}});
 }
 
 // The program's commands and their options, bound to one parse's request.
@@ -287,6 +376,27 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   form.m_nWordOrder = IndexIn(kOrders, words.order);
   parse.request.shortest = words.decimal == "shortest";
   parse.request.fromStdin = form.m_strInput == "-";
+  CliRequest& request = parse.request;
+  request.bytes = words.order == kBytesOrder;
+  if (request.bytes) form.m_nWordOrder = kOrderRegister;
+  if (const std::optional<ArrayFormat> format = FormatNamed(words.input)) {
+    // The dialog's own formats by name read as its intel and non-intel input do.
+    form.m_nInputType = kInputIntel;
+    if (!DialogInputOf(FormatOf(*format), form) || request.bytes) request.patternFormat = format;
+  } else if (request.bytes && form.m_nInputType != kInputDecimal) {
+    const bool bits32 = form.m_nInputBits == kBits32;
+    request.patternFormat = form.m_nInputType == kInputIntel
+                                ? (bits32 ? ArrayFormat::kBinary32 : ArrayFormat::kBinary64)
+                                : (bits32 ? ArrayFormat::kHfpShort : ArrayFormat::kHfpLong);
+  }
+  for (const std::string& list : words.shown) {
+    std::string unknown = ShownFormats(list, request.shown);
+    if (!unknown.empty()) {
+      parse.action = CliParse::Action::kUsageError;
+      parse.text = std::move(unknown);
+      return parse;
+    }
+  }
   return parse;
 }
 

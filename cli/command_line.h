@@ -3,9 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <kelvarin/form_state.h>
+#include <kelvarin/formats.h>
 #include "dump_command_line.h"
 #include "recode_command_line.h"
 #include "segy_command_line.h"
@@ -19,6 +22,11 @@ struct CliRequest {
   bool explain = false;    // fields, exact values and losses after the results
   bool shortest = false;   // the decimal result as the shortest text that reads back, not "%lf"
   bool fromStdin = false;  // TEXT was "-": one input text per line
+  bool bytes = false;      // --order bytes: patterns read and written as their bytes in memory
+  // TEXT is a pattern of this format, read by the format's width and the order: --input names
+  // a format beyond the dialog's, or --order bytes comes with a hexadecimal input.
+  std::optional<ArrayFormat> patternFormat;
+  std::vector<ArrayFormat> shown;  // --show: results of these formats after the five
 };
 
 enum class Command { kConvert, kRecode, kSegy, kSegyInfo, kSegyRecode, kDump, kSniff };

@@ -33,34 +33,35 @@ std::string ClassWords() {
 }
 
 HelpPage DumpPage() {
-  return {
-      .usages = {"[OPTION]... [FILE]", "--reverse [OPTION]... [FILE]"},
-      .summary = "Write each element of a file of binary numbers as a line of text, or back.",
-      .paragraphs =
-          {"Each line holds the element's index, its byte offset, its pattern in hexadecimal "
-           "words in register order (the most significant first), its value as decimal text "
-           "that reads back to the same pattern, and its class: " +
-               ClassWords() +
-               "; a NaN's payload follows. The columns are aligned; with --json each line is "
-               "one JSON object. FILE is - or none for standard input; the lines go to "
-               "standard output.",
-           "With --reverse, each line of FILE is one element written to standard output in "
-           "binary: a line of dump (its pattern is taken), the pattern's hexadecimal digits "
-           "alone (in words or together, 0x before them allowed), or a decimal number rounded "
-           "to FORMAT; blank lines are passed over. A decimal integer with as many digits "
-           "as a pattern is written with a point: 1000. for a two-byte format.",
-           "A decimal number is read correctly rounded to binary64 first, then written to FORMAT "
-           "in the rounding's direction."},
-      .topics = {FormatsTopic()},
-      .exitStatuses = {{"0", "every element was written"},
-                       {"1",
-                        "FILE cannot be read, standard output cannot be written, FILE does "
-                        "not end with a whole element or ends before --offset (the whole "
-                        "elements before are written), or with --reverse a line is no element "
-                        "(the message names it; the elements before it are written)"},
-                       {"2", "a usage error"}},
-      .examples = {"kelvarin-cli dump --format hfp-short --count 4 trace.ibm",
-                   "kelvarin-cli dump --reverse --format binary32 values.txt > a.f32"}};
+  return {.usages = {"[OPTION]... [FILE]", "--reverse [OPTION]... [FILE]"},
+          .summary = "Write each element of a file of binary numbers as a line of text, or back.",
+          .paragraphs =
+              {"Each line holds the element's index, its byte offset, its pattern in hexadecimal "
+               "words in register order (the most significant first), its value as decimal text "
+               "that reads back to the same pattern, and its class: " +
+                   ClassWords() +
+                   "; a NaN's payload follows. The columns are aligned; with --json each line is "
+                   "one JSON object. FILE is - or none for standard input; the lines go to "
+                   "standard output.",
+               "With --reverse, each line of FILE is one element written to standard output in "
+               "binary: a line of dump (its pattern is taken), the pattern's hexadecimal digits "
+               "alone (in words or together, 0x before them allowed), or a decimal number rounded "
+               "to FORMAT; blank lines are passed over. A decimal integer with as many digits "
+               "as a pattern is written with a point: 1000. for a two-byte format.",
+               "A decimal number is read exactly and rounded once to FORMAT, to nearest with ties "
+               "to even or with --rounding truncate toward zero, by FORMAT's rules for overflow, "
+               "underflow and the values it lacks."},
+          .topics = {FormatsTopic(
+              "Formats, with the size of an element and the byte order taken by default:")},
+          .exitStatuses = {{"0", "every element was written"},
+                           {"1",
+                            "FILE cannot be read, standard output cannot be written, FILE does "
+                            "not end with a whole element or ends before --offset (the whole "
+                            "elements before are written), or with --reverse a line is no element "
+                            "(the message names it; the elements before it are written)"},
+                           {"2", "a usage error"}},
+          .examples = {"kelvarin-cli dump --format hfp-short --count 4 trace.ibm",
+                       "kelvarin-cli dump --reverse --format binary32 values.txt > a.f32"}};
 }
 
 HelpPage SniffPage() {
@@ -92,7 +93,8 @@ HelpPage SniffPage() {
            "Some formats cannot be told apart by their bytes: IEEE data whose values keep to "
            "a narrow range is also well-formed System/360 data of the same size, and the other "
            "way round; docs/sniff.md tables what each data set is taken for."},
-      .topics = {FormatsTopic()},
+      .topics = {FormatsTopic(
+          "Formats, with the size of an element and the byte order taken by default:")},
       .exitStatuses = {{"0", "the hypotheses were ranked (convincing or not)"},
                        {"1", "FILE cannot be read or standard output cannot be written"},
                        {"2", "a usage error"}},
@@ -141,6 +143,9 @@ std::string DumpOptions::Finish() const {
   const ByteOrder order = m_order.empty()                         ? UsualOrder(format)
                           : m_order == OrderName(ByteOrder::kBig) ? ByteOrder::kBig
                                                                   : ByteOrder::kLittle;
+  if (!m_order.empty() && FormatOf(format).oneOrder) {
+    return "--endian: " + m_format + " elements lie in VAX order only";
+  }
   request.dump.format = request.back.format = format;
   request.dump.order = request.back.order = order;
   if (request.reverse) {

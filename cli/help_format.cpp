@@ -3,6 +3,9 @@
 
 #include <functional>
 #include <sstream>
+#include <utility>
+
+#include <kelvarin/formats.h>
 
 #include "kelvarin_version.h"
 
@@ -139,6 +142,19 @@ std::string VersionText() {
          "License MIT <https://opensource.org/licenses/MIT>.\n"
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+HelpTopic FormatsTopic(std::string title) {
+  HelpTopic topic{std::move(title), {}, 13};
+  for (const Format& format : kFormats) {
+    const std::string order = format.oneOrder
+                                  ? std::string("VAX order")
+                                  : OrderName(format.usualOrder) + std::string("-endian");
+    topic.entries.push_back({format.name, std::to_string(format.size) +
+                                              (format.size == 1 ? " byte, " : " bytes, ") + order +
+                                              ", " + FamilyName(format.family)});
+  }
+  return topic;
 }
 
 }  // namespace kelvarin::cli

@@ -40,6 +40,9 @@ struct HelpPage {
   std::vector<std::string> examples;    // command lines
 };
 
+// The registry's formats under `title`: each name with its size, usual byte order and family.
+HelpTopic FormatsTopic(std::string title);
+
 // Writes a command's help from its HelpPage and its CLI11 options.
 class GnuHelp : public CLI::Formatter {
  public:

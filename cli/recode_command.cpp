@@ -1,4 +1,4 @@
-// kelvarin-cli recode: whole files of numbers converted between the four formats.
+// kelvarin-cli recode: whole files of numbers converted between the registry's formats.
 #include "recode_command.h"
 
 #include <cstdint>

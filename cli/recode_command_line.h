@@ -21,8 +21,6 @@ namespace kelvarin::cli {
 constexpr const char* kFormatLabel = "FORMAT";
 // The registry's names, which the options of kFormatLabel take.
 std::vector<std::string> FormatWords();
-// A line a format for help: its name, the bytes of an element, its usual byte order and family.
-HelpTopic FormatsTopic();
 
 struct RecodeRequest {
   RecodeSpec spec;

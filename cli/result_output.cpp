@@ -15,28 +15,43 @@ namespace kelvarin::cli {
 namespace {
 
 // The labels padded to the widest and two blanks, so that the texts line up.
-constexpr std::size_t LabelledWidth() {
+std::size_t LabelledWidth(const std::vector<ShownText>& shown) {
   std::size_t widest = 0;
   for (const ResultForm& result : kResultForms) {
     widest = std::max(widest, std::char_traits<char>::length(result.label));
   }
+  for (const ShownText& result : shown) {
+    widest = std::max(widest, std::char_traits<char>::length(result.name));
+  }
   return widest + 2;
 }
 
-void AppendLabelled(std::string& out, const FormState& form) {
+void AppendLabelled(std::string& out, const FormState& form, const std::vector<ShownText>& shown) {
+  const std::size_t width = LabelledWidth(shown);
+  const auto line = [&](const char* label, const std::string& text) {
+    const std::size_t start = out.size();
+    out += label;
+    out.resize(start + width, ' ');
+    out += text;
+  };
   for (const ResultForm& result : kResultForms) {
     if (&result != kResultForms.data()) out += '\n';
-    const std::size_t start = out.size();
-    out += result.label;
-    out.resize(start + LabelledWidth(), ' ');
-    out += form.*result.text;
+    line(result.label, form.*result.text);
+  }
+  for (const ShownText& result : shown) {
+    out += '\n';
+    line(result.name, result.text);
   }
 }
 
-void AppendTabbed(std::string& out, const FormState& form) {
+void AppendTabbed(std::string& out, const FormState& form, const std::vector<ShownText>& shown) {
   for (const ResultForm& result : kResultForms) {
     if (&result != kResultForms.data()) out += '\t';
     out += form.*result.text;
+  }
+  for (const ShownText& result : shown) {
+    out += '\t';
+    out += result.text;
   }
 }
 
@@ -54,22 +69,23 @@ constexpr std::size_t WidestTabbed() {
 }  // namespace
 
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
-                  const Explanation* explanation) {
+                  const std::vector<ShownText>& shown, const Explanation* explanation) {
   switch (style) {
     case ResultStyle::kLabelled:
-      AppendLabelled(out, form);
+      AppendLabelled(out, form, shown);
       if (explanation) {
         out += '\n';  // a blank line between the results and the explanation
         AppendExplanationText(out, *explanation);
       }
       return;
     case ResultStyle::kTabbed:
-      AppendTabbed(out, form);
+      AppendTabbed(out, form, shown);
       if (explanation) AppendExplanationText(out, *explanation);
       return;
     case ResultStyle::kJson: {
       JsonObject object(out);
       for (const ResultForm& result : kResultForms) object.String(result.key, form.*result.text);
+      for (const ShownText& result : shown) object.String(result.name, result.text);
       if (explanation) AddExplanationJson(object, *explanation);
       return;
     }

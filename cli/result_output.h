@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <kelvarin/ext_real.h>
 #include <kelvarin/form_state.h>
@@ -17,9 +18,15 @@ enum class ResultStyle {
   kJson,      // one JSON object on one line
 };
 
+// A result of a format shown after the five: its name (label and JSON key) and its text.
+struct ShownText {
+  const char* name;
+  std::string text;
+};
+
 // Appends the record without the line end of its last line; `explanation` may be null.
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
-                  const Explanation* explanation);
+                  const std::vector<ShownText>& shown, const Explanation* explanation);
 
 // The tabbed record without an explanation, written straight from the loaded working value and
 // the decimal value rather than from a form's result texts: the same text, for the batch mode.

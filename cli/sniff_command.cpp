@@ -117,7 +117,7 @@ int RunSniff(const SniffRequest& request) {
   }
   const std::string name = inFile ? request.file : "standard input";
   ByteReader in(fd, name);
-  const SniffReport report = Sniff(in);
+  const SniffReport report = Sniff(in, 4, request.top);
   if (inFile) in.Close();
   if (in.Failed()) {
     Complain(in.Error());

@@ -81,7 +81,8 @@ StrictCheck CheckDecimal(const std::string& s) {
 
 // Derived from the groups that the reading took: each one only of digits, each one after a blank
 // unless it and the one before it are whole words.
-StrictCheck CheckGroups(const std::string& text, const GroupsRead& read, int groups) {
+StrictCheck CheckGroups(const std::string& text, const GroupsRead& read, int groups,
+                        std::size_t groupDigits) {
   for (int i = 0; i < read.count; ++i) {
     const TextSpan span = read.groups[static_cast<std::size_t>(i)].span;
     for (std::size_t at = span.begin; at < span.end; ++at) {
@@ -90,8 +91,10 @@ StrictCheck CheckGroups(const std::string& text, const GroupsRead& read, int gro
     const std::size_t digits = span.end - span.begin;
     if (i > 0 && span.begin == read.groups[static_cast<std::size_t>(i - 1)].span.end) {
       const TextSpan before = read.groups[static_cast<std::size_t>(i - 1)].span;
-      if (before.end - before.begin != kWordDigits || digits != kWordDigits) {
-        return StoppedAt(span.begin, "expected four digits in each word written together");
+      if (before.end - before.begin != groupDigits || digits != groupDigits) {
+        return StoppedAt(span.begin, groupDigits == kWordDigits
+                                         ? "expected four digits in each word written together"
+                                         : "expected two digits in each byte written together");
       }
     }
   }
@@ -105,9 +108,18 @@ StrictCheck CheckGroups(const std::string& text, const GroupsRead& read, int gro
 
 }  // namespace
 
+StrictCheck CheckWholeGroups(const std::string& text, const GroupsRead& read, int groups,
+                             int digits) {
+  return CheckGroups(text, read, groups, static_cast<std::size_t>(digits));
+}
+
+StrictCheck CheckWholeDecimal(const std::string& text) {
+  return CheckDecimal(text);
+}
+
 StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading) {
   if (form.m_nInputType == kInputDecimal) return CheckDecimal(form.m_strInput);
-  return CheckGroups(form.m_strInput, reading.groups, InputWordCount(form));
+  return CheckGroups(form.m_strInput, reading.groups, InputWordCount(form), kWordDigits);
 }
 
 }  // namespace kelvarin

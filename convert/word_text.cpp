@@ -19,11 +19,11 @@ std::uint16_t WordOf(std::uint64_t pattern, int number) {
 // One group from `at` as sscanf's "%04hX" takes it: white space skipped, then at most four
 // characters: a sign, a 0 and an x after it (read as a 0), and hexadecimal digits. A sign makes
 // the number negative modulo 2^16. At least one digit must be read.
-bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
+bool ReadGroup(const std::string& text, std::size_t at, int digits, GroupRead& group) {
   const char* s = text.c_str();
   while (c_locale::IsSpace(s[at])) ++at;
   group.span.begin = at;
-  int width = kGroupDigits;
+  int width = digits;
   const bool negative = s[at] == '-';
   if (s[at] == '+' || s[at] == '-') {
     ++at;
@@ -46,7 +46,9 @@ bool ReadGroup(const std::string& text, std::size_t at, GroupRead& group) {
   }
   if (!digit) return false;
   group.span.end = at;
-  group.value = static_cast<std::uint16_t>(negative ? 0u - value : value);
+  // Modulo 2^(4 x digits), as the conversion's width of integer stores it.
+  const unsigned mask = (1u << (4 * digits)) - 1;
+  group.value = static_cast<std::uint16_t>((negative ? 0u - value : value) & mask);
   return true;
 }
 
@@ -78,10 +80,10 @@ char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
 
 }  // namespace
 
-GroupsRead ReadGroups(const std::string& text, int groupCount) {
+GroupsRead ReadGroups(const std::string& text, int groupCount, int digits) {
   GroupsRead read;
   while (read.count < groupCount &&
-         ReadGroup(text, read.end, read.groups[static_cast<std::size_t>(read.count)])) {
+         ReadGroup(text, read.end, digits, read.groups[static_cast<std::size_t>(read.count)])) {
     read.end = read.groups[static_cast<std::size_t>(read.count++)].span.end;
   }
   return read;
@@ -97,7 +99,7 @@ Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder) {
 }
 
 Words ScanWords(const std::string& text, int wordCount, int wordOrder) {
-  return WordsOf(ReadGroups(text, wordCount), wordCount, wordOrder);
+  return WordsOf(ReadGroups(text, wordCount, kGroupDigits), wordCount, wordOrder);
 }
 
 std::uint64_t Pattern64(const Words& words) {

@@ -9,6 +9,7 @@
 #include "exact_decimal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvarin {
@@ -124,6 +125,45 @@ std::string ExactNumber::Scientific() const {
   std::int64_t k = 0;
   DecimalDigits(digits, k);
   return sign + WithExponent(digits, static_cast<std::int64_t>(digits.size()) - 1 - k);
+}
+
+ExactNumber::Binary ExactNumber::ToBinary(unsigned bits, std::int64_t limit) const {
+  using boost::multiprecision::msb;
+  Binary result;
+  const Integer magnitude = n_ < 0 ? Integer(-n_) : n_;
+  // log2 |x| to well within one: n's bits, the twos, the fives at log2(5) each.
+  const auto nBits = static_cast<std::int64_t>(msb(magnitude)) + 1;
+  const double log2 =
+      static_cast<double>(nBits + twos_) + static_cast<double>(fives_) * std::log2(5.0);
+  if (log2 > static_cast<double>(limit)) {
+    result.range = Binary::Range::kAbove;
+    return result;
+  }
+  if (log2 < -static_cast<double>(limit)) {
+    result.range = Binary::Range::kBelow;
+    return result;
+  }
+  // |x| = numerator / denominator x 2^twos, the fives on one side or the other.
+  Integer numerator = magnitude;
+  Integer denominator = 1;
+  if (fives_ > 0)
+    numerator *= boost::multiprecision::pow(Integer(5), static_cast<unsigned>(fives_));
+  if (fives_ < 0)
+    denominator = boost::multiprecision::pow(Integer(5), static_cast<unsigned>(-fives_));
+  // A quotient of bits + 1 or bits + 2 bits, then cut to `bits`.
+  const auto numeratorBits = static_cast<std::int64_t>(msb(numerator)) + 1;
+  const auto denominatorBits = static_cast<std::int64_t>(msb(denominator)) + 1;
+  const std::int64_t shift = static_cast<std::int64_t>(bits) + denominatorBits - numeratorBits + 1;
+  if (shift > 0) numerator <<= static_cast<unsigned>(shift);
+  if (shift < 0) denominator <<= static_cast<unsigned>(-shift);
+  Integer quotient;
+  Integer remainder;
+  boost::multiprecision::divide_qr(numerator, denominator, quotient, remainder);
+  const auto excess = static_cast<unsigned>(msb(quotient)) + 1 - bits;
+  result.inexact = remainder != 0 || (quotient & ((Integer(1) << excess) - 1)) != 0;
+  result.significand = quotient >> excess;
+  result.exponent = twos_ - shift + static_cast<std::int64_t>(excess);
+  return result;
 }
 
 std::string ExactNumber::SignedScientific() const {

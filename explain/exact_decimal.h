@@ -41,6 +41,19 @@ class ExactNumber {
   // Scientific with a sign always shown ("+1.5e-8", "-2e+0"), and "0" for zero.
   std::string SignedScientific() const;
 
+  // |x| (not 0) cut toward zero to `bits` significant bits, significand x 2^exponent with
+  // 2^(bits-1) <= significand < 2^bits, or where |x| lies when it is beyond 2^+-limit: that is
+  // judged from the exponents before any large power is made, so a text's exponent of 10^15
+  // costs nothing.
+  struct Binary {
+    enum class Range { kWithin, kAbove, kBelow };
+    Range range = Range::kWithin;
+    Integer significand;
+    std::int64_t exponent = 0;
+    bool inexact = false;  // bits were cut
+  };
+  Binary ToBinary(unsigned bits, std::int64_t limit) const;
+
  private:
   // The digits of |n| x 10^-k for the smallest k >= 0 that makes it an integer, and k.
   void DecimalDigits(std::string& digits, std::int64_t& k) const;

@@ -9,8 +9,11 @@
 
 #include "binary_formats.h"
 #include "c_locale.h"
+#include "codec.h"
+#include "format_report.h"
 #include "number_text.h"
 #include "pattern_fields.h"
+#include "pattern_input.h"
 #include "result_forms.h"
 
 namespace kelvarin {
@@ -359,12 +362,10 @@ ResultReport ResultOf(int index, const PatternFields& fields, const LossFound& l
 
 }  // namespace
 
-Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value) {
-  Explanation e;
-  e.wordOrder = form.m_nWordOrder;
-  e.read = form.m_nInputType == kInputDecimal ? ReadOfDecimal(form.m_strInput, reading)
-                                              : ReadOfWords(form, reading);
-  e.read.inputType = form.m_nInputType;
+namespace {
+
+// The working value and the four results, which every input shares.
+void ExplainResults(Explanation& e, const CExtReal& value) {
   const WorkingFields working = DecodeWorking(value);
   e.working = Report(working);
 
@@ -385,6 +386,76 @@ Explanation Explain(const FormState& form, const InputReading& reading, const CE
   const PatternFields hs = DecodeHfpShort(value.GetHfp32());
   e.results[3] = ResultOf(kResultHfpShort, hs, HfpLoss(working, hs));
   e.results[3].note = HfpNote(hs);
+}
+
+// The groups of a pattern read by its format's width, numbered as words or bytes of it.
+void SetPatternGroups(ReadReport& r, const PatternInputRead& read) {
+  const Format& format = *read.format;
+  const bool bytes = read.order == PatternOrder::kBytes;
+  const int groupBits = bytes ? 8 : 16;
+  const int digits = PatternGroupDigits(format, read.order);
+  r.formatName = format.name;
+  r.bytes = bytes;
+  r.bits = 8 * static_cast<int>(format.size);
+  r.order = read.order == PatternOrder::kMemory ? kOrderMemory : kOrderRegister;
+  r.groups.clear();
+  r.missingWords.clear();
+  for (int i = 0; i < PatternGroupCount(format, read.order); ++i) {
+    const int number = PatternGroupShift(format, read.order, i) / groupBits;
+    if (i >= read.groups.count) {
+      r.missingWords.push_back(number);
+      continue;
+    }
+    const GroupRead& g = read.groups.groups[static_cast<std::size_t>(i)];
+    r.groups.push_back({g.span.begin + 1, r.text.substr(g.span.begin, g.span.end - g.span.begin),
+                        number, HexDigits(g.value, digits)});
+  }
+  r.ignored.clear();
+  r.ignoredColumn = 0;
+  SetIgnored(r, read.groups.end);
+}
+
+}  // namespace
+
+Explanation Explain(const FormState& form, const InputReading& reading, const CExtReal& value) {
+  Explanation e;
+  e.wordOrder = form.m_nWordOrder;
+  e.read = form.m_nInputType == kInputDecimal ? ReadOfDecimal(form.m_strInput, reading)
+                                              : ReadOfWords(form, reading);
+  e.read.inputType = form.m_nInputType;
+  ExplainResults(e, value);
+  return e;
+}
+
+Explanation ExplainPattern(const FormState& form, const PatternInputRead& read,
+                           const CExtReal& value) {
+  const Format& format = *read.format;
+  FormState dialog = form;
+  if (DialogInputOf(format, dialog)) {
+    // The dialog's own formats: its reading's report, with the groups as they were read.
+    InputReading reading;
+    const auto image = static_cast<std::uint64_t>(read.image);
+    for (std::size_t i = 0; i < reading.words.size(); ++i) {
+      reading.words[i] = static_cast<std::uint16_t>(image >> (16 * i));
+    }
+    Explanation e = Explain(dialog, reading, value);
+    e.bytes = read.order == PatternOrder::kBytes;
+    SetPatternGroups(e.read, read);
+    return e;
+  }
+  Explanation e;
+  e.wordOrder = form.m_nWordOrder;
+  e.bytes = read.order == PatternOrder::kBytes;
+  e.read.inputType = kInputIntel;
+  e.read.text = form.m_strInput;
+  SetPatternGroups(e.read, read);
+  e.read.pattern = ReportOfPattern(format, read.image);
+  ExactSource source;
+  source.value = recode::Decode(format, read.image);
+  const Format& binary64 = FormatOf(ArrayFormat::kBinary64);
+  e.read.loss = LossOfWrite(binary64, WriteSource(binary64, source), source, true);
+  e.read.note = "read as its value rounded to nearest binary64";
+  ExplainResults(e, value);
   return e;
 }
 

@@ -42,7 +42,8 @@ void AddIgnored(JsonObject& o, const ReadReport& r) {
 }
 
 void AddRead(JsonObject&& o, const ReadReport& r) {
-  o.String("input", kInputTypeNames[static_cast<std::size_t>(r.inputType)]);
+  o.String("input", r.formatName.empty() ? kInputTypeNames[static_cast<std::size_t>(r.inputType)]
+                                         : r.formatName.c_str());
   o.String("text", r.text);
   if (r.inputType == kInputDecimal) {
     o.StringOrNull("number", r.number);
@@ -50,18 +51,18 @@ void AddRead(JsonObject&& o, const ReadReport& r) {
                    r.number ? std::optional<long long>(r.numberColumn) : std::nullopt);
   } else {
     o.Number("bits", r.bits);
-    o.String("order", kWordOrderNames[static_cast<std::size_t>(r.order)]);
+    o.String("order", r.bytes ? "bytes" : kWordOrderNames[static_cast<std::size_t>(r.order)]);
     {
       JsonArray groups = o.Array("groups");
       for (const GroupReport& g : r.groups) {
         JsonObject go = groups.Object();
         go.Number("column", static_cast<long long>(g.column));
         go.String("text", g.text);
-        go.Number("word", g.word);
+        go.Number(r.bytes ? "byte" : "word", g.word);
         go.String("value", g.value);
       }
     }
-    JsonArray missing = o.Array("missing_words");
+    JsonArray missing = o.Array(r.bytes ? "missing_bytes" : "missing_words");
     for (const int word : r.missingWords) missing.Number(word);
   }
   AddIgnored(o, r);
@@ -94,6 +95,7 @@ void AddExplanationJson(JsonObject& object, const Explanation& e) {
   AddWorking(object.Object("working"), e.working);
   JsonObject results = object.Object("explain");
   for (const ResultReport& r : e.results) AddResult(results.Object(r.key), r);
+  for (const ResultReport& r : e.shown) AddResult(results.Object(r.key), r);
 }
 
 }  // namespace kelvarin

@@ -37,11 +37,18 @@ void PatternLines(std::string& out, const PatternReport& p) {
   if (p.exact) Line(out, true, "exact value", *p.exact);
 }
 
-// The format and the pattern, whose fields read most significant first: an intel pattern shown
-// in memory order elsewhere is named here in register order.
-std::string Heading(const PatternReport& p, int wordOrder) {
+// How the patterns are written elsewhere in the output: the intel ones in memory order, or every
+// one as bytes.
+struct Orders {
+  int wordOrder;
+  bool bytes;
+};
+
+// The format and the pattern, whose fields read most significant first: a pattern shown in
+// memory order or as bytes elsewhere is named here in register order.
+std::string Heading(const PatternReport& p, Orders orders) {
   std::string text = p.format + " " + p.pattern;
-  if (p.ieee && wordOrder == kOrderMemory) text += " (register order)";
+  if (orders.bytes || (p.ieee && orders.wordOrder == kOrderMemory)) text += " (register order)";
   return text;
 }
 
@@ -70,27 +77,34 @@ std::string WordList(const std::vector<int>& words) {
   return text;
 }
 
-void ReadLines(std::string& out, const ReadReport& r, int wordOrder) {
+void ReadLines(std::string& out, const ReadReport& r, Orders orders) {
+  const char* group = r.bytes ? "byte " : "word ";
   if (r.inputType == kInputDecimal) {
     Line(out, false, "read", "decimal text " + Quoted(r.text));
     if (r.number) {
       Line(out, true, "number", Quoted(*r.number) + " at column " + std::to_string(r.numberColumn));
     }
   } else {
+    const std::string kind = r.formatName.empty()
+                                 ? kInputTypeNames[static_cast<std::size_t>(r.inputType)]
+                                 : r.formatName;
+    const std::string order =
+        r.bytes ? "bytes in memory" : kWordOrderNames[static_cast<std::size_t>(r.order)];
     Line(out, false, "read",
-         std::string(kInputTypeNames[static_cast<std::size_t>(r.inputType)]) + " hexadecimal, " +
-             std::to_string(r.bits) + " bits, " +
-             kWordOrderNames[static_cast<std::size_t>(r.order)] + " order: " + Quoted(r.text));
+         kind + " hexadecimal, " + std::to_string(r.bits) + " bits, " + order +
+             " order: " + Quoted(r.text));
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
       const GroupReport& g = r.groups[i];
       Line(out, true, "group " + std::to_string(i + 1),
-           Quoted(g.text) + " at column " + std::to_string(g.column) + " -> word " +
+           Quoted(g.text) + " at column " + std::to_string(g.column) + " -> " + group +
                std::to_string(g.word) + " = " + g.value);
     }
     if (!r.missingWords.empty()) {
+      const std::string zero = r.groups.empty() ? std::string(r.bytes ? "00" : "0000")
+                                                : std::string(r.groups[0].value.size(), '0');
       Line(out, true, "not read",
-           (r.missingWords.size() == 1 ? "word " : "words ") + WordList(r.missingWords) +
-               ": left 0000");
+           (r.missingWords.size() == 1 ? group : std::string(r.bytes ? "bytes " : "words ")) +
+               WordList(r.missingWords) + ": left " + zero);
     }
   }
   if (!r.ignored.empty()) {
@@ -98,7 +112,7 @@ void ReadLines(std::string& out, const ReadReport& r, int wordOrder) {
          Quoted(r.ignored) + " from column " + std::to_string(r.ignoredColumn));
   }
   if (!r.note.empty()) Line(out, true, "note", r.note);
-  Line(out, true, "pattern", Heading(r.pattern, wordOrder));
+  Line(out, true, "pattern", Heading(r.pattern, orders));
   PatternLines(out, r.pattern);
   LossLines(out, r.loss,
             r.inputType == kInputDecimal ? "binary64 - text" : "working value - pattern");
@@ -114,20 +128,22 @@ void WorkingLines(std::string& out, const WorkingReport& w) {
   if (w.exact) Line(out, true, "exact value", *w.exact);
 }
 
-void ResultLines(std::string& out, const ResultReport& r, int wordOrder) {
-  Line(out, false, r.label, Heading(r.fields, wordOrder));
+void ResultLines(std::string& out, const ResultReport& r, Orders orders) {
+  Line(out, false, r.label, Heading(r.fields, orders));
   PatternLines(out, r.fields);
   if (r.shortest) Line(out, true, "shortest", *r.shortest);
-  LossLines(out, r.loss, "result - working value");
+  LossLines(out, r.loss, r.against);
   if (!r.note.empty()) Line(out, true, "note", r.note);
 }
 
 }  // namespace
 
 void AppendExplanationText(std::string& out, const Explanation& e) {
-  ReadLines(out, e.read, e.wordOrder);
+  const Orders orders{e.wordOrder, e.bytes};
+  ReadLines(out, e.read, orders);
   WorkingLines(out, e.working);
-  for (const ResultReport& r : e.results) ResultLines(out, r, e.wordOrder);
+  for (const ResultReport& r : e.results) ResultLines(out, r, orders);
+  for (const ResultReport& r : e.shown) ResultLines(out, r, orders);
 }
 
 }  // namespace kelvarin

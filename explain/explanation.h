@@ -52,6 +52,9 @@ struct GroupReport {
 
 struct ReadReport {
   int inputType = 0;  // kInputDecimal, kInputIntel or kInputNonIntel
+  // A pattern read by its format's width ("binary16"), not as the dialog reads its input.
+  std::string formatName;
+  bool bytes = false;  // the groups are bytes in memory, their numbers the bytes' in the pattern
   std::string text;
   // Decimal text: the characters of the number read, none when there is none, and its column.
   std::optional<std::string> number;
@@ -87,13 +90,16 @@ struct ResultReport {
   std::optional<std::string> shortest;  // IEEE finite values: the shortest decimal that reads back
   LossReport loss;                      // against the working value
   std::string note;
+  const char* against = "result - working value";  // what the difference is
 };
 
 struct Explanation {
-  int wordOrder = 0;  // of the intel patterns elsewhere in the output
+  int wordOrder = 0;   // of the intel patterns elsewhere in the output
+  bool bytes = false;  // the patterns elsewhere in the output are written as bytes
   ReadReport read;
   WorkingReport working;
   std::array<ResultReport, 4> results;  // binary64, binary32, long, short
+  std::vector<ResultReport> shown;      // the formats shown after the five, from the input
 };
 
 }  // namespace kelvarin

@@ -66,7 +66,7 @@ constexpr std::size_t kMaxReverseLine = std::size_t{1} << 20;
 
 // What one line stands for: a line of dump (text or JSON: its pattern is taken), the pattern's
 // hexadecimal digits alone (in words or together, 0x before them allowed), or decimal text
-// rounded to the format; a blank line stands for nothing.
+// read exactly and rounded once to the format; a blank line stands for nothing.
 struct LineRead {
   enum class Kind : std::uint8_t { kElement, kBlank, kBad };
   Kind kind = Kind::kBlank;

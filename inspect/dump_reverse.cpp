@@ -1,5 +1,4 @@
 // Lines of dump, or plain decimal or pattern lines, written back as the binary elements.
-#include <bit>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +6,7 @@
 #include <kelvarin/line_reader.h>
 #include "codec.h"
 #include "dump.h"
+#include "exact_text.h"
 
 namespace kelvarin {
 
@@ -100,18 +100,6 @@ std::optional<ElementImage> DumpJsonPattern(ArrayFormat format, const std::strin
   return PatternOf(format, std::string_view(line).substr(open + 1, close - open - 1));
 }
 
-// Decimal text read correctly rounded to binary64, then written to the format in the rounding's
-// direction.
-ElementImage DecimalPattern(const ReverseSpec& spec, double value) {
-  const recode::ExactValue exact =
-      recode::Decode(FormatOf(ArrayFormat::kBinary64), std::bit_cast<std::uint64_t>(value));
-  std::uint32_t flags = 0;
-  const recode::Direction direction = spec.rounding == Rounding::kNearest
-                                          ? recode::Direction::kNearestEven
-                                          : recode::Direction::kTowardZero;
-  return recode::Encode(FormatOf(spec.format), direction, exact, flags);
-}
-
 }  // namespace
 
 LineRead ReadElementLine(const ReverseSpec& spec, const std::string& line) {
@@ -136,20 +124,26 @@ LineRead ReadElementLine(const ReverseSpec& spec, const std::string& line) {
     read.image = *pattern;
     return read;
   }
-  const DecimalRead decimal = ReadDecimal(line);
-  const std::size_t after = decimal.read ? decimal.span.end : 0;
-  std::size_t rest = after;
-  while (rest < line.size() && IsBlank(line[rest])) ++rest;
-  if (!decimal.read || rest < line.size()) {
-    read.kind = LineRead::Kind::kBad;
-    read.column = (decimal.read ? rest : words[0].begin) + 1;
-    read.problem = decimal.read
-                       ? "unexpected text after the number"
-                       : "expected a decimal number, or a pattern of " +
-                             std::to_string(PatternDigits(spec.format)) + " hexadecimal digits";
+  // Decimal text, read exactly and rounded once to the format.
+  const recode::Direction direction = spec.rounding == Rounding::kNearest
+                                          ? recode::Direction::kNearestEven
+                                          : recode::Direction::kTowardZero;
+  if (const std::optional<WrittenPattern> written =
+          WriteText(FormatOf(spec.format), line, direction)) {
+    read.image = written->image;
     return read;
   }
-  read.image = DecimalPattern(spec, decimal.value);
+  // Where the number ends, as the decimal reading takes it, or where none begins.
+  const DecimalRead decimal = ReadDecimal(line);
+  std::size_t rest = decimal.read ? decimal.span.end : words[0].begin;
+  while (decimal.read && rest < line.size() && IsBlank(line[rest])) ++rest;
+  read.kind = LineRead::Kind::kBad;
+  read.column = rest + 1;
+  read.problem = decimal.read && rest < line.size() ? "unexpected text after the number"
+                 : decimal.read
+                     ? "more significant digits than can be read exactly"
+                     : "expected a decimal number, or a pattern of " +
+                           std::to_string(PatternDigits(spec.format)) + " hexadecimal digits";
   return read;
 }
 

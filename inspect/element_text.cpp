@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include <kelvarin/decimal_text.h>
 #include <kelvarin/outcomes.h>
 #include "codec.h"
-#include "exact_decimal.h"
+#include "exact_text.h"
 
 namespace kelvarin {
 
@@ -22,75 +21,20 @@ using Class = ExactValue::Class;
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Significant bits of a normalized number of the format, and the bits a digit of its exponent's
-// radix spans, which widens the gap below a power of the radix.
+// Significant bits of a normalized number: a hidden or integer bit above the fraction, but
+// System/360's first hexadecimal digit is its fraction's own.
 int Precision(const Format& format) {
-  return format.fractionBits + (format.family == FormatFamily::kIeee ? 1 : 0);
-}
-
-// The shortest text of a C++ floating type reads back to the same pattern in the format when
-// the type's rounding is at least as fine as the format's everywhere (or the type is the format).
-struct CarrierType {
-  int precision;
-  int minLeading;  // the smallest leading exponent of its normal numbers
-  int maxLeading;
-  int exponentBits;
-};
-constexpr CarrierType kFloat{24, -126, 127, 8};
-constexpr CarrierType kDouble{53, -1022, 1023, 11};
-
-bool IsTheFormat(const Format& format, const CarrierType& type) {
-  return format.family == FormatFamily::kIeee && format.exponentBits == type.exponentBits &&
-         format.fractionBits == type.precision - 1;
-}
-
-bool Carries(const Format& format, const CarrierType& type, Uint128 significand, int exponent) {
-  const int bits = BitLength(significand);
-  const int leading = exponent + bits - 1;
-  if (IsTheFormat(format, type)) return true;
-  const auto low = static_cast<std::uint64_t>(significand);
-  const int trailing = low != 0
-                           ? std::countr_zero(low)
-                           : 64 + std::countr_zero(static_cast<std::uint64_t>(significand >> 64));
-  return Precision(format) + format.radixBits - 1 <= type.precision &&
-         bits - trailing <= type.precision && leading >= type.minLeading &&
-         leading <= type.maxLeading;
-}
-
-// Exactly significand x 2^exponent, which the caller knows to fit.
-double Scaled(Uint128 significand, int exponent) {
-  const int bits = BitLength(significand);
-  const int drop = bits > 53 ? bits - 53 : 0;  // zeros only: the caller checked
-  return std::ldexp(static_cast<double>(static_cast<std::uint64_t>(significand >> drop)),
-                    exponent + drop);
-}
-
-// Until a shortest writer for every format is at hand: binary32's or binary64's shortest where
-// one of them carries the value and rounds at least as finely, the exact decimal otherwise.
-std::string FiniteText(const Format& format, const ExactValue& v) {
-  if (Carries(format, kFloat, v.significand, v.exponent)) {
-    const auto value = static_cast<float>(Scaled(v.significand, v.exponent));
-    return ShortestDecimal(v.negative ? -value : value);
-  }
-  if (Carries(format, kDouble, v.significand, v.exponent)) {
-    const double value = Scaled(v.significand, v.exponent);
-    return ShortestDecimal(v.negative ? -value : value);
-  }
-  ExactNumber::Integer magnitude = static_cast<std::uint64_t>(v.significand >> 64);
-  magnitude <<= 64;
-  magnitude += static_cast<std::uint64_t>(v.significand);
-  std::string text = ExactNumber::Dyadic(v.negative, magnitude, v.exponent).Scientific();
-  // The exponent in std::to_chars' manner, of two digits at least: 5.859375e-02.
-  const std::size_t e = text.find('e');
-  if (e != std::string::npos && text.size() == e + 3) text.insert(e + 2, "0");
-  return text;
+  return format.fractionBits + (format.family == FormatFamily::kHfp ? 0 : 1);
 }
 
 ElementClass ClassOf(const Format& format, const ExactValue& v) {
+  // Patterns the formats' definitions set apart, which Kelvarin reads as zero or as a NaN.
+  if ((v.notes & kInvalidX87Read) != 0) return ElementClass::kInvalidX87;
+  if ((v.notes & kReservedOperandRead) != 0) return ElementClass::kReservedOperand;
   switch (v.kind) {
     case Class::kZero:
-      return (v.notes & kCharacteristicZeroRead) != 0 ? ElementClass::kDirtyZero
-                                                      : ElementClass::kZero;
+      return (v.notes & (kCharacteristicZeroRead | kDirtyZeroRead)) != 0 ? ElementClass::kDirtyZero
+                                                                         : ElementClass::kZero;
     case Class::kInfinity:
       return ElementClass::kInfinity;
     case Class::kNaN:
@@ -99,7 +43,8 @@ ElementClass ClassOf(const Format& format, const ExactValue& v) {
       break;
   }
   if ((v.notes & kUnnormalized) != 0) return ElementClass::kUnnormalized;
-  if (format.family == FormatFamily::kIeee && BitLength(v.significand) <= format.fractionBits) {
+  // Without its hidden or integer bit: below the normal range (System/360 has none to lack).
+  if (format.family != FormatFamily::kHfp && BitLength(v.significand) <= format.fractionBits) {
     return ElementClass::kSubnormal;
   }
   return ElementClass::kNormal;
@@ -157,13 +102,10 @@ std::string PatternText(ArrayFormat format, ElementImage image) {
 }
 
 std::size_t LongestValueText(ArrayFormat format) {
-  // A sign, the digits of the shortest text of the type that carries the format's values, a
-  // point and an exponent of the format's range. An exact decimal may be longer.
+  // A sign, the digits that tell every pattern apart, a point and an exponent of the format's
+  // range: what the shortest text needs at most.
   const Format& row = FormatOf(format);
-  const CarrierType& carrier =
-      IsTheFormat(row, kFloat) || Precision(row) + row.radixBits - 1 <= kFloat.precision ? kFloat
-                                                                                         : kDouble;
-  const int digits = static_cast<int>(std::ceil(carrier.precision * std::log10(2.0))) + 1;
+  const int digits = static_cast<int>(std::ceil(Precision(row) * std::log10(2.0))) + 1;
   const double range = (std::ldexp(1.0, row.exponentBits - 1) * row.radixBits + Precision(row));
   const int exponentDigits = static_cast<int>(std::ceil(std::log10(range * std::log10(2.0))));
   return static_cast<std::size_t>(1 + digits + 1 + 2 + exponentDigits);
@@ -178,25 +120,13 @@ ElementText DescribeElement(ArrayFormat format, ByteOrder order, const unsigned 
   text.pattern = PatternText(format, image);
   text.finite = v.kind == Class::kZero || v.kind == Class::kFinite;
   text.normalized = text.kind == ElementClass::kZero || text.kind == ElementClass::kNormal;
-  switch (v.kind) {
-    case Class::kZero:
-      text.value = v.negative ? "-0" : "0";
-      break;
-    case Class::kInfinity:
-      text.value = v.negative ? "-inf" : "inf";
-      break;
-    case Class::kNaN: {
-      text.value = v.negative ? "-nan" : "nan";
-      const int payloadBits = row.fractionBits - 1;
-      const auto digits = static_cast<std::size_t>((payloadBits + 3) / 4);
-      text.payload = "0x" + Hex(payloadBits > 0 ? v.payload >> (128 - payloadBits) : 0, digits);
-      break;
-    }
-    case Class::kFinite:
-      text.value = FiniteText(row, v);
-      text.leadingExponent = v.exponent + BitLength(v.significand) - 1;
-      break;
+  text.value = ShortestText(row, image);
+  if (v.kind == Class::kNaN) {
+    const int payloadBits = row.fractionBits - 1;
+    const auto digits = static_cast<std::size_t>((payloadBits + 3) / 4);
+    text.payload = "0x" + Hex(payloadBits > 0 ? v.payload >> (128 - payloadBits) : 0, digits);
   }
+  if (v.kind == Class::kFinite) text.leadingExponent = v.exponent + BitLength(v.significand) - 1;
   return text;
 }
 

@@ -102,7 +102,13 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
     ++numbers;
     for (std::size_t k = 0; k < ones.size(); ++k) ones[k] += (shapes.images[i] >> k & 1) != 0;
   }
-  if (numbers < kMinNumbers) return 0;
+  // Only where sign, exponent and fraction fill the element (x87 with its integer bit) does the
+  // fraction end where the element does: a second part's own exponent, or padding, would count.
+  const int integerBit = format.family == FormatFamily::kX87 ? 1 : 0;
+  if (numbers < kMinNumbers || static_cast<std::size_t>(1 + format.exponentBits + integerBit +
+                                                        format.fractionBits) != 8 * format.size) {
+    return 0;
+  }
   enum { kZeros, kRandom, kBiased } stage = kZeros;
   int torn = 0;
   int run = 0;  // bits out of shape in a row; a short run is the values' own doing
@@ -130,7 +136,7 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
 }
 
 Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
-                std::span<const unsigned char> bytes, std::size_t samples) {
+                std::span<const unsigned char> bytes) {
   Hypothesis h;
   h.format = format;
   h.order = order;
@@ -173,10 +179,6 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   h.torn = TornBits(FormatOf(format), shapes, header);
   h.score = total / static_cast<double>((count - header) * size) - kTornCost * h.torn;
   h.plausible = numbers == 0 ? 0 : static_cast<double>(plausible) / static_cast<double>(numbers);
-  for (std::size_t i = header; i < count && h.samples.size() < samples; ++i) {
-    h.samples.push_back(
-        DescribeElement(format, order, bytes.data() + h.offset + (i - header) * size).value);
-  }
   return h;
 }
 
@@ -227,7 +229,7 @@ double RandomPlausibleShare(ArrayFormat format) {
   return shares[static_cast<std::size_t>(format)];
 }
 
-SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples) {
+SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples, std::size_t top) {
   SniffReport report;
   report.bytes = bytes.size();
   report.segy = SegyOf(bytes);
@@ -236,7 +238,7 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
       // A one-byte format has one order.
       if (order == ByteOrder::kBig && row.layouts[0] == row.layouts[1]) continue;
       for (std::size_t phase = 0; phase < row.size; ++phase) {
-        report.ranked.push_back(Rank(row.id, order, phase, bytes, samples));
+        report.ranked.push_back(Rank(row.id, order, phase, bytes));
       }
     }
   }
@@ -248,11 +250,24 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
                      if (a.offset != b.offset) return a.offset < b.offset;
                      return (a.order == UsualOrder(a.format)) > (b.order == UsualOrder(b.format));
                    });
-  report.convincing = !report.ranked.empty() && report.ranked[0].score >= kConvincingScore;
+  // The first values of those shown, as dump writes them.
+  for (std::size_t k = 0; k < std::min(top, report.ranked.size()); ++k) {
+    Hypothesis& h = report.ranked[k];
+    const std::size_t size = ElementSize(h.format);
+    for (std::uint64_t at = h.offset; at + size <= bytes.size() && h.samples.size() < samples;
+         at += size) {
+      h.samples.push_back(DescribeElement(h.format, h.order, bytes.data() + at).value);
+    }
+  }
+  const auto enough = [](const Hypothesis& h) {
+    return h.score >= kConvincingScore &&
+           h.score * static_cast<double>(h.elements * ElementSize(h.format)) >= kConvincingBits;
+  };
+  report.convincing = !report.ranked.empty() && enough(report.ranked[0]);
   return report;
 }
 
-SniffReport Sniff(ByteSource& in, std::size_t samples) {
+SniffReport Sniff(ByteSource& in, std::size_t samples, std::size_t top) {
   std::vector<unsigned char> bytes(kSniffBytes);
   std::size_t held = 0;
   while (held < bytes.size()) {
@@ -262,7 +277,7 @@ SniffReport Sniff(ByteSource& in, std::size_t samples) {
     held += got;
   }
   bytes.resize(held);
-  return SniffBytes(bytes, samples);
+  return SniffBytes(bytes, samples, top);
 }
 
 }  // namespace kelvarin

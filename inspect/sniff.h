@@ -30,11 +30,13 @@ inline constexpr double kMostPerElement = 2;
 inline constexpr double kMissBits = 16;
 // What a zero costs, in bits: it is alike in every format, and zeros between elements are how a
 // narrower format sees a wider one's short values.
-inline constexpr double kZeroCost = 0.5;
+inline constexpr double kZeroCost = 1;
 // What each fraction bit out of shape costs, in bits per byte.
 inline constexpr double kTornCost = 0.05;
 // Below this score no hypothesis is convincing.
 inline constexpr double kConvincingScore = 0.1;
+// Nor is one whose evidence in all is less than this many bits: a few elements tell nothing.
+inline constexpr double kConvincingBits = 64;
 
 struct Hypothesis {
   ArrayFormat format = ArrayFormat::kBinary64;
@@ -71,10 +73,12 @@ struct SniffReport {
 // pseudo-random bytes, the same on every run.
 double RandomPlausibleShare(ArrayFormat format);
 
-// Ranks every format of the registry in both byte orders over the bytes given.
-SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples = 4);
+// Ranks every format of the registry in both byte orders over the bytes given; the first `top`
+// get `samples` values each.
+SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples = 4,
+                       std::size_t top = 5);
 
 // Reads up to kSniffBytes of `in` and ranks them; in.Failed() says whether reading failed.
-SniffReport Sniff(ByteSource& in, std::size_t samples = 4);
+SniffReport Sniff(ByteSource& in, std::size_t samples = 4, std::size_t top = 5);
 
 }  // namespace kelvarin

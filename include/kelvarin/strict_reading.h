@@ -24,4 +24,12 @@ struct StrictCheck {
 // text is rejected. `reading` is ReadInput's, which the hexadecimal check is derived from.
 StrictCheck CheckWholeReading(const FormState& form, const InputReading& reading);
 
+// The hexadecimal check of groups of `digits` digits (4 for words, 2 for bytes), which ReadGroups
+// read from `text`.
+StrictCheck CheckWholeGroups(const std::string& text, const GroupsRead& read, int groups,
+                             int digits);
+
+// The decimal check alone, of any text.
+StrictCheck CheckWholeDecimal(const std::string& text);
+
 }  // namespace kelvarin

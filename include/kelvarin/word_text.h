@@ -29,17 +29,21 @@ struct GroupRead {
   std::uint16_t value = 0;
 };
 
+// The most groups a text is read in: the bytes of the widest element.
+constexpr int kMaxGroups = 16;
+
 // The groups of a text in text order, as far as reading got.
 struct GroupsRead {
-  std::array<GroupRead, kWords64> groups{};
+  std::array<GroupRead, kMaxGroups> groups{};
   int count = 0;        // groups read
   std::size_t end = 0;  // just after the last group read; 0 when none was
 };
 
-// Reads up to groupCount groups as glibc's sscanf with "%04hX %04hX ..." does, on every build:
-// white space before a group is skipped, a group is one to four hexadecimal digits (a sign and a
-// 0x prefix count toward the four), and reading stops where no group can begin.
-GroupsRead ReadGroups(const std::string& text, int groupCount);
+// Reads up to groupCount groups (at most kMaxGroups) as glibc's sscanf with "%04hX %04hX ..."
+// does, on every build: white space before a group is skipped, a group is one to four
+// hexadecimal digits (a sign and a 0x prefix count toward the four), and reading stops where no
+// group can begin. With `digits` 2 each group is one of "%02hhX": a byte.
+GroupsRead ReadGroups(const std::string& text, int groupCount, int digits = 4);
 
 // The word that group `group` of a text fills: register order fills the most significant first,
 // memory order the least significant first.

@@ -25,7 +25,7 @@ expect() {
 
 [[ $(complete -p kelvarin-cli) == "complete -F _kelvarin_cli kelvarin-cli" ]] ||
   { echo "the script does not complete kelvarin-cli" >&2; status=1; }
-formats="binary64 binary32 hfp-long hfp-short"
+formats="binary64 binary32 hfp-long hfp-short binary16 bfloat16 binary128 x87-extended x87-extended-16 hfp-extended vax-f vax-d vax-g vax-h fp8-e4m3 fp8-e5m2"
 expect "kelvarin-cli " "recode segy dump sniff"
 expect "kelvarin-cli s" "segy sniff"
 expect "kelvarin-cli dump --" "--format --endian --offset --count --json --reverse --rounding --help --version"
@@ -40,20 +40,23 @@ expect "kelvarin-cli segy recode --" \
 expect "kelvarin-cli segy recode --to " "ibm ieee"
 expect "kelvarin-cli segy info --endian =" "big little"
 expect "kelvarin-cli segy info --endian = b" "big"
-expect "kelvarin-cli --" "--input --bits --order --decimal --json --strict --explain --help --version"
-expect "kelvarin-cli -" "-h --input --bits --order --decimal --json --strict --explain --help --version"
-expect "kelvarin-cli --input " "decimal intel non-intel"
+expect "kelvarin-cli --" "--input --bits --order --show --decimal --json --strict --explain --help --version"
+expect "kelvarin-cli -" "-h --input --bits --order --show --decimal --json --strict --explain --help --version"
+expect "kelvarin-cli --input " "decimal intel non-intel binary64 binary32 hfp-long hfp-short binary16 \
+  bfloat16 binary128 x87-extended x87-extended-16 hfp-extended vax-f vax-d vax-g vax-h fp8-e4m3 fp8-e5m2"
+expect "kelvarin-cli --input bin" "binary64 binary32 binary16 binary128"
+expect "kelvarin-cli --show fp8" "fp8-e4m3 fp8-e5m2"
 expect "kelvarin-cli --input = n" "non-intel"
-expect "kelvarin-cli --json --order =" "register memory"
+expect "kelvarin-cli --json --order =" "register memory bytes"
 expect "kelvarin-cli --decimal " "%lf shortest"
 expect "kelvarin-cli --decimal = s" "shortest"
 expect "kelvarin-cli --bits 32 --json " ""
 expect "kelvarin-cli --json recode" ""
 expect "kelvarin-cli recode --" \
-  "--from --to --from-endian --to-endian --rounding --skip --count --record --summary --json --no-progress --help --version"
+  "--from --to --from-endian --to-endian --rounding --skip --count --record --saturate --summary --json --no-progress --help --version"
 expect "kelvarin-cli recode --rec" "--record"
 expect "kelvarin-cli recode --from " "$formats"
-expect "kelvarin-cli recode --from hfp" "hfp-long hfp-short"
+expect "kelvarin-cli recode --from hfp" "hfp-long hfp-short hfp-extended"
 expect "kelvarin-cli recode --to =" "$formats"
 expect "kelvarin-cli recode --from binary64 --to-e" "--to-endian"
 expect "kelvarin-cli recode --to-endian = l" "little"

@@ -16,6 +16,9 @@ inline constexpr std::array<DataSet, 4> kDataSets{DataSet::kSine, DataSet::kRand
                                                   DataSet::kNoise, DataSet::kIntegers};
 const char* DataSetName(DataSet set);  // "sine trace"
 
+// The values of each data set that the tests and the table take.
+inline constexpr std::size_t kDataSetValues = 2048;
+
 // The values of a data set, the same on every run.
 std::vector<double> DataSetValues(DataSet set, std::size_t count);
 

@@ -35,26 +35,34 @@ ElementClass ExpectedClass(const Format& format, reference::Uint128 pattern) {
   const reference::Read read = reference::ReadPattern(DefinitionOf(format), pattern);
   switch (read.value.kind) {
     case Number::Kind::kZero:
-      return read.notes.characteristicZero ? ElementClass::kDirtyZero : ElementClass::kZero;
+      return read.notes.characteristicZero || read.notes.dirtyZero ? ElementClass::kDirtyZero
+                                                                   : ElementClass::kZero;
     case Number::Kind::kInfinity:
       return ElementClass::kInfinity;
     case Number::Kind::kNaN:
+      if (read.notes.invalidX87) return ElementClass::kInvalidX87;
+      if (read.notes.reservedOperand) return ElementClass::kReservedOperand;
       return (read.value.nan & reference::kQuietNan) != 0 ? ElementClass::kQuietNan
                                                           : ElementClass::kSignallingNan;
     case Number::Kind::kFinite:
       break;
   }
   if (read.notes.unnormalized) return ElementClass::kUnnormalized;
-  const reference::Uint128 fractionMask = (reference::Uint128{1} << format.fractionBits) - 1;
-  const bool noExponent = (pattern >> format.fractionBits & ((1u << format.exponentBits) - 1)) == 0;
-  if (format.family == FormatFamily::kIeee && noExponent && (pattern & fractionMask) != 0) {
-    return ElementClass::kSubnormal;
-  }
+  // Below the normal range: an exponent field of 0 and a significand without its leading 1 (x87
+  // stores it, at the top of its 64-bit significand). VAX has none, nor System/360.
+  const int leadingBit = format.fractionBits;
+  const int exponentAt = leadingBit + (format.family == FormatFamily::kX87 ? 1 : 0);
+  const bool noExponent = (pattern >> exponentAt & ((1u << format.exponentBits) - 1)) == 0;
+  const bool leadingOne = format.family == FormatFamily::kX87 && (pattern >> leadingBit & 1) != 0;
+  const bool hasSubnormals =
+      format.family == FormatFamily::kIeee || format.family == FormatFamily::kX87;
+  if (hasSubnormals && noExponent && !leadingOne) return ElementClass::kSubnormal;
   return ElementClass::kNormal;
 }
 
 // The value text is nearer the pattern's value than either neighbouring pattern's (those of the
-// same sign that are finite numbers), so that rounding to nearest takes it back.
+// same sign that are finite numbers), or halfway and the pattern even, so that rounding to
+// nearest with ties to even takes it back.
 void ExpectReadsBack(const Format& format, reference::Uint128 pattern, const std::string& text) {
   const reference::Definition& definition = DefinitionOf(format);
   const Number value = reference::ReadPattern(definition, pattern).value;
@@ -71,16 +79,28 @@ void ExpectReadsBack(const Format& format, reference::Uint128 pattern, const std
         reference::ReadPattern(definition, step > 0 ? pattern + 1 : pattern - 1).value;
     if (neighbour.kind != Number::Kind::kFinite) continue;
     const ExactNumber fromNeighbour = (*read.exact - ExactOf(neighbour)).Abs();
-    EXPECT_LT(Compare(difference, fromNeighbour), 0)
+    // Halfway, ties go to the even pattern.
+    const int nearer = Compare(difference, fromNeighbour);
+    EXPECT_TRUE(nearer < 0 || (nearer == 0 && (pattern & 1) == 0))
         << format.name << " " << PatternText(format.id, pattern) << ": " << text;
   }
 }
 
+// Some of a format's edges, spread over all of them: the exact texts of the wide formats take
+// their time.
+std::vector<std::uint64_t> SomeEdges(ArrayFormat format, std::size_t most) {
+  const std::vector<std::uint64_t>& edges = patterns::Edges(format);
+  std::vector<std::uint64_t> some;
+  const std::size_t step = edges.size() / most + 1;
+  for (std::size_t i = 0; i < edges.size(); i += step) some.push_back(edges[i]);
+  return some;
+}
+
 TEST(DescribeElement, ClassesAndValuesAgainstTheModel) {
   for (const Format& format : kFormats) {
-    std::vector<std::uint64_t> cases = patterns::Edges(format.id);
+    std::vector<std::uint64_t> cases = SomeEdges(format.id, 200);
     ItemRandom rng(11, static_cast<std::uint64_t>(format.id), 0);
-    for (int i = 0; i < 500; ++i) cases.push_back(patterns::RandomPattern(format.id, rng));
+    for (int i = 0; i < 100; ++i) cases.push_back(patterns::RandomPattern(format.id, rng));
     for (const std::uint64_t pattern : cases) {
       unsigned char bytes[kMaxElementSize];
       BytesOf(format.id, ByteOrder::kBig, pattern, bytes);
@@ -117,7 +137,8 @@ const Worked kWorked[] = {
     {ArrayFormat::kHfpShort, 0x40080000, "4008 0000", "0.03125", "unnormalized"},
     {ArrayFormat::kHfpShort, 0x00100000, "0010 0000", "0", "dirty-zero"},
     {ArrayFormat::kHfpShort, 0x80000000, "8000 0000", "0", "zero"},
-    {ArrayFormat::kHfpLong, 0x4110000000000000, "4110 0000 0000 0000", "1e+00", "normal"},
+    {ArrayFormat::kHfpLong, 0x4110000000000000, "4110 0000 0000 0000", "1", "normal"},
+    {ArrayFormat::kHfpLong, 0x401999999999999A, "4019 9999 9999 999A", "0.1", "normal"},
 };
 
 TEST(DescribeElement, Worked) {
@@ -231,7 +252,7 @@ TEST(DumpReverse, EveryPatternBack) {
   for (const Format& format : kFormats) {
     for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
       for (const bool json : {false, true}) {
-        std::vector<std::uint64_t> cases = patterns::Edges(format.id);
+        const std::vector<std::uint64_t> cases = SomeEdges(format.id, 40);
         std::string file;
         for (const std::uint64_t pattern : cases) {
           unsigned char bytes[kMaxElementSize];

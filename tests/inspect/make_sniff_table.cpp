@@ -28,9 +28,11 @@ int main() {
   std::printf("| data set | written as | ranked first | score | its own score | taken as |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const DataSet set : kDataSets) {
-    const std::vector<double> values = DataSetValues(set, kSniffElements);
+    const std::vector<double> values = DataSetValues(set, kDataSetValues);
     for (const Format& format : kFormats) {
       for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        // VAX lies in its own order, and a one-byte element in either.
+        if (order == ByteOrder::kBig && format.layouts[0] == format.layouts[1]) continue;
         const SniffReport report = SniffBytes(FileOf(values, format.id, order));
         const SniffOutcome outcome = JudgeSniff(report, format.id, order);
         const char* verdict = outcome.verdict == Verdict::kFirst ? "itself"

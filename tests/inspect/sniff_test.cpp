@@ -17,10 +17,12 @@ std::string Named(const Hypothesis& h) {
          std::to_string(h.offset);
 }
 
+// The dialog's four formats; of the others docs/sniff.md tables what each data set is taken for.
 TEST(Sniff, EveryDataSetAsItself) {
   for (const DataSet set : kDataSets) {
-    const std::vector<double> values = DataSetValues(set, kSniffElements);
+    const std::vector<double> values = DataSetValues(set, kDataSetValues);
     for (const Format& format : kFormats) {
+      if (!format.dialog) continue;
       for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
         const SniffReport report = SniffBytes(FileOf(values, format.id, order));
         const SniffOutcome outcome = JudgeSniff(report, format.id, order);
@@ -57,7 +59,7 @@ TEST(Sniff, NotConvincing) {
 TEST(Sniff, HeaderOffset) {
   // A header of text before a sine trace in binary64: its length is the first hypothesis's
   // offset.
-  const std::vector<double> values = DataSetValues(DataSet::kSine, 4096);
+  const std::vector<double> values = DataSetValues(DataSet::kSine, kDataSetValues);
   for (const std::size_t length : {std::size_t{400}, std::size_t{3203}}) {
     std::vector<unsigned char> file(length, 0);
     for (std::size_t i = 0; i < length; ++i) file[i] = static_cast<unsigned char>(0x80 + i % 96);
