@@ -102,6 +102,7 @@ void WriteSteps(const Format& format, const WriteOutcome& written, std::vector<L
   if ((f & kNanAsReserved) != 0) steps.push_back(Loss::kNanAsReserved);
   if ((f & kOverflowed) != 0) {
     steps.push_back(result.kind == Class::kFinite ? Loss::kClampedToLargest
+                    : result.kind == Class::kNaN  ? Loss::kOverflowedToNan
                                                   : Loss::kOverflowedToInfinity);
   } else if ((f & kUnderflowedToZero) != 0) {
     steps.push_back(Loss::kUnderflowedToZero);
@@ -196,10 +197,6 @@ ResultReport ReportOfShown(const Format& format, const WriteOutcome& written,
     r.shortest = ShortestText(format, written.image);
   }
   r.loss = LossOfWrite(format, written, source, false);
-  if ((written.flags & kOverflowed) != 0 && !format.rules.hasInfinity &&
-      recode::Decode(format, written.image).kind == Class::kNaN) {
-    r.note = "the format has no infinity: an overflow is written as its NaN";
-  }
   return r;
 }
 

@@ -93,6 +93,7 @@ enum class Loss {
   kReservedOperandRead,
   kNanAsReserved,
   kSaturated,
+  kOverflowedToNan,
 };
 
 struct LossWording {
@@ -102,7 +103,7 @@ struct LossWording {
 };
 
 // In the order of the enumeration, so a loss indexes its own row.
-inline constexpr std::array<LossWording, 22> kLossWordings{{
+inline constexpr std::array<LossWording, 23> kLossWordings{{
     {Loss::kExact, "exact", "exact"},
     {Loss::kTruncated, "truncated", "truncated"},
     {Loss::kRoundedToNearestEven, "rounded to nearest even", "rounded_to_nearest_even"},
@@ -128,6 +129,8 @@ inline constexpr std::array<LossWording, 22> kLossWordings{{
     {Loss::kReservedOperandRead, "reserved operand read as NaN", "reserved_operand_read"},
     {Loss::kNanAsReserved, "NaN written as the reserved operand", "nan_as_reserved"},
     {Loss::kSaturated, "saturated", "saturated"},
+    // OCP E4M3 has no infinity: to nearest, an overflow gives its NaN.
+    {Loss::kOverflowedToNan, "overflowed to NaN", "overflowed_to_nan"},
 }};
 
 constexpr const LossWording& WordingOf(Loss loss) {

@@ -118,9 +118,10 @@ TEST(ShowFormats, FromDecimalsReadExactly) {
     for (const RegisterImage pattern : SomePatterns(DefinitionOf(from), 3)) {
       const Number value = reference::ReadPattern(DefinitionOf(from), pattern).value;
       if (value.kind != Number::Kind::kFinite) continue;
-      ExactNumber::Integer significand = static_cast<std::uint64_t>(value.significand >> 64);
-      significand <<= 64;
-      significand += static_cast<std::uint64_t>(value.significand);
+      // The significand through its hexadecimal digits, which every build's cpp_int reads alike.
+      std::string hex = Register(binary128, value.significand);
+      std::erase(hex, ' ');
+      const ExactNumber::Integer significand("0x" + hex);
       const std::string text =
           ExactNumber::Dyadic(value.negative, significand, value.exponent).Scientific();
       const auto lines = Convert({"--show", AllNames(), text});

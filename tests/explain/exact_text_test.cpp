@@ -36,10 +36,9 @@ std::string Hex(Uint128 x) {
   return text;
 }
 
+// Through the hexadecimal digits, which every build's cpp_int reads alike.
 Integer IntegerOf(Uint128 x) {
-  Integer n = static_cast<std::uint64_t>(x >> 64);
-  n <<= 64;
-  return n + static_cast<std::uint64_t>(x);
+  return Integer("0x" + Hex(x));
 }
 
 Uint128 Uint128Of(const Integer& n) {

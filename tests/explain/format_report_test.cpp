@@ -80,6 +80,8 @@ TEST(ReportOfShown, LossOfADecimalWritten) {
       {"hfp-short", "-0", "0000 0000", {Loss::kZeroSignDropped}, "0", std::nullopt},
       {"vax-f", "-inf", "FFFF FFFF", {Loss::kClampedToLargest}, std::nullopt, std::nullopt},
       {"vax-f", "nan", "8000 0000", {Loss::kNanAsReserved}, std::nullopt, std::nullopt},
+      {"fp8-e4m3", "470", "7F", {Loss::kOverflowedToNan}, std::nullopt, std::nullopt},
+      {"fp8-e4m3", "464", "7E", {Loss::kRoundedToNearestEven}, "-1.6e+1", "450"},
   };
   for (const Row& row : kRows) {
     const Format& format = Named(row.format);
