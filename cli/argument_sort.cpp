@@ -3,6 +3,7 @@
 #include "argument_sort.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kelvarin::cli {
 
@@ -61,6 +62,18 @@ std::vector<std::string> ForCli11(const std::vector<std::string>& options,
   args.emplace_back("--");
   args.insert(args.end(), operands.begin(), operands.end());
   return {args.rbegin(), args.rend()};
+}
+
+std::optional<std::uint64_t> CountOf(const std::string& word) {
+  if (word.empty() || word.size() > 20) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : word) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(digit - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return std::nullopt;
+    value = value * 10 + d;
+  }
+  return value;
 }
 
 }  // namespace kelvarin::cli

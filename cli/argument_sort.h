@@ -2,6 +2,8 @@
 // operand that begins with "-" is never taken for an option and every usage error is one line.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct OptionNames {
 std::string SortArguments(int argc, const char* const* argv, const OptionNames& names,
                           bool (*isOperand)(const std::string& arg),
                           std::vector<std::string>& options, std::vector<std::string>& operands);
+
+// A count of an option's value in decimal digits only: no sign, no space, nothing past 2^64 - 1.
+std::optional<std::uint64_t> CountOf(const std::string& word);
 
 // The options, then "--" and the operands, last first, as CLI11's parse takes them.
 std::vector<std::string> ForCli11(const std::vector<std::string>& options,

@@ -1,5 +1,5 @@
 // The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
-// subcommands recode, segy info and segy recode and their own.
+// subcommands recode, segy info, segy recode, dump and sniff and their own.
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +20,8 @@ constexpr const char* kProgram = "kelvarin-cli";
 constexpr const char* kRecode = "recode";
 constexpr const char* kSegy = "segy";
 constexpr const char* kInfo = "info";
+constexpr const char* kDump = "dump";
+constexpr const char* kSniff = "sniff";
 
 // Each option's words, in the order of the dialog's radio buttons: the index is the value.
 const std::vector<std::string> kInputs(kInputTypeNames.begin(), kInputTypeNames.end());
@@ -137,8 +139,10 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                       "are written, and those of --show after them. With TEXT - "
                       "each line of standard input is a TEXT (lines end with LF, CR "
                       "LF or CR and hold at most 1 MiB).",
-                      "The recode command converts whole files of binary numbers: "
-                      "kelvarin-cli recode --help tells more."},
+                      "The recode command converts whole files of binary numbers, "
+                      "dump writes each element of one as a line of text and sniff "
+                      "tells which format a file most likely holds: kelvarin-cli "
+                      "COMMAND --help tells more."},
        .topics = {FormatsTopic("Formats of --input FORMAT and --show, their size and byte order:"),
                   {"Other formats:",
                    {{"",
@@ -191,6 +195,10 @@ struct Commands {
   std::optional<RecodeOptions> recodeOptions;
   CLI::App* segy = nullptr;
   std::optional<SegyOptions> segyOptions;
+  CLI::App* dump = nullptr;
+  std::optional<DumpOptions> dumpOptions;
+  CLI::App* sniff = nullptr;
+  std::optional<SniffOptions> sniffOptions;
 
   Commands() {
     AddConversionOptions(app, parse.request, words);
@@ -200,6 +208,12 @@ struct Commands {
     segy = app.add_subcommand(kSegy);
     segy->group("");
     segyOptions.emplace(*segy, parse.segyInfo, parse.segyRecode);
+    dump = app.add_subcommand(kDump);
+    dump->group("");
+    dumpOptions.emplace(*dump, parse.dump);
+    sniff = app.add_subcommand(kSniff);
+    sniff->group("");
+    sniffOptions.emplace(*sniff, parse.sniff);
   }
 };
 
@@ -215,6 +229,10 @@ const char* CommandName(Command command) {
       return "kelvarin-cli segy info";
     case Command::kSegyRecode:
       return "kelvarin-cli segy recode";
+    case Command::kDump:
+      return "kelvarin-cli dump";
+    case Command::kSniff:
+      return "kelvarin-cli sniff";
     case Command::kConvert:
       break;
   }
@@ -249,9 +267,13 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   // command's arguments are sorted by its own options.
   const bool subcommand = argc > 1 && recode->check_name(argv[1]);
   const bool segyCommand = argc > 1 && segy->check_name(argv[1]);
-  parse.command = subcommand    ? Command::kRecode
-                  : segyCommand ? SegyCommand(argc, argv)
-                                : Command::kConvert;
+  const bool dumpCommand = argc > 1 && commands.dump->check_name(argv[1]);
+  const bool sniffCommand = argc > 1 && commands.sniff->check_name(argv[1]);
+  parse.command = subcommand     ? Command::kRecode
+                  : segyCommand  ? SegyCommand(argc, argv)
+                  : dumpCommand  ? Command::kDump
+                  : sniffCommand ? Command::kSniff
+                                 : Command::kConvert;
   std::vector<std::string> options;
   std::vector<std::string> operands;
   std::string problem;
@@ -260,6 +282,13 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     if (problem.empty()) problem = RecodeOptions::FilesProblem(operands);
     options.insert(options.begin(), kRecode);
     app.get_option("TEXT")->required(false);  // CLI11 checks it though recode runs instead
+  } else if (dumpCommand || sniffCommand) {
+    problem = SortArguments(argc - 1, argv + 1,
+                            dumpCommand ? DumpOptions::Names() : SniffOptions::Names(), nullptr,
+                            options, operands);
+    if (problem.empty()) problem = OneFileProblem(operands);
+    options.insert(options.begin(), dumpCommand ? kDump : kSniff);
+    app.get_option("TEXT")->required(false);
   } else if (parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode) {
     const bool info = parse.command == Command::kSegyInfo;
     problem = SortArguments(argc - 2, argv + 2,
@@ -291,7 +320,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   if (problem.empty() && info != options.end()) {
     // The command's own words stay: recode, segy, segy info, segy recode.
     const std::size_t commandWords =
-        subcommand                                                                     ? 1
+        subcommand || dumpCommand || sniffCommand                                      ? 1
         : parse.command == Command::kSegyInfo || parse.command == Command::kSegyRecode ? 2
         : segyCommand                                                                  ? 1
                                                                                        : 0;
@@ -330,6 +359,15 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
   }
   if (segy->parsed()) {
     commands.segyOptions->Finish();
+    return parse;
+  }
+  if (commands.dump->parsed() || commands.sniff->parsed()) {
+    std::string finishProblem =
+        commands.dump->parsed() ? commands.dumpOptions->Finish() : commands.sniffOptions->Finish();
+    if (!finishProblem.empty()) {
+      parse.action = CliParse::Action::kUsageError;
+      parse.text = std::move(finishProblem);
+    }
     return parse;
   }
   FormState& form = parse.request.form;

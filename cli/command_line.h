@@ -1,5 +1,5 @@
 // The command line of kelvarin-cli: the dialog's three options, output switches and TEXT, or the
-// subcommands recode, segy info and segy recode and their own.
+// subcommands recode, segy info, segy recode, dump and sniff and their own.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include <kelvarin/form_state.h>
 #include <kelvarin/formats.h>
+#include "dump_command_line.h"
 #include "recode_command_line.h"
 #include "segy_command_line.h"
 
@@ -28,7 +29,7 @@ struct CliRequest {
   std::vector<ArrayFormat> shown;  // --show: results of these formats after the five
 };
 
-enum class Command { kConvert, kRecode, kSegy, kSegyInfo, kSegyRecode };
+enum class Command { kConvert, kRecode, kSegy, kSegyInfo, kSegyRecode, kDump, kSniff };
 
 // What the command line asks for: a conversion or a recode, text to print (help or version), or
 // nothing but a usage error.
@@ -40,6 +41,8 @@ struct CliParse {
   RecodeRequest recode;  // kRecode
   SegyInfoRequest segyInfo;
   SegyRecodeRequest segyRecode;
+  DumpRequest dump;
+  SniffRequest sniff;
   std::string text;  // kPrint: the text to write; kUsageError: the problem, in one line
 };
 

@@ -7,10 +7,12 @@
 #include <kelvarin/command_arguments.h>
 #include "batch.h"
 #include "command_line.h"
+#include "dump_command.h"
 #include "input_conversion.h"
 #include "messages.h"
 #include "recode_command.h"
 #include "segy_command.h"
+#include "sniff_command.h"
 
 namespace kelvarin::cli {
 namespace {
@@ -90,6 +92,10 @@ int Run(int argc, char** argv) {
       return RunSegyInfo(parse.segyInfo);
     case Command::kSegyRecode:
       return RunSegyRecode(parse.segyRecode);
+    case Command::kDump:
+      return RunDump(parse.dump);
+    case Command::kSniff:
+      return RunSniff(parse.sniff);
     case Command::kSegy:  // without info or recode, a usage error or the help
     case Command::kConvert:
       break;

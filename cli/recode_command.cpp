@@ -11,6 +11,7 @@
 #include <kelvarin/prefix_source.h>
 #include <kelvarin/recode_stream.h>
 #include <kelvarin/segy.h>
+#include "element_messages.h"
 #include "file_operands.h"
 #include "messages.h"
 #include "progress.h"
@@ -22,27 +23,6 @@ namespace {
 
 // A smaller file is through before a progress line would tell anything.
 constexpr std::uint64_t kProgressAbove = std::uint64_t{64} << 20;
-
-std::string Counted(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// The input did not end with a whole element: what is left of the output, said in the message.
-// `written` names where the whole elements before went, if they went anywhere.
-std::string TrailingMessage(const RecodeRequest& request, const std::string& inName,
-                            const StreamEnd& end, const std::string& written) {
-  const RecodeSpec& spec = request.spec;
-  const std::size_t size = ElementSize(spec.from);
-  std::string message = inName + ": " +
-                        Counted(end.trailingBytes, "trailing byte", "trailing bytes") +
-                        " at offset " + std::to_string(end.offset) + " (" + FormatName(spec.from) +
-                        " elements are " + std::to_string(size) + " bytes); ";
-  if (written.empty()) return message + request.out + " is left as it was";
-  const std::uint64_t elements = end.elements;
-  return message + "the " + Counted(elements, "whole element", "whole elements") + " before " +
-         (end.trailingBytes == 1 ? "it" : "them") + (elements == 1 ? " was" : " were") +
-         " written to " + written;
-}
 
 // The steps that the request's --skip, --count and --record make.
 RecordLayout LayoutOf(const RecodeRequest& request) {
@@ -139,9 +119,11 @@ int RunRecode(const RecodeRequest& request) {
       const bool elementsOnly =
           !request.count && !request.recordHead &&
           (request.skip == 0 || end.outcome == StreamOutcome::kPartialElement);
-      Complain(elementsOnly ? TrailingMessage(request, inName, end, replaced ? "" : outName)
-                            : IncompleteMessage(request, inName, end.offset + end.trailingBytes,
-                                                replaced ? "" : outName));
+      Complain(elementsOnly
+                   ? TrailingMessage(inName, request.spec.from, end.trailingBytes, end.offset,
+                                     end.elements, replaced ? "" : outName, request.out)
+                   : IncompleteMessage(request, inName, end.offset + end.trailingBytes,
+                                       replaced ? "" : outName));
       return 1;
     }
     case StreamOutcome::kRecodeFailed:

@@ -28,26 +28,7 @@ std::vector<std::string> Words(const std::array<const char*, n>& words) {
   return {words.begin(), words.end()};
 }
 
-std::vector<std::string> FormatWords() {
-  std::vector<std::string> names;
-  for (const Format& format : kFormats) names.emplace_back(format.name);
-  return names;
-}
-
 constexpr std::uint64_t kMostBytes = std::numeric_limits<std::uint64_t>::max();
-
-// A count in decimal digits only: no sign, no space, nothing past 2^64 - 1.
-std::optional<std::uint64_t> Count(const std::string& word) {
-  if (word.empty() || word.size() > 20) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char digit : word) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    const auto d = static_cast<std::uint64_t>(digit - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return std::nullopt;
-    value = value * 10 + d;
-  }
-  return value;
-}
 
 template <typename Enum, std::size_t n>
 Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
@@ -55,8 +36,6 @@ Enum ValueOf(const std::array<const char*, n>& words, const std::string& word) {
                                   [&](const char* candidate) { return word == candidate; });
   return static_cast<Enum>(found - words.begin());
 }
-
-// A line a format: its name, the bytes of an element, its usual byte order and its family.
 
 HelpPage Page() {
   return {
@@ -119,6 +98,12 @@ HelpPage Page() {
 }
 
 }  // namespace
+
+std::vector<std::string> FormatWords() {
+  std::vector<std::string> names;
+  for (const Format& format : kFormats) names.emplace_back(format.name);
+  return names;
+}
 
 RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_request(request) {
   command.add_option("--from", m_from, "the format of IN (required)")
@@ -196,12 +181,12 @@ std::string RecodeOptions::Finish() const {
 
 std::string RecodeOptions::LayoutFinish() const {
   if (!m_skip.empty()) {
-    const std::optional<std::uint64_t> skip = Count(m_skip);
+    const std::optional<std::uint64_t> skip = CountOf(m_skip);
     if (!skip) return "--skip: " + m_skip + " is not a number of bytes";
     m_request.skip = *skip;
   }
   if (!m_count.empty()) {
-    const std::optional<std::uint64_t> count = Count(m_count);
+    const std::optional<std::uint64_t> count = CountOf(m_count);
     if (!count) return "--count: " + m_count + " is not a number of elements";
     if (!m_record.empty()) return "--count and --record cannot be given together";
     if (*count > (kMostBytes - m_request.skip) / ElementSize(m_request.spec.from)) {
@@ -212,9 +197,9 @@ std::string RecodeOptions::LayoutFinish() const {
   if (!m_record.empty()) {
     const std::size_t colon = m_record.find(':');
     const std::optional<std::uint64_t> head =
-        colon == std::string::npos ? std::nullopt : Count(m_record.substr(0, colon));
+        colon == std::string::npos ? std::nullopt : CountOf(m_record.substr(0, colon));
     const std::optional<std::uint64_t> elements =
-        colon == std::string::npos ? std::nullopt : Count(m_record.substr(colon + 1));
+        colon == std::string::npos ? std::nullopt : CountOf(m_record.substr(colon + 1));
     if (!head || !elements) {
       return "--record: " + m_record + " is not HEAD:ELEMENTS, two numbers such as 240:1000";
     }

@@ -9,6 +9,7 @@
 
 #include <kelvarin/recode.h>
 #include "argument_sort.h"
+#include "help_format.h"
 
 namespace CLI {
 class App;
@@ -18,6 +19,8 @@ namespace kelvarin::cli {
 
 // The placeholder of --from and --to, which stands for the registry's format names.
 constexpr const char* kFormatLabel = "FORMAT";
+// The registry's names, which the options of kFormatLabel take.
+std::vector<std::string> FormatWords();
 
 struct RecodeRequest {
   RecodeSpec spec;

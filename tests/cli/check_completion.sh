@@ -26,8 +26,14 @@ expect() {
 [[ $(complete -p kelvarin-cli) == "complete -F _kelvarin_cli kelvarin-cli" ]] ||
   { echo "the script does not complete kelvarin-cli" >&2; status=1; }
 formats="binary64 binary32 hfp-long hfp-short binary16 bfloat16 binary128 x87-extended x87-extended-16 hfp-extended vax-f vax-d vax-g vax-h fp8-e4m3 fp8-e5m2"
-expect "kelvarin-cli " "recode segy"
-expect "kelvarin-cli s" "segy"
+expect "kelvarin-cli " "recode segy dump sniff"
+expect "kelvarin-cli s" "segy sniff"
+expect "kelvarin-cli dump --" "--format --endian --offset --count --json --reverse --rounding --help --version"
+expect "kelvarin-cli dump --format " "$formats"
+expect "kelvarin-cli dump --format=binary32 --endian =" "big little"
+expect "kelvarin-cli dump --reverse --rounding " "nearest truncate"
+expect "kelvarin-cli sniff --" "--top --json --help --version"
+expect "kelvarin-cli sniff --top " ""
 expect "kelvarin-cli segy " "info recode"
 expect "kelvarin-cli segy recode --" \
   "--to --from-format --endian --rounding --saturate --summary --json --no-progress --help --version"
@@ -61,6 +67,8 @@ trap 'rm -rf "$folder"' EXIT
 touch "$folder/trace.ibm" "$folder/trace.f32" "$folder/other"
 cd "$folder"
 expect "kelvarin-cli recode --from hfp-short --to binary32 trace" "trace.ibm trace.f32"
+expect "kelvarin-cli dump --format hfp-short trace" "trace.ibm trace.f32"
+expect "kelvarin-cli sniff trace.i" "trace.ibm"
 expect "kelvarin-cli recode --summary trace.ibm " "trace.ibm trace.f32 other"
 expect "kelvarin-cli segy info t" "trace.ibm trace.f32"
 expect "kelvarin-cli --json t" ""

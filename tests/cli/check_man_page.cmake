@@ -20,7 +20,7 @@ expect_match("${name}" ": \"kelvarin-cli - convert [^\n]+\"\n$" "lexgrog's NAME"
 
 file(READ ${PAGE} page)
 expect_match("${page}" "^\\.TH KELVARIN-CLI 1 " "the page's title")
-set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"SEGY INFO\"" "\"SEGY RECODE\""
+set(sections NAME SYNOPSIS DESCRIPTION OPTIONS RECODE "\"SEGY INFO\"" "\"SEGY RECODE\"" DUMP SNIFF
     "\"EXIT STATUS\"" EXAMPLES FILES COPYRIGHT "\"SEE ALSO\"")
 set(after -1)
 foreach(section IN LISTS sections)
@@ -33,7 +33,7 @@ endforeach()
 expect_match("${page}" "\n\\.SH SYNOPSIS\n\\.B kelvarin\\\\-cli\n[^\n]*TEXT[^\n]*\n\\.br\n\\.B kelvarin\\\\-cli\n\\\\fBrecode\\\\fR "
              "the synopsis of both commands")
 expect_match("${page}" "\n\\.SH RECODE\n.*\n\\.SS Options\n\\.TP\n\\\\fB\\\\-\\\\-from\\\\fR=" "recode's options")
-expect_match("${page}" "\n\\.SH \"EXIT STATUS\"\n\\.SS \"kelvarin\\\\-cli\"\n.*\n\\.SS \"kelvarin\\\\-cli recode\"\n.*\n\\.SS \"kelvarin\\\\-cli segy info\"\n.*\n\\.SS \"kelvarin\\\\-cli segy recode\"\n" "the exit statuses of each command")
+expect_match("${page}" "\n\\.SH \"EXIT STATUS\"\n\\.SS \"kelvarin\\\\-cli\"\n.*\n\\.SS \"kelvarin\\\\-cli recode\"\n.*\n\\.SS \"kelvarin\\\\-cli segy info\"\n.*\n\\.SS \"kelvarin\\\\-cli segy recode\"\n.*\n\\.SS \"kelvarin\\\\-cli dump\"\n.*\n\\.SS \"kelvarin\\\\-cli sniff\"\n" "the exit statuses of each command")
 expect_match("${page}" "\n\\.SH \"SEE ALSO\"\n\\.BR od \\(1\\),\n\\.BR xxd \\(1\\)\n$" "SEE ALSO")
 
 # As man shows it on a terminal of 80 columns, in ASCII.
