@@ -15,16 +15,17 @@ namespace kelvarin::recode {
 
 namespace {
 
-using Class = ExactValue::Class;
+using Class = ValueClass;
 
+template <typename Int>
 struct Fields {
   int fractionBits;
   int digitBits;
   int digitShift;  // log2(digitBits): a digit's bits are a power of 2
   int signShift;
   int maxCharacteristic;
-  Uint128 fractionMask;
-  Uint128 firstDigitOne;  // a fraction below it, and not 0, is unnormalized
+  Int fractionMask;
+  Int firstDigitOne;  // a fraction below it, and not 0, is unnormalized
 
   explicit Fields(const Format& format)
       : fractionBits(format.fractionBits),
@@ -32,14 +33,15 @@ struct Fields {
         digitShift(std::countr_zero(static_cast<unsigned>(format.radixBits))),
         signShift(format.fractionBits + format.exponentBits),
         maxCharacteristic((1 << format.exponentBits) - 1),
-        fractionMask((Uint128{1} << format.fractionBits) - 1),
-        firstDigitOne(Uint128{1} << (format.fractionBits - format.radixBits)) {}
+        fractionMask((Int{1} << format.fractionBits) - 1),
+        firstDigitOne(Int{1} << (format.fractionBits - format.radixBits)) {}
 };
 
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
-void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
-  const Uint128 fraction = p & f.fractionMask;
+template <typename Int>
+void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+  const Int fraction = p & f.fractionMask;
   const auto characteristic = static_cast<int>(p >> f.fractionBits) & f.maxCharacteristic;
   const bool negative = (p >> f.signShift & 1) != 0;
   const bool number = fraction != 0 && characteristic != 0;
@@ -55,10 +57,11 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
             Flag(fraction != 0 && characteristic == 0, kCharacteristicZeroRead);
 }
 
-RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
-                        const ExactValue& v, std::uint32_t& flags) {
-  const Uint128 sign = Uint128{v.negative} << f.signShift;
-  const Uint128 largest = (Uint128{1} << f.signShift) - 1;
+template <typename Int>
+Int EncodeOne(const Format& format, const Fields<Int>& f, Direction direction,
+              const ExactValueOf<Int>& v, std::uint32_t& flags) {
+  const Int sign = Int{v.negative} << f.signShift;
+  const Int largest = (Int{1} << f.signShift) - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
     case Class::kZero:
@@ -89,8 +92,8 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   }
   // Round to the unit of the last digit; a carry out of the fraction moves to the characteristic.
   const int unit = f.digitBits * (characteristic - format.bias) - f.fractionBits;
-  const Rounded rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
-  Uint128 fraction = rounded.value;
+  const auto rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
+  Int fraction = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
   if (fraction > f.fractionMask) {
     fraction >>= f.digitBits;
@@ -100,23 +103,45 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
     }
   }
   flags = notes | Flag(inexact, kRounded) | Flag(characteristic == 0, kCharacteristicZeroWritten);
-  return sign | Uint128{static_cast<unsigned>(characteristic)} << f.fractionBits | fraction;
+  return sign | Int{static_cast<unsigned>(characteristic)} << f.fractionBits | fraction;
+}
+
+template <typename Int>
+void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
+               std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+}
+
+template <typename Int>
+void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
+               Int* images, std::uint32_t* flags, std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    images[i] = EncodeOne(format, fields, direction, values[i], flags[i]);
+  }
 }
 
 }  // namespace
 
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+  DecodeAll(format, images, values, count);
 }
 
 void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeOne(format, fields, direction, values[i], flags[i]);
-  }
+  EncodeAll(format, direction, values, images, flags, count);
+}
+
+void DecodeHfp64(const Format& format, const std::uint64_t* images, ExactValue64* values,
+                 std::size_t count) {
+  DecodeAll(format, images, values, count);
+}
+
+void EncodeHfp64(const Format& format, Direction direction, const ExactValue64* values,
+                 std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
+  EncodeAll(format, direction, values, images, flags, count);
 }
 
 }  // namespace kelvarin::recode

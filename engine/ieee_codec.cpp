@@ -12,27 +12,29 @@ namespace kelvarin::recode {
 
 namespace {
 
-using Class = ExactValue::Class;
+using Class = ValueClass;
 
+template <typename Int>
 struct Fields {
   int fractionBits;
   int signShift;
   unsigned maxField;  // of infinities and NaNs
-  Uint128 fractionMask;
-  Uint128 quietBit;
+  Int fractionMask;
+  Int quietBit;
 
   explicit Fields(const Format& format)
       : fractionBits(format.fractionBits),
         signShift(format.fractionBits + format.exponentBits),
         maxField((1u << format.exponentBits) - 1),
-        fractionMask((Uint128{1} << format.fractionBits) - 1),
-        quietBit(Uint128{1} << (format.fractionBits - 1)) {}
+        fractionMask((Int{1} << format.fractionBits) - 1),
+        quietBit(Int{1} << (format.fractionBits - 1)) {}
 };
 
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
-void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
-  const Uint128 fraction = p & f.fractionMask;
+template <typename Int>
+void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+  const Int fraction = p & f.fractionMask;
   const auto field = static_cast<unsigned>(p >> f.fractionBits) & f.maxField;
   const bool special = field == f.maxField && format.rules.hasInfinity;
   const bool nan = special && fraction != 0;
@@ -45,15 +47,16 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
   v.cut = false;
   v.exponent = static_cast<int>(std::max(field, 1u)) - format.bias - f.fractionBits;
   v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
-  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (128 - payloadBits) : 0;
+  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (kIntBits<Int> - payloadBits) : 0;
   v.notes = Flag(nan && !quiet, kNanQuieted);
 }
 
-RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
-                        const ExactValue& v, std::uint32_t& flags) {
-  const Uint128 sign = Uint128{v.negative} << f.signShift;
-  const Uint128 infinity = Uint128{f.maxField} << f.fractionBits;
-  const Uint128 largest = infinity - 1;
+template <typename Int>
+Int EncodeOne(const Format& format, const Fields<Int>& f, Direction direction,
+              const ExactValueOf<Int>& v, std::uint32_t& flags) {
+  const Int sign = Int{v.negative} << f.signShift;
+  const Int infinity = Int{f.maxField} << f.fractionBits;
+  const Int largest = infinity - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
     case Class::kZero:
@@ -69,8 +72,8 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
       }
       // Quiet, with as much of the payload as the fraction holds below the quiet bit.
       const int payloadBits = f.fractionBits - 1;
-      const Uint128 kept = payloadBits > 0 ? v.payload >> (128 - payloadBits) : 0;
-      const Uint128 dropped = payloadBits > 0 ? v.payload << payloadBits : v.payload;
+      const Int kept = payloadBits > 0 ? v.payload >> (kIntBits<Int> - payloadBits) : 0;
+      const Int dropped = payloadBits > 0 ? v.payload << payloadBits : v.payload;
       flags = v.notes | Flag(dropped != 0, kNanPayloadTruncated);
       return sign | infinity | f.quietBit | kept;
     }
@@ -93,12 +96,12 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   if (leading > highest) return overflow();
   // Round to the unit of the last fraction bit. The significand keeps its leading 1 above the
   // fraction, which adds 1 to the exponent field, and a carry to 2^(fractionBits + 1) adds 2.
-  const Rounded rounded =
+  const auto rounded =
       ShiftRightRounded(v.significand, scale - f.fractionBits - v.exponent, direction);
-  const Uint128 kept = rounded.value;
+  const Int kept = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
-  const Uint128 magnitude =
-      (Uint128{static_cast<unsigned>(scale + format.bias - 1)} << f.fractionBits) + kept;
+  const Int magnitude =
+      (Int{static_cast<unsigned>(scale + format.bias - 1)} << f.fractionBits) + kept;
   const auto field = static_cast<unsigned>(magnitude >> f.fractionBits);
   if (field >= f.maxField) return overflow();
   if (kept == 0) {
@@ -109,20 +112,42 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   return sign | magnitude;
 }
 
+template <typename Int>
+void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
+               std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+}
+
+template <typename Int>
+void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
+               Int* images, std::uint32_t* flags, std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    images[i] = EncodeOne(format, fields, direction, values[i], flags[i]);
+  }
+}
+
 }  // namespace
 
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+  DecodeAll(format, images, values, count);
 }
 
 void EncodeIeee(const Format& format, Direction direction, const ExactValue* values,
                 RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeOne(format, fields, direction, values[i], flags[i]);
-  }
+  EncodeAll(format, direction, values, images, flags, count);
+}
+
+void DecodeIeee64(const Format& format, const std::uint64_t* images, ExactValue64* values,
+                  std::size_t count) {
+  DecodeAll(format, images, values, count);
+}
+
+void EncodeIeee64(const Format& format, Direction direction, const ExactValue64* values,
+                  std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
+  EncodeAll(format, direction, values, images, flags, count);
 }
 
 }  // namespace kelvarin::recode
