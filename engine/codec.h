@@ -14,46 +14,43 @@ namespace kelvarin::recode {
 using DecodeRun = void (*)(const Format& format, const RegisterImage* images, ExactValue* values,
                            std::size_t count);
 // flags: the Outcome bits of each element, the read's notes with what the writing did.
-using EncodeRun = void (*)(const Format& format, Direction direction, const ExactValue* values,
-                           RegisterImage* images, std::uint32_t* flags, std::size_t count);
+// saturate: an overflow or an infinity written as the largest finite magnitude of its sign.
+using EncodeRun = void (*)(const Format& format, Direction direction, bool saturate,
+                           const ExactValue* values, RegisterImage* images, std::uint32_t* flags,
+                           std::size_t count);
 
-// The same in 64-bit integers, for formats of up to 8 bytes: the generic path's own width there.
-using DecodeRun64 = void (*)(const Format& format, const std::uint64_t* images,
-                             ExactValue64* values, std::size_t count);
-using EncodeRun64 = void (*)(const Format& format, Direction direction, const ExactValue64* values,
-                             std::uint64_t* images, std::uint32_t* flags, std::size_t count);
-
-// A family without the 64-bit runs leaves them null: its formats take the 128-bit ones.
 struct Codec {
   DecodeRun decode;
   EncodeRun encode;
-  DecodeRun64 decode64 = nullptr;
-  EncodeRun64 encode64 = nullptr;
 };
 
 // The families' codecs, one file each.
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count);
-void EncodeIeee(const Format& format, Direction direction, const ExactValue* values,
+void EncodeIeee(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                 RegisterImage* images, std::uint32_t* flags, std::size_t count);
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count);
-void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,
+void EncodeHfp(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count);
-void DecodeIeee64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                  std::size_t count);
-void EncodeIeee64(const Format& format, Direction direction, const ExactValue64* values,
-                  std::uint64_t* images, std::uint32_t* flags, std::size_t count);
-void DecodeHfp64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                 std::size_t count);
-void EncodeHfp64(const Format& format, Direction direction, const ExactValue64* values,
-                 std::uint64_t* images, std::uint32_t* flags, std::size_t count);
+void DecodeX87(const Format& format, const RegisterImage* images, ExactValue* values,
+               std::size_t count);
+void EncodeX87(const Format& format, Direction direction, bool saturate, const ExactValue* values,
+               RegisterImage* images, std::uint32_t* flags, std::size_t count);
+void DecodeVax(const Format& format, const RegisterImage* images, ExactValue* values,
+               std::size_t count);
+void EncodeVax(const Format& format, Direction direction, bool saturate, const ExactValue* values,
+               RegisterImage* images, std::uint32_t* flags, std::size_t count);
 
 // By FormatFamily.
-inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee, &DecodeIeee64, &EncodeIeee64},
-                                    {&DecodeHfp, &EncodeHfp, &DecodeHfp64, &EncodeHfp64}};
+inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee},
+                                    {&DecodeHfp, &EncodeHfp},
+                                    {&DecodeX87, &EncodeX87},
+                                    {&DecodeVax, &EncodeVax}};
 static_assert(static_cast<int>(FormatFamily::kIeee) == 0 &&
-              static_cast<int>(FormatFamily::kHfp) == 1);
+              static_cast<int>(FormatFamily::kHfp) == 1 &&
+              static_cast<int>(FormatFamily::kX87) == 2 &&
+              static_cast<int>(FormatFamily::kVax) == 3);
 
 constexpr const Codec& CodecOf(const Format& format) {
   return kCodecs[static_cast<std::size_t>(format.family)];
@@ -66,9 +63,9 @@ inline ExactValue Decode(const Format& format, RegisterImage image) {
   return value;
 }
 inline RegisterImage Encode(const Format& format, Direction direction, const ExactValue& value,
-                            std::uint32_t& flags) {
+                            std::uint32_t& flags, bool saturate = false) {
   RegisterImage image;
-  CodecOf(format).encode(format, direction, &value, &image, &flags, 1);
+  CodecOf(format).encode(format, direction, saturate, &value, &image, &flags, 1);
   return image;
 }
 

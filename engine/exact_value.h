@@ -66,6 +66,7 @@ struct RoundedOf {
   Int value;
   bool inexact;
 };
+using Rounded = RoundedOf<Uint128>;
 
 // x / 2^shift as a whole number in the direction given (a negative shift multiplies, exactly
 // when the result fits).

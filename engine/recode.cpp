@@ -63,11 +63,14 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
     MoveBytes(recoding, in, out, elements, counts, loops);
     return RecodeStatus::kDone;
   }
-  // The kernels override the generic path for their pairs.
+  // The kernels override the generic path for their pairs; they do not saturate, which only
+  // a target with infinities notices.
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
-  Loop loop =
-      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
-  if (loop == nullptr) {
+  const bool saturates = recoding.saturate && FormatOf(recoding.to).rules.hasInfinity;
+  Loop loop = saturates ? nullptr
+                        : recode::ChooseIeeeTargetLoop(recoding.from, recoding.to,
+                                                       recoding.rounding, orders, loops);
+  if (loop == nullptr && !saturates) {
     loop =
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }

@@ -204,14 +204,14 @@ TEST(RecodeGeneric, ByteLayoutOfWords) {
   std::vector<std::byte> out(4);
   RecodeCounts counts;
   recode::RecodeRows(words, wordsLayout, FormatOf(kHfpShort), LayoutOf(kHfpShort, ByteOrder::kBig),
-                     Rounding::kNearest, one.data(), out.data(), 1, counts);
+                     Rounding::kNearest, false, one.data(), out.data(), 1, counts);
   EXPECT_EQ(out, Bytes({0x41, 0x10, 0x00, 0x00}));
   recode::RecodeRows(FormatOf(kHfpShort), LayoutOf(kHfpShort, ByteOrder::kBig), words, wordsLayout,
-                     Rounding::kTruncate, out.data(), out.data(), 1, counts);
+                     Rounding::kTruncate, false, out.data(), out.data(), 1, counts);
   EXPECT_EQ(out, one);
   recode::RecodeRows(words, wordsLayout, FormatOf(kBinary32),
-                     LayoutOf(kBinary32, ByteOrder::kLittle), Rounding::kTruncate, one.data(),
-                     out.data(), 1, counts);
+                     LayoutOf(kBinary32, ByteOrder::kLittle), Rounding::kTruncate, false,
+                     one.data(), out.data(), 1, counts);
   EXPECT_EQ(out, Bytes({0x00, 0x00, 0x80, 0x3F}));
   RecodeCounts want;
   want.elements = want.exact = 3;
