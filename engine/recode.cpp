@@ -32,11 +32,14 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
                std::size_t elements, RecodeCounts& counts, RecodeLoops loops) {
   const std::size_t size = ElementSize(recoding.from);
   const bool kernelWord = size == sizeof(std::uint64_t) || size == sizeof(std::uint32_t);
-  if (recoding.fromOrder != recoding.toOrder && !kernelWord) {
+  // A format of one order has the same layout whatever the orders asked.
+  const bool reorders =
+      LayoutOf(recoding.from, recoding.fromOrder) != LayoutOf(recoding.from, recoding.toOrder);
+  if (reorders && (!kernelWord || FormatOf(recoding.from).oneOrder)) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return;
   }
-  if (recoding.fromOrder != recoding.toOrder) {
+  if (reorders) {
     const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
     const Loop swap =
         size == sizeof(std::uint64_t)

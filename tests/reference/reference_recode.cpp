@@ -272,6 +272,11 @@ void AddTo(const Kinds& k, RecodeCounts& counts) {
   counts.zeroSignDropped += k.zeroSignDropped;
   counts.characteristicZeroRead += k.characteristicZeroRead;
   counts.unnormalized += k.unnormalized;
+  counts.invalidX87Read += k.invalidX87Read;
+  counts.dirtyZeroRead += k.dirtyZeroRead;
+  counts.reservedOperandRead += k.reservedOperandRead;
+  counts.nanAsReserved += k.nanAsReserved;
+  counts.saturated += k.saturated;
 }
 
 }  // namespace reference
