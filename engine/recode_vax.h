@@ -46,8 +46,10 @@ struct VaxPartner {
   [[gnu::always_inline]] static constexpr Word Mask(bool condition) {
     return Word{0} - static_cast<Word>(condition);
   }
+  // A shift, not a mask: the compiler makes a conditional addition of a mask's bits in the
+  // tally, which it does not vectorize.
   [[gnu::always_inline]] static constexpr Word FlagOf(bool condition, std::uint32_t bit) {
-    return Mask(condition) & bit;
+    return static_cast<Word>(condition) << std::countr_zero(bit);
   }
 };
 
@@ -59,6 +61,16 @@ struct VaxToIeee {
   using Target = Word;
   using Flags = Word;
 
+  // x / 2^kShift rounded: to nearest, up beyond half of the last kept bit and at half to even,
+  // which adding half less one and the last kept bit carries out of the rest exactly then.
+  template <int kShift>
+  [[gnu::always_inline]] static Word ShiftedRight(Word x) {
+    const Word kept = x >> kShift;
+    if constexpr (kRounding == Rounding::kTruncate) return kept;
+    constexpr Word kHalf = Word{1} << (kShift - 1);
+    return kept + (((x & ((Word{1} << kShift) - 1)) + (kHalf - 1) + (kept & 1)) >> kShift);
+  }
+
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source word, Flags& flags) {
     const Word p = VaxWordsSwapped(word);
@@ -68,15 +80,13 @@ struct VaxToIeee {
     const bool zeroField = field == 0;
     const bool reserved = zeroField && sign != 0;
 
-    // Exponents 1 and 2: the significand shifted right by 2 or 1 to the IEEE subnormals' unit.
+    // Exponents 1 and 2: the significand shifted right by 2 or 1 to the IEEE subnormals' unit,
+    // both shifts made and one chosen, since a shift by a count in each lane does not vectorize
+    // for 64-bit lanes here.
     const Word significand = (magnitude & P::kFractionMask) | P::kHiddenBit;
-    const Word shift = (3 - field) & 3;
-    Word kept = significand >> shift;
-    const Word rest = significand & ((Word{1} << shift) - 1);
-    if constexpr (kRounding == Rounding::kNearest) {
-      const Word half = (Word{1} << shift) >> 1;
-      kept += static_cast<Word>(rest > half || (rest == half && (kept & 1) != 0));
-    }
+    const bool byTwo = field == 1;
+    const Word kept = byTwo ? ShiftedRight<2>(significand) : ShiftedRight<1>(significand);
+    const Word rest = significand & (byTwo ? 3 : 1);
     const bool low = field < 3;
     const Word number = low ? sign | kept : p - P::kTwoFields;
     const bool rounded = low && !zeroField && rest != 0;
