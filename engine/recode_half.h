@@ -146,6 +146,29 @@ struct NarrowKernel {
   [[gnu::always_inline]] static Target Convert(Source x, std::uint32_t& flags) {
     return static_cast<Target>(NarrowFromBinary32<Narrow, kRounding>(x, flags));
   }
+
+  // Everyday: a magnitude from the narrow format's smallest normal up to its largest, which
+  // rounds to a normal number; rounded all ones where bits were dropped.
+  using N = Narrowing<Narrow>;
+  static constexpr std::uint32_t kLowest = N::kLowestNormalField
+                                           << formats::Binary32::kFractionBits;
+  static constexpr std::uint32_t kLargest = ((N::kInfinity - 1) << N::kDropped) + N::kRebias;
+
+  [[gnu::always_inline]] static std::uint32_t NotEveryday(Source x) {
+    const std::uint32_t magnitude = x & ~formats::Binary32::kSignMask;
+    return Mask32(magnitude < kLowest || magnitude > kLargest);
+  }
+  template <bool kVector>
+  [[gnu::always_inline]] static Target ConvertEveryday(Source x, std::uint32_t& rounded) {
+    static constexpr std::uint32_t kRest = (std::uint32_t{1} << N::kDropped) - 1;
+    const std::uint32_t base = (x & ~formats::Binary32::kSignMask) - N::kRebias;
+    std::uint32_t kept = base >> N::kDropped;
+    if constexpr (kRounding == Rounding::kNearest) {
+      kept += ((base & kRest) + (kRest >> 1) + (kept & 1)) >> N::kDropped;
+    }
+    rounded = Mask32((base & kRest) != 0);
+    return static_cast<Target>(((x >> N::kSignShift) & Narrow::kSignMask) | kept);
+  }
 };
 
 }  // namespace kelvarin::recode

@@ -96,6 +96,14 @@ struct VaxToIeee {
             P::FlagOf(rounded && kept < P::kHiddenBit, kUnderflowedToSubnormal);
     return zeroField ? P::kIndefinite & P::Mask(reserved) : number;
   }
+
+  // Everyday: an exponent of 3 or more, which moves exactly.
+  [[gnu::always_inline]] static Word NotEveryday(Source word) {
+    return P::Mask((VaxWordsSwapped(word) & ~P::kSignMask) < 3 * P::kHiddenBit);
+  }
+  [[gnu::always_inline]] static Target ConvertEveryday(Source word) {
+    return VaxWordsSwapped(word) - P::kTwoFields;
+  }
 };
 
 template <class Ieee>
@@ -132,6 +140,15 @@ struct IeeeToVax {
             P::FlagOf(nan && (fraction & (Ieee::kQuietBit - 1)) != 0, kNanPayloadTruncated) |
             P::FlagOf(nan && sign == 0, kLost);
     return VaxWordsSwapped(vax);
+  }
+
+  // Everyday: a normal number below the partner's largest binade, which moves exactly.
+  [[gnu::always_inline]] static Word NotEveryday(Source x) {
+    const Word magnitude = x & ~P::kSignMask;
+    return P::Mask(magnitude < P::kHiddenBit || magnitude >= P::kExponentMask - P::kHiddenBit);
+  }
+  [[gnu::always_inline]] static Target ConvertEveryday(Source x) {
+    return VaxWordsSwapped(x + P::kTwoFields);
   }
 };
 
