@@ -47,7 +47,17 @@ inline void FillArray(std::byte* bytes, std::size_t size, ArrayFormat format, Va
   SplitMix64 next(seed);
   const bool swap =
       (UsualOrder(format) == ByteOrder::kBig) != (std::endian::native == std::endian::big);
-  if (ElementSize(format) == 8) {
+  if (FormatOf(format).oneOrder || (ElementSize(format) != 8 && ElementSize(format) != 4)) {
+    // Through the layout, byte by byte: VAX's words, 16-bit elements.
+    const ElementLayout& layout = LayoutOf(format, UsualOrder(format));
+    const std::size_t n = ElementSize(format);
+    for (std::size_t at = 0; at + n <= size; at += n) {
+      const std::uint64_t bits = next();
+      const std::uint64_t p = values == Values::kRandom ? bits : EverydayPattern(format, bits);
+      for (std::size_t j = 0; j < n; ++j)
+        bytes[at + j] = static_cast<std::byte>(p >> (8 * layout[j]));
+    }
+  } else if (ElementSize(format) == 8) {
     for (std::size_t at = 0; at + 8 <= size; at += 8) {
       const std::uint64_t bits = next();
       std::uint64_t p = values == Values::kRandom ? bits : EverydayPattern(format, bits);

@@ -87,12 +87,20 @@ int main(int argc, char** argv) {
   }
   if (size == 0 || repetitions < 1) return 2;
   const Bytes in = PageAligned(size);
-  const Bytes out = PageAligned(size);
+  const Bytes out = PageAligned(2 * size);  // binary16 to binary32 doubles the bytes
   const Bytes copy = PageAligned(size);
   constexpr ArrayFormat kDirections[][2] = {{ArrayFormat::kHfpShort, ArrayFormat::kBinary32},
                                             {ArrayFormat::kBinary32, ArrayFormat::kHfpShort},
                                             {ArrayFormat::kHfpLong, ArrayFormat::kBinary64},
-                                            {ArrayFormat::kBinary64, ArrayFormat::kHfpLong}};
+                                            {ArrayFormat::kBinary64, ArrayFormat::kHfpLong},
+                                            {ArrayFormat::kBinary16, ArrayFormat::kBinary32},
+                                            {ArrayFormat::kBinary32, ArrayFormat::kBinary16},
+                                            {ArrayFormat::kBfloat16, ArrayFormat::kBinary32},
+                                            {ArrayFormat::kBinary32, ArrayFormat::kBfloat16},
+                                            {ArrayFormat::kVaxF, ArrayFormat::kBinary32},
+                                            {ArrayFormat::kBinary32, ArrayFormat::kVaxF},
+                                            {ArrayFormat::kVaxG, ArrayFormat::kBinary64},
+                                            {ArrayFormat::kBinary64, ArrayFormat::kVaxG}};
   for (const auto& direction : kDirections) {
     const ArrayFormat from = direction[0];
     const ArrayFormat to = direction[1];
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
       for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
         const RecodeSpec spec{from, UsualOrder(from), to, UsualOrder(to), rounding};
         const std::span<const std::byte> source(in.get(), size);
-        const std::span<std::byte> target(out.get(), size);
+        const std::span<std::byte> target(out.get(), size / ElementSize(from) * ElementSize(to));
         RecodeCounts counts;
         double memcpyBest = 1e300;
         double countedBest = 1e300;

@@ -481,6 +481,58 @@ def interleaved_section(ratios, lines):
     return worst
 
 
+# The kernels of the formats beyond the dialog's four, on 64 MiB, and their targets.
+MORE_FORMATS = [("binary16->binary32", "binary16 → binary32", 1.5),
+                ("binary32->binary16", "binary32 → binary16", 1.5),
+                ("bfloat16->binary32", "bfloat16 → binary32", 1.2),
+                ("binary32->bfloat16", "binary32 → bfloat16", 1.2),
+                ("vax-f->binary32", "vax-f → binary32", 1.5),
+                ("binary32->vax-f", "binary32 → vax-f", 1.5),
+                ("vax-g->binary64", "vax-g → binary64", 1.5),
+                ("binary64->vax-g", "binary64 → vax-g", 1.5)]
+MORE_SIZE = 64 << 20
+
+
+def more_formats_section(ratios, lines, loop_names=("chosen", "avx512", "avx2")):
+    """The new formats' kernels beside memcpy at 64 MiB; the worst ratio over its target."""
+    found = [l for l in loop_names if any(k[0] == l and k[1] == MORE_SIZE for k in ratios)]
+    if not any(k[3] == MORE_FORMATS[0][0] for k in ratios) or not found:
+        return None
+    lines += ["### The formats beyond the dialog's four", ""] + wrap(
+        "The kernels of binary16 and bfloat16 with binary32 (binary16 on F16C where the processor "
+        "has it), of VAX F with binary32 and of VAX G with binary64, timed in turn with `memcpy` of "
+        "the source as above, on %s of source (binary16 and bfloat16 to binary32 write twice the "
+        "bytes they read); the loops forced. Median of the runs, with their range." %
+        size_text(MORE_SIZE), 96).split("\n") + [
+        "",
+        "| Source → target | rounding | values | " + " | ".join(found) + " | target |",
+        "|---|---|---|" + "---|" * len(found) + "---|",
+    ]
+    worst = 0
+    for direction, label, limit in MORE_FORMATS:
+        for rounding in ("truncate", "nearest"):
+            for values in VALUES:
+                cells = []
+                medians = []
+                for loops in found:
+                    got = ratios.get((loops, MORE_SIZE, 1, direction, rounding, values, "counted"))
+                    if not got:
+                        cells.append("")
+                        continue
+                    median = statistics.median(got)
+                    medians.append(median)
+                    cells.append("%.2f (%.2f–%.2f)" % (median, min(got), max(got)))
+                best = min(medians) if medians else None
+                verdict = "" if best is None else "≤ %.1f×: %s" % (
+                    limit, "met" if max(medians) <= limit else "**missed**")
+                if best is not None:
+                    worst = max(worst, max(medians) / limit)
+                lines.append("| %s | %s | %s | %s | %s |" % (
+                    label, rounding, values, " | ".join(cells), verdict))
+    lines.append("")
+    return worst
+
+
 FILE_LIMITS = {"tmpfs": 1.15, "pipe": 1.15, "summary": 1.1}
 
 
@@ -967,6 +1019,11 @@ def summary_rows(f):
                          "at most %.2f× memcpy" % everyday_worst, "≤ %.1f×" % EVERYDAY_LIMIT,
                          verdict(everyday_worst <= EVERYDAY_LIMIT)),
                     ]
+            if f.get("more_formats") is not None:
+                rows.append(("binary16, bfloat16, VAX F and G kernels, 64 MiB",
+                             "at most %.2f× their targets" % f["more_formats"],
+                             "≤ 1× (1.5× memcpy, bfloat16 1.2×)",
+                             verdict(f["more_formats"] <= 1)))
             if "threads" in w:
                 rows.append(("the same in %s threads, 1 GiB" % THREADS,
                              "at least %.2f× the bandwidth of memcpy" % w["threads"],
@@ -1059,6 +1116,7 @@ def main():
         interleaved = interleaved_results(results)
         if interleaved:
             figures["interleaved"] = interleaved_section(interleaved, body)
+            figures["more_formats"] = more_formats_section(interleaved, body)
     figures["files"] = files_section(results, body)
     vector_section(results, body)
     figures["batch"] = batch_section(results, body)

@@ -1,5 +1,6 @@
 // The exact value that every format decodes to and encodes from, and the rounding of its
-// significand that every family's encode shares.
+// significand that every family's encode shares, in 128-bit integers or, for formats of up to 8
+// bytes, 64-bit ones.
 #pragma once
 
 #include <bit>
@@ -15,10 +16,13 @@ using RegisterImage = Uint128;
 
 // A number as a pattern stands for it, as Kelvarin reads it: a finite value is
 // (-1)^negative x significand x 2^exponent, the significand not 0. A NaN's payload, the fraction
-// bits below the quiet bit, is left-aligned (its first bit is bit 127), so that a narrower
-// format keeps it from the top.
-struct ExactValue {
-  enum class Class : std::uint8_t { kZero, kFinite, kInfinity, kNaN };
+// bits below the quiet bit, is left-aligned (its first bit is the top bit of Int), so that a
+// narrower format keeps it from the top.
+enum class ValueClass : std::uint8_t { kZero, kFinite, kInfinity, kNaN };
+
+template <typename Int>
+struct ExactValueOf {
+  using Class = ValueClass;
   Class kind = Class::kZero;
   bool negative = false;
   bool quiet = false;  // of a NaN
@@ -26,17 +30,28 @@ struct ExactValue {
   // truncation to binary64): the result is inexact whatever the encode does.
   bool cut = false;
   int exponent = 0;
-  Uint128 significand = 0;
-  Uint128 payload = 0;
+  Int significand = 0;
+  Int payload = 0;
   // What the read noted, as Outcome bits: kUnnormalized, kCharacteristicZeroRead,
   // kZeroSignDropped (a System/360 zero with the sign bit, read as +0), and kNanQuieted for a
   // signalling NaN, which an encode keeps only when it writes a NaN.
   std::uint32_t notes = 0;
 };
 
+using ExactValue = ExactValueOf<Uint128>;
+// Every format of up to 8 bytes: a significand of at most 56 bits, a payload of at most 51.
+using ExactValue64 = ExactValueOf<std::uint64_t>;
+
+// Bits of an integer of the exact value's width.
+template <typename Int>
+inline constexpr int kIntBits = 8 * sizeof(Int);
+
 enum class Direction : std::uint8_t { kNearestEven, kTowardZero };
 
 // Bits of a significand, from its leading 1: 0 for 0.
+inline int BitLength(std::uint64_t x) {
+  return 64 - std::countl_zero(x);
+}
 inline int BitLength(Uint128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
   const auto low = static_cast<std::uint64_t>(x);
@@ -46,21 +61,25 @@ inline int BitLength(Uint128 x) {
 // A significand rounded to a whole number of units, and whether bits were dropped: returned
 // together in registers, since a flag written through a reference goes to memory a byte wide and
 // comes back a word wide, which stalls store forwarding.
-struct Rounded {
-  Uint128 value;
+template <typename Int>
+struct RoundedOf {
+  Int value;
   bool inexact;
 };
+using Rounded = RoundedOf<Uint128>;
 
 // x / 2^shift as a whole number in the direction given (a negative shift multiplies, exactly
 // when the result fits).
-inline Rounded ShiftRightRounded(Uint128 x, int shift, Direction direction) {
-  if (shift <= 0) return {x << -shift, false};
-  if (shift > 128) return {0, x != 0};
-  const Uint128 kept = shift == 128 ? 0 : x >> shift;
-  const Uint128 rest = shift == 128 ? x : x & ((Uint128{1} << shift) - 1);
+template <typename Int>
+inline RoundedOf<Int> ShiftRightRounded(Int x, int shift, Direction direction) {
+  constexpr int kBits = kIntBits<Int>;
+  if (shift <= 0) return {static_cast<Int>(x << -shift), false};
+  if (shift > kBits) return {0, x != 0};
+  const Int kept = shift == kBits ? 0 : x >> shift;
+  const Int rest = shift == kBits ? x : x & ((Int{1} << shift) - 1);
   if (direction == Direction::kTowardZero) return {kept, rest != 0};
-  const Uint128 half = Uint128{1} << (shift - 1);
-  return {kept + (rest > half || (rest == half && (kept & 1) != 0)), rest != 0};
+  const Int half = Int{1} << (shift - 1);
+  return {static_cast<Int>(kept + (rest > half || (rest == half && (kept & 1) != 0))), rest != 0};
 }
 
 }  // namespace kelvarin::recode

@@ -20,14 +20,15 @@ namespace {
 
 using Class = ExactValue::Class;
 
+template <typename Int>
 struct Fields {
   int fractionBits;
   int digitBits;
   int digitShift;  // log2(digitBits): a digit's bits are a power of 2
   int signShift;
   int maxCharacteristic;
-  Uint128 fractionMask;
-  Uint128 firstDigitOne;  // a fraction below it, and not 0, is unnormalized
+  Int fractionMask;
+  Int firstDigitOne;  // a fraction below it, and not 0, is unnormalized
 
   explicit Fields(const Format& format)
       : fractionBits(format.fractionBits),
@@ -35,12 +36,13 @@ struct Fields {
         digitShift(std::countr_zero(static_cast<unsigned>(format.radixBits))),
         signShift(format.fractionBits + format.exponentBits),
         maxCharacteristic((1 << format.exponentBits) - 1),
-        fractionMask((Uint128{1} << format.fractionBits) - 1),
-        firstDigitOne(Uint128{1} << (format.fractionBits - format.radixBits)) {}
+        fractionMask((Int{1} << format.fractionBits) - 1),
+        firstDigitOne(Int{1} << (format.fractionBits - format.radixBits)) {}
 };
 
 // A row whose fields fill less than its element holds two numbers of half the digits each: its
 // image folded into one sign, characteristic and fraction, and back.
+template <typename Int>
 struct Parts {
   bool two;
   int lowDigitBits;  // of each part's fraction
@@ -52,27 +54,28 @@ struct Parts {
         lowDigitBits(format.fractionBits / 2),
         highShift(static_cast<int>(4 * format.size)) {}
 
-  RegisterImage Fold(RegisterImage p) const {
+  Int Fold(Int p) const {
     if (!two) return p;
-    return (p >> highShift) << lowDigitBits | (p & ((Uint128{1} << lowDigitBits) - 1));
+    return (p >> highShift) << lowDigitBits | (p & ((Int{1} << lowDigitBits) - 1));
   }
 
-  RegisterImage Unfold(const Fields& f, RegisterImage folded) const {
+  Int Unfold(const Fields<Int>& f, Int folded) const {
     if (!two || folded == 0) return folded;
-    const Uint128 high = folded >> lowDigitBits;
+    const Int high = folded >> lowDigitBits;
     const auto characteristic = static_cast<int>(folded >> f.fractionBits) & f.maxCharacteristic;
-    const Uint128 lowCharacteristic = static_cast<unsigned>(
+    const Int lowCharacteristic = static_cast<unsigned>(
         (characteristic - f.fractionBits / f.digitBits / 2) & f.maxCharacteristic);
-    const Uint128 lowSign = folded >> f.signShift << (highShift - 1);
+    const Int lowSign = folded >> f.signShift << (highShift - 1);
     return high << highShift | lowSign | lowCharacteristic << lowDigitBits |
-           (folded & ((Uint128{1} << lowDigitBits) - 1));
+           (folded & ((Int{1} << lowDigitBits) - 1));
   }
 };
 
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
-void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
-  const Uint128 fraction = p & f.fractionMask;
+template <typename Int>
+void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+  const Int fraction = p & f.fractionMask;
   const auto characteristic = static_cast<int>(p >> f.fractionBits) & f.maxCharacteristic;
   const bool negative = (p >> f.signShift & 1) != 0;
   const bool number = fraction != 0 && characteristic != 0;
@@ -89,10 +92,11 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
 }
 
 // Saturation changes nothing: an overflow is clamped already.
-RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
-                        const ExactValue& v, std::uint32_t& flags) {
-  const Uint128 sign = Uint128{v.negative} << f.signShift;
-  const Uint128 largest = (Uint128{1} << f.signShift) - 1;
+template <typename Int>
+Int EncodeOne(const Format& format, const Fields<Int>& f, Direction direction,
+              const ExactValueOf<Int>& v, std::uint32_t& flags) {
+  const Int sign = Int{v.negative} << f.signShift;
+  const Int largest = (Int{1} << f.signShift) - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
     case Class::kZero:
@@ -123,8 +127,8 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
   }
   // Round to the unit of the last digit; a carry out of the fraction moves to the characteristic.
   const int unit = f.digitBits * (characteristic - format.bias) - f.fractionBits;
-  const Rounded rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
-  Uint128 fraction = rounded.value;
+  const auto rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
+  Int fraction = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
   if (fraction > f.fractionMask) {
     fraction >>= f.digitBits;
@@ -134,27 +138,49 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
     }
   }
   flags = notes | Flag(inexact, kRounded) | Flag(characteristic == 0, kCharacteristicZeroWritten);
-  return sign | Uint128{static_cast<unsigned>(characteristic)} << f.fractionBits | fraction;
+  return sign | Int{static_cast<unsigned>(characteristic)} << f.fractionBits | fraction;
+}
+
+template <typename Int>
+void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
+               std::size_t count) {
+  const Fields<Int> fields(format);
+  const Parts<Int> parts(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    DecodeOne(format, fields, parts.Fold(images[i]), values[i]);
+  }
+}
+
+template <typename Int>
+void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
+               Int* images, std::uint32_t* flags, std::size_t count) {
+  const Fields<Int> fields(format);
+  const Parts<Int> parts(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    images[i] = parts.Unfold(fields, EncodeOne(format, fields, direction, values[i], flags[i]));
+  }
 }
 
 }  // namespace
 
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count) {
-  const Fields fields(format);
-  const Parts parts(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    DecodeOne(format, fields, parts.Fold(images[i]), values[i]);
-  }
+  DecodeAll(format, images, values, count);
 }
 
 void EncodeHfp(const Format& format, Direction direction, bool, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  const Fields fields(format);
-  const Parts parts(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = parts.Unfold(fields, EncodeOne(format, fields, direction, values[i], flags[i]));
-  }
+  EncodeAll(format, direction, values, images, flags, count);
+}
+
+void DecodeHfp64(const Format& format, const std::uint64_t* images, ExactValue64* values,
+                 std::size_t count) {
+  DecodeAll(format, images, values, count);
+}
+
+void EncodeHfp64(const Format& format, Direction direction, bool, const ExactValue64* values,
+                 std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
+  EncodeAll(format, direction, values, images, flags, count);
 }
 
 }  // namespace kelvarin::recode

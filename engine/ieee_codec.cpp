@@ -19,8 +19,9 @@ using Class = ExactValue::Class;
 
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
-void DecodeOne(const Format& format, const IeeeFields& f, RegisterImage p, ExactValue& v) {
-  const Uint128 fraction = p & f.fractionMask;
+template <typename Int>
+void DecodeOne(const Format& format, const IeeeFieldsOf<Int>& f, Int p, ExactValueOf<Int>& v) {
+  const Int fraction = p & f.fractionMask;
   const auto field = static_cast<unsigned>(p >> f.exponentShift) & f.maxField;
   const bool top = field == f.maxField;
   const bool special = top && (format.rules.hasInfinity || fraction == f.fractionMask);
@@ -35,21 +36,22 @@ void DecodeOne(const Format& format, const IeeeFields& f, RegisterImage p, Exact
   v.cut = false;
   v.exponent = static_cast<int>(std::max(field, 1u)) - format.bias - f.fractionBits;
   v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
-  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (128 - payloadBits) : 0;
+  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (kIntBits<Int> - payloadBits) : 0;
   v.notes = Flag(nan && !quiet, kNanQuieted);
 }
 
 }  // namespace
 
-RegisterImage EncodeIeeeOne(const Format& format, const IeeeFields& f, Direction direction,
-                            bool saturate, const ExactValue& v, std::uint32_t& flags) {
-  const Uint128 sign = Uint128{v.negative} << f.signShift;
-  const Uint128 top = Uint128{f.maxField} << f.exponentShift;
-  const Uint128 infinity = top | f.integerBit;
+template <typename Int>
+Int EncodeIeeeOne(const Format& format, const IeeeFieldsOf<Int>& f, Direction direction,
+                  bool saturate, const ExactValueOf<Int>& v, std::uint32_t& flags) {
+  const Int sign = Int{v.negative} << f.signShift;
+  const Int top = Int{f.maxField} << f.exponentShift;
+  const Int infinity = top | f.integerBit;
   const bool e4m3 = format.rules.topExponentFinite;
   // E4M3's largest is S.1111.110, below its NaN; otherwise all ones below the top exponent.
-  const Uint128 largest = e4m3 ? (top | f.fractionMask) - 1 : top - 1;
-  const Uint128 e4m3Nan = top | f.fractionMask;
+  const Int largest = e4m3 ? (top | f.fractionMask) - 1 : top - 1;
+  const Int e4m3Nan = top | f.fractionMask;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   const bool nearest = direction == Direction::kNearestEven;
   switch (v.kind) {
@@ -74,8 +76,8 @@ RegisterImage EncodeIeeeOne(const Format& format, const IeeeFields& f, Direction
       }
       // Quiet, with as much of the payload as the fraction holds below the quiet bit.
       const int payloadBits = f.fractionBits - 1;
-      const Uint128 kept = payloadBits > 0 ? v.payload >> (128 - payloadBits) : 0;
-      const Uint128 dropped = payloadBits > 0 ? v.payload << payloadBits : v.payload;
+      const Int kept = payloadBits > 0 ? v.payload >> (kIntBits<Int> - payloadBits) : 0;
+      const Int dropped = payloadBits > 0 ? v.payload << payloadBits : v.payload;
       flags = v.notes | Flag(dropped != 0, kNanPayloadTruncated);
       return sign | infinity | f.quietBit | kept;
     }
@@ -97,9 +99,9 @@ RegisterImage EncodeIeeeOne(const Format& format, const IeeeFields& f, Direction
   };
   if (leading > highest) return overflow();
   // Round to the unit of the last fraction bit; a carry to 2^(fractionBits + 1) moves the scale.
-  const Rounded rounded =
+  const auto rounded =
       ShiftRightRounded(v.significand, scale - f.fractionBits - v.exponent, direction);
-  Uint128 kept = rounded.value;
+  Int kept = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
   if ((kept >> (f.fractionBits + 1)) != 0) {
     kept >>= 1;
@@ -111,26 +113,57 @@ RegisterImage EncodeIeeeOne(const Format& format, const IeeeFields& f, Direction
   }
   const bool normal = (kept >> f.fractionBits) != 0;
   const auto field = normal ? static_cast<unsigned>(scale + format.bias) : 0u;
-  const Uint128 fraction = kept & f.fractionMask;
+  const Int fraction = kept & f.fractionMask;
   if (field > highestField || (e4m3 && field == f.maxField && fraction == f.fractionMask)) {
     return overflow();
   }
   flags = notes | Flag(inexact, kRounded) | Flag(inexact && !normal, kUnderflowedToSubnormal);
-  return sign | Uint128{field} << f.exponentShift | (f.integerBit != 0 ? kept : fraction);
+  return sign | Int{field} << f.exponentShift | (f.integerBit != 0 ? kept : fraction);
 }
+
+template Uint128 EncodeIeeeOne(const Format&, const IeeeFields&, Direction, bool, const ExactValue&,
+                               std::uint32_t&);
+
+namespace {
+
+template <typename Int>
+void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
+               std::size_t count) {
+  const IeeeFieldsOf<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+}
+
+template <typename Int>
+void EncodeAll(const Format& format, Direction direction, bool saturate,
+               const ExactValueOf<Int>* values, Int* images, std::uint32_t* flags,
+               std::size_t count) {
+  const IeeeFieldsOf<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    images[i] = EncodeIeeeOne(format, fields, direction, saturate, values[i], flags[i]);
+  }
+}
+
+}  // namespace
 
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count) {
-  const IeeeFields fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+  DecodeAll(format, images, values, count);
 }
 
 void EncodeIeee(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                 RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  const IeeeFields fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeIeeeOne(format, fields, direction, saturate, values[i], flags[i]);
-  }
+  EncodeAll(format, direction, saturate, values, images, flags, count);
+}
+
+void DecodeIeee64(const Format& format, const std::uint64_t* images, ExactValue64* values,
+                  std::size_t count) {
+  DecodeAll(format, images, values, count);
+}
+
+void EncodeIeee64(const Format& format, Direction direction, bool saturate,
+                  const ExactValue64* values, std::uint64_t* images, std::uint32_t* flags,
+                  std::size_t count) {
+  EncodeAll(format, direction, saturate, values, images, flags, count);
 }
 
 }  // namespace kelvarin::recode

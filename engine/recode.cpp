@@ -85,6 +85,10 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
     loop =
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }
+  if (loop == nullptr && !saturates) {
+    loop =
+        recode::ChooseMoreFormatsLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
+  }
   if (loop == nullptr) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements,
                           counts != nullptr ? *counts : unused);

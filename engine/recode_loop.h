@@ -30,6 +30,9 @@ struct Orders {
 [[gnu::always_inline]] inline std::uint32_t Swapped(std::uint32_t word) {
   return __builtin_bswap32(word);
 }
+[[gnu::always_inline]] inline std::uint16_t Swapped(std::uint16_t word) {
+  return __builtin_bswap16(word);
+}
 
 template <typename Word, bool kSwap>
 [[gnu::always_inline]] inline Word LoadWord(const std::byte* at) {
@@ -289,5 +292,8 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
                           RecodeLoops loops);
 Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
                          RecodeLoops loops);
+// The same for the pairs of the formats beyond the dialog's four that have kernels.
+Loop ChooseMoreFormatsLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Orders orders,
+                           RecodeLoops loops);
 
 }  // namespace kelvarin::recode

@@ -13,25 +13,27 @@ namespace {
 
 using Class = ExactValue::Class;
 
+template <typename Int>
 struct Fields {
   int fractionBits;
   int signShift;
   unsigned maxField;
-  Uint128 fractionMask;
-  Uint128 hiddenBit;
+  Int fractionMask;
+  Int hiddenBit;
   int lowestQuantum;  // of the smallest normal's last bit: it is 2^-bias
 
   explicit Fields(const Format& format)
       : fractionBits(format.fractionBits),
         signShift(format.fractionBits + format.exponentBits),
         maxField((1u << format.exponentBits) - 1),
-        fractionMask((Uint128{1} << format.fractionBits) - 1),
-        hiddenBit(Uint128{1} << format.fractionBits),
+        fractionMask((Int{1} << format.fractionBits) - 1),
+        hiddenBit(Int{1} << format.fractionBits),
         lowestQuantum(-format.bias - format.fractionBits) {}
 };
 
-void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
-  const Uint128 fraction = p & f.fractionMask;
+template <typename Int>
+void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+  const Int fraction = p & f.fractionMask;
   const auto field = static_cast<unsigned>(p >> f.fractionBits) & f.maxField;
   const bool negative = (p >> f.signShift & 1) != 0;
   const bool reserved = field == 0 && negative;
@@ -46,11 +48,12 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
             Flag(field == 0 && !negative && fraction != 0, kDirtyZeroRead);
 }
 
-RegisterImage EncodeOne(const Fields& f, Direction direction, const ExactValue& v,
-                        std::uint32_t& flags) {
-  const Uint128 signBit = Uint128{1} << f.signShift;
-  const Uint128 sign = v.negative ? signBit : 0;
-  const Uint128 largest = signBit - 1;
+template <typename Int>
+Int EncodeOne(const Fields<Int>& f, Direction direction, const ExactValueOf<Int>& v,
+              std::uint32_t& flags) {
+  const Int signBit = Int{1} << f.signShift;
+  const Int sign = v.negative ? signBit : 0;
+  const Int largest = signBit - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
     case Class::kZero:
@@ -75,8 +78,8 @@ RegisterImage EncodeOne(const Fields& f, Direction direction, const ExactValue& 
     flags = notes | kOverflowed;
     return sign | largest;
   }
-  const Rounded rounded = ShiftRightRounded(v.significand, quantum - v.exponent, direction);
-  Uint128 kept = rounded.value;
+  const auto rounded = ShiftRightRounded(v.significand, quantum - v.exponent, direction);
+  Int kept = rounded.value;
   if ((kept >> (f.fractionBits + 1)) != 0) {
     kept >>= 1;
     ++quantum;
@@ -91,24 +94,46 @@ RegisterImage EncodeOne(const Fields& f, Direction direction, const ExactValue& 
   }
   const auto field = static_cast<unsigned>(quantum - f.lowestQuantum + 1);
   flags = notes | Flag(rounded.inexact || v.cut, kRounded);
-  return sign | Uint128{field} << f.fractionBits | (kept & f.fractionMask);
+  return sign | Int{field} << f.fractionBits | (kept & f.fractionMask);
+}
+
+template <typename Int>
+void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
+               std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+}
+
+// VAX clamps every overflow already: saturation changes nothing.
+template <typename Int>
+void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
+               Int* images, std::uint32_t* flags, std::size_t count) {
+  const Fields<Int> fields(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    images[i] = EncodeOne(fields, direction, values[i], flags[i]);
+  }
 }
 
 }  // namespace
 
 void DecodeVax(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+  DecodeAll(format, images, values, count);
 }
 
-// VAX clamps every overflow already: saturation changes nothing.
 void EncodeVax(const Format& format, Direction direction, bool, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeOne(fields, direction, values[i], flags[i]);
-  }
+  EncodeAll(format, direction, values, images, flags, count);
+}
+
+void DecodeVax64(const Format& format, const std::uint64_t* images, ExactValue64* values,
+                 std::size_t count) {
+  DecodeAll(format, images, values, count);
+}
+
+void EncodeVax64(const Format& format, Direction direction, bool, const ExactValue64* values,
+                 std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
+  EncodeAll(format, direction, values, images, flags, count);
 }
 
 }  // namespace kelvarin::recode

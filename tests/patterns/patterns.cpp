@@ -427,6 +427,14 @@ std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits) {
     case ArrayFormat::kHfpShort:
       return sign << 31 | (64 - 16 + pick % 33) << 24 | (1 + pick / 33 % 15) << 20 |
              (bits & 0x000FFFFF);
+    case ArrayFormat::kBinary16:  // exponent field 15 - 8 ... 15 + 8
+      return sign << 15 | (15 - 8 + pick % 17) << 10 | (bits & 0x3FF);
+    case ArrayFormat::kBfloat16:  // exponent field 127 - 64 ... 127 + 64
+      return sign << 15 | (127 - 64 + pick % 129) << 7 | (bits & 0x7F);
+    case ArrayFormat::kVaxF:  // exponent field 128 - 64 ... 128 + 64
+      return sign << 31 | (128 - 64 + pick % 129) << 23 | (bits & 0x007FFFFF);
+    case ArrayFormat::kVaxG:  // exponent field 1024 - 64 ... 1024 + 64
+      return sign << 63 | (1024 - 64 + pick % 129) << 52 | (bits & UINT64_C(0x000FFFFFFFFFFFFF));
     default:  // of the others, a random pattern's low 64 bits
       break;
   }

@@ -1,0 +1,138 @@
+// The kernels of the formats beyond the dialog's four, on each set of loops this processor runs,
+// against the reference model: the bytes of every element and the counts, both roundings, both
+// byte orders of each side, on edges and random patterns, and in lengths that leave a tail after
+// the vector loops' lanes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <kelvarin/recode.h>
+#include "patterns/patterns.h"
+#include "recode_counts_text.h"
+#include "recode_loops.h"
+#include "reference_recode.h"
+
+namespace kelvarin {
+
+namespace {
+
+using patterns::Image;
+using enum ArrayFormat;
+
+const reference::Definition& DefinitionOf(ArrayFormat format) {
+  return reference::kDefinitions[static_cast<std::size_t>(format)];
+}
+
+std::string Hex(Image x) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(x));
+  return text;
+}
+
+struct Pair {
+  ArrayFormat from;
+  ArrayFormat to;
+};
+
+constexpr Pair kPairs[] = {{kBinary16, kBinary32}, {kBinary32, kBinary16}, {kBfloat16, kBinary32},
+                           {kBinary32, kBfloat16}, {kVaxF, kBinary32},     {kBinary32, kVaxF},
+                           {kVaxG, kBinary64},     {kBinary64, kVaxG}};
+
+// The edges and random patterns of the source; a 16-bit source every pattern. A binary source of
+// a narrower target takes every pattern of the target widened, with its neighbours and the ties
+// between them, where the roundings part.
+std::vector<Image> Patterns(Pair pair) {
+  std::vector<Image> patterns = patterns::EdgeImages(pair.from);
+  if (ElementSize(pair.from) == 2) {
+    for (Image p = 0; p < 0x10000; ++p) patterns.push_back(p);
+  }
+  if (ElementSize(pair.to) == 2) {
+    const reference::Definition& narrow = DefinitionOf(pair.to);
+    const reference::Definition& wide = DefinitionOf(pair.from);
+    const Image half = Image{1} << (wide.fractionBits - narrow.fractionBits - 1);
+    for (Image p = 0; p < 0x10000; p += 7) {
+      const Image x = reference::RecodeAny(narrow, wide, Rounding::kNearest, false, p).pattern;
+      for (const Image near : {x - 1, x, x + 1, x + half - 1, x + half, x + half + 1}) {
+        patterns.push_back(near & 0xFFFFFFFF);
+      }
+    }
+  }
+  for (std::uint64_t i = 0; i < 3001; ++i) {
+    ItemRandom rng(22, static_cast<std::uint64_t>(pair.from), i);
+    patterns.push_back(patterns::RandomImage(pair.from, rng));
+  }
+  return patterns;
+}
+
+std::vector<std::byte> Bytes(const reference::Definition& d, ByteOrder order,
+                             const std::vector<Image>& images) {
+  std::vector<std::byte> bytes(images.size() * static_cast<std::size_t>(d.bytes));
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    reference::PatternToBytes(
+        d, order == ByteOrder::kBig, images[i],
+        reinterpret_cast<std::uint8_t*>(bytes.data()) + i * static_cast<std::size_t>(d.bytes));
+  }
+  return bytes;
+}
+
+TEST(RecodeKernels, EachLoopAsTheModel) {
+  const std::vector<NamedRecoder> loops = LoopRecoders();
+  for (const Pair pair : kPairs) {
+    const reference::Definition& from = DefinitionOf(pair.from);
+    const reference::Definition& to = DefinitionOf(pair.to);
+    const std::vector<Image> in = Patterns(pair);
+    for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+      RecodeCounts want;
+      std::vector<Image> wantImages(in.size());
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        const reference::RecodedAny r = reference::RecodeAny(from, to, rounding, false, in[i]);
+        reference::AddTo(r.kinds, want);
+        wantImages[i] = r.pattern;
+      }
+      for (const ByteOrder fromOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        for (const ByteOrder toOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
+          const RecodeSpec recoding{pair.from, fromOrder, pair.to, toOrder, rounding};
+          const std::vector<std::byte> bytes = Bytes(from, fromOrder, in);
+          const std::vector<std::byte> wantBytes = Bytes(to, toOrder, wantImages);
+          for (const NamedRecoder& r : loops) {
+            // The whole, and a length of a few runs less one element: the loops' tails.
+            for (const std::size_t elements : {in.size(), std::size_t{3 * 240 + 7}}) {
+              const std::string what = r.name + ", " + from.name + " " + OrderName(fromOrder) +
+                                       " to " + to.name + " " + OrderName(toOrder) + ", " +
+                                       RoundingName(rounding) + ", " + std::to_string(elements) +
+                                       " elements";
+              std::vector<std::byte> out(elements * ElementSize(pair.to));
+              RecodeCounts counts;
+              ASSERT_EQ(
+                  r.recode(recoding, std::span(bytes).first(elements * ElementSize(pair.from)), out,
+                           counts),
+                  RecodeStatus::kDone)
+                  << what;
+              for (std::size_t i = 0; i < elements; ++i) {
+                const std::size_t at = i * ElementSize(pair.to);
+                const Image got = reference::PatternFromBytes(
+                    to, toOrder == ByteOrder::kBig,
+                    reinterpret_cast<const std::uint8_t*>(out.data()) + at);
+                ASSERT_EQ(Hex(got), Hex(wantImages[i])) << what << ", from " << Hex(in[i]);
+                ASSERT_TRUE(
+                    std::equal(out.begin() + static_cast<std::ptrdiff_t>(at),
+                               out.begin() + static_cast<std::ptrdiff_t>(at + ElementSize(pair.to)),
+                               wantBytes.begin() + static_cast<std::ptrdiff_t>(at)))
+                    << what << ", from " << Hex(in[i]);
+              }
+              if (elements == in.size()) {
+                ASSERT_EQ(CountsText(counts), CountsText(want)) << what;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace kelvarin
