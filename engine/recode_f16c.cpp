@@ -125,7 +125,7 @@ template <bool kSwap>
 
 template <bool kSwapIn, bool kSwapOut>
 [[gnu::target("avx2,f16c")]] void F16cWiden(const std::byte* in, std::byte* out,
-                                            std::size_t elements, RecodeCounts& counts) {
+                                            std::size_t elements, RecodeCounts* counts) {
   using formats::Binary32;
   while (elements >= kLanes) {
     const std::size_t run = std::min(elements, kRun) / kLanes * kLanes;
@@ -146,7 +146,8 @@ template <bool kSwapIn, bool kSwapOut>
       Store32<kSwapOut>(out + 4 * i, x);
     }
     AddTo(vectors, tally);
-    tally.AddTo(counts, run);
+    // Without counts the flags are worked out all the same: the instructions dominate.
+    if (counts != nullptr) tally.AddTo(*counts, run);
     in += 2 * run;
     out += 4 * run;
     elements -= run;
@@ -156,7 +157,7 @@ template <bool kSwapIn, bool kSwapOut>
 
 template <Rounding kRounding, bool kSwapIn, bool kSwapOut>
 [[gnu::target("avx2,f16c")]] void F16cNarrow(const std::byte* in, std::byte* out,
-                                             std::size_t elements, RecodeCounts& counts) {
+                                             std::size_t elements, RecodeCounts* counts) {
   using formats::Binary32;
   constexpr int kImmediate =
       kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
@@ -206,7 +207,7 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut>
       Store16<kSwapOut>(out + 2 * i, narrow);
     }
     AddTo(vectors, tally);
-    tally.AddTo(counts, run);
+    if (counts != nullptr) tally.AddTo(*counts, run);
     in += 4 * run;
     out += 2 * run;
     elements -= run;
