@@ -26,7 +26,9 @@ static_assert(static_cast<int>(ByteOrder::kLittle) == KV_ORDER_LITTLE &&
 static_assert(static_cast<int>(Rounding::kTruncate) == KV_ROUND_TRUNCATE &&
               static_cast<int>(Rounding::kNearest) == KV_ROUND_NEAREST);
 static_assert(static_cast<int>(FormatFamily::kIeee) == KV_FAMILY_IEEE &&
-              static_cast<int>(FormatFamily::kHfp) == KV_FAMILY_HFP);
+              static_cast<int>(FormatFamily::kHfp) == KV_FAMILY_HFP &&
+              static_cast<int>(FormatFamily::kX87) == KV_FAMILY_X87 &&
+              static_cast<int>(FormatFamily::kVax) == KV_FAMILY_VAX);
 // Each result's room holds its longest text and the NUL.
 static_assert(sizeof(kv_convert_results::decimal) > kDecimalText);
 static_assert(sizeof(kv_convert_results::x86_double) > kWordText64);

@@ -14,8 +14,10 @@ namespace kelvarin::recode {
 using DecodeRun = void (*)(const Format& format, const RegisterImage* images, ExactValue* values,
                            std::size_t count);
 // flags: the Outcome bits of each element, the read's notes with what the writing did.
-using EncodeRun = void (*)(const Format& format, Direction direction, const ExactValue* values,
-                           RegisterImage* images, std::uint32_t* flags, std::size_t count);
+// saturate: an overflow or an infinity written as the largest finite magnitude of its sign.
+using EncodeRun = void (*)(const Format& format, Direction direction, bool saturate,
+                           const ExactValue* values, RegisterImage* images, std::uint32_t* flags,
+                           std::size_t count);
 
 struct Codec {
   DecodeRun decode;
@@ -25,17 +27,30 @@ struct Codec {
 // The families' codecs, one file each.
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count);
-void EncodeIeee(const Format& format, Direction direction, const ExactValue* values,
+void EncodeIeee(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                 RegisterImage* images, std::uint32_t* flags, std::size_t count);
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count);
-void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,
+void EncodeHfp(const Format& format, Direction direction, bool saturate, const ExactValue* values,
+               RegisterImage* images, std::uint32_t* flags, std::size_t count);
+void DecodeX87(const Format& format, const RegisterImage* images, ExactValue* values,
+               std::size_t count);
+void EncodeX87(const Format& format, Direction direction, bool saturate, const ExactValue* values,
+               RegisterImage* images, std::uint32_t* flags, std::size_t count);
+void DecodeVax(const Format& format, const RegisterImage* images, ExactValue* values,
+               std::size_t count);
+void EncodeVax(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count);
 
 // By FormatFamily.
-inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee}, {&DecodeHfp, &EncodeHfp}};
+inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee},
+                                    {&DecodeHfp, &EncodeHfp},
+                                    {&DecodeX87, &EncodeX87},
+                                    {&DecodeVax, &EncodeVax}};
 static_assert(static_cast<int>(FormatFamily::kIeee) == 0 &&
-              static_cast<int>(FormatFamily::kHfp) == 1);
+              static_cast<int>(FormatFamily::kHfp) == 1 &&
+              static_cast<int>(FormatFamily::kX87) == 2 &&
+              static_cast<int>(FormatFamily::kVax) == 3);
 
 constexpr const Codec& CodecOf(const Format& format) {
   return kCodecs[static_cast<std::size_t>(format.family)];
@@ -48,9 +63,9 @@ inline ExactValue Decode(const Format& format, RegisterImage image) {
   return value;
 }
 inline RegisterImage Encode(const Format& format, Direction direction, const ExactValue& value,
-                            std::uint32_t& flags) {
+                            std::uint32_t& flags, bool saturate = false) {
   RegisterImage image;
-  CodecOf(format).encode(format, direction, &value, &image, &flags, 1);
+  CodecOf(format).encode(format, direction, saturate, &value, &image, &flags, 1);
   return image;
 }
 

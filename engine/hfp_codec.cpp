@@ -5,7 +5,10 @@
 // encode writes the normalized form, rounded to nearest with ties to even or cut toward zero on
 // the last digit; zero of either sign as the all-zero pattern, a magnitude below the lowest
 // normalized one as zero, a magnitude beyond the largest one (rounded, or an infinity) as the
-// largest of its sign, a NaN as the positive largest magnitude.
+// largest of its sign, a NaN as the positive largest magnitude. Extended is two long numbers, the
+// high part first: its digits are the high part's and the low part's, whose sign and
+// characteristic are ignored when read; written, the low part has the high part's sign and its
+// characteristic less 14 (modulo 128), and zero is all zero bits.
 #include <bit>
 
 #include "codec.h"
@@ -36,6 +39,36 @@ struct Fields {
         firstDigitOne(Uint128{1} << (format.fractionBits - format.radixBits)) {}
 };
 
+// A row whose fields fill less than its element holds two numbers of half the digits each: its
+// image folded into one sign, characteristic and fraction, and back.
+struct Parts {
+  bool two;
+  int lowDigitBits;  // of each part's fraction
+  int highShift;     // where the high part starts in the image
+
+  explicit Parts(const Format& format)
+      : two(static_cast<std::size_t>(1 + format.exponentBits + format.fractionBits) <
+            8 * format.size),
+        lowDigitBits(format.fractionBits / 2),
+        highShift(static_cast<int>(4 * format.size)) {}
+
+  RegisterImage Fold(RegisterImage p) const {
+    if (!two) return p;
+    return (p >> highShift) << lowDigitBits | (p & ((Uint128{1} << lowDigitBits) - 1));
+  }
+
+  RegisterImage Unfold(const Fields& f, RegisterImage folded) const {
+    if (!two || folded == 0) return folded;
+    const Uint128 high = folded >> lowDigitBits;
+    const auto characteristic = static_cast<int>(folded >> f.fractionBits) & f.maxCharacteristic;
+    const Uint128 lowCharacteristic = static_cast<unsigned>(
+        (characteristic - f.fractionBits / f.digitBits / 2) & f.maxCharacteristic);
+    const Uint128 lowSign = folded >> f.signShift << (highShift - 1);
+    return high << highShift | lowSign | lowCharacteristic << lowDigitBits |
+           (folded & ((Uint128{1} << lowDigitBits) - 1));
+  }
+};
+
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
 void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValue& v) {
@@ -55,6 +88,7 @@ void DecodeOne(const Format& format, const Fields& f, RegisterImage p, ExactValu
             Flag(fraction != 0 && characteristic == 0, kCharacteristicZeroRead);
 }
 
+// Saturation changes nothing: an overflow is clamped already.
 RegisterImage EncodeOne(const Format& format, const Fields& f, Direction direction,
                         const ExactValue& v, std::uint32_t& flags) {
   const Uint128 sign = Uint128{v.negative} << f.signShift;
@@ -108,14 +142,18 @@ RegisterImage EncodeOne(const Format& format, const Fields& f, Direction directi
 void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
                std::size_t count) {
   const Fields fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
+  const Parts parts(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    DecodeOne(format, fields, parts.Fold(images[i]), values[i]);
+  }
 }
 
-void EncodeHfp(const Format& format, Direction direction, const ExactValue* values,
+void EncodeHfp(const Format& format, Direction direction, bool, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count) {
   const Fields fields(format);
+  const Parts parts(format);
   for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeOne(format, fields, direction, values[i], flags[i]);
+    images[i] = parts.Unfold(fields, EncodeOne(format, fields, direction, values[i], flags[i]));
   }
 }
 

@@ -32,11 +32,14 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
                std::size_t elements, RecodeCounts& counts, RecodeLoops loops) {
   const std::size_t size = ElementSize(recoding.from);
   const bool kernelWord = size == sizeof(std::uint64_t) || size == sizeof(std::uint32_t);
-  if (recoding.fromOrder != recoding.toOrder && !kernelWord) {
+  // A format of one order has the same layout whatever the orders asked.
+  const bool reorders =
+      LayoutOf(recoding.from, recoding.fromOrder) != LayoutOf(recoding.from, recoding.toOrder);
+  if (reorders && (!kernelWord || FormatOf(recoding.from).oneOrder)) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements, counts);
     return;
   }
-  if (recoding.fromOrder != recoding.toOrder) {
+  if (reorders) {
     const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
     const Loop swap =
         size == sizeof(std::uint64_t)
@@ -63,11 +66,14 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
     MoveBytes(recoding, in, out, elements, counts, loops);
     return RecodeStatus::kDone;
   }
-  // The kernels override the generic path for their pairs.
+  // The kernels override the generic path for their pairs; they do not saturate, which only
+  // a target with infinities notices.
   const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
-  Loop loop =
-      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
-  if (loop == nullptr) {
+  const bool saturates = recoding.saturate && FormatOf(recoding.to).rules.hasInfinity;
+  Loop loop = saturates ? nullptr
+                        : recode::ChooseIeeeTargetLoop(recoding.from, recoding.to,
+                                                       recoding.rounding, orders, loops);
+  if (loop == nullptr && !saturates) {
     loop =
         recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
   }

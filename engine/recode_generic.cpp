@@ -112,18 +112,18 @@ void CutToSignificantBits(ExactValue& value, int bits) {
 void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts) {
   RecodeRows(FormatOf(recoding.from), LayoutOf(recoding.from, recoding.fromOrder),
-             FormatOf(recoding.to), LayoutOf(recoding.to, recoding.toOrder), recoding.rounding, in,
-             out, elements, counts);
+             FormatOf(recoding.to), LayoutOf(recoding.to, recoding.toOrder), recoding.rounding,
+             recoding.saturate, in, out, elements, counts);
 }
 
 void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
-                const ElementLayout& outLayout, Rounding rounding, const std::byte* in,
-                std::byte* out, std::size_t elements, RecodeCounts& counts) {
+                const ElementLayout& outLayout, Rounding rounding, bool saturate,
+                const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  // Truncation between the dialog's formats keeps the dialog's bits; any other cuts toward zero.
   const bool truncate = rounding == Rounding::kTruncate;
-  const Direction direction = truncate && to.truncate == TruncateRule::kTowardZero
-                                  ? Direction::kTowardZero
-                                  : Direction::kNearestEven;
-  const bool cutFirst = truncate && to.truncate == TruncateRule::kNearestOfBinary64;
+  const bool cutFirst = truncate && from.dialog && to.truncate == TruncateRule::kNearestOfBinary64;
+  const Direction direction =
+      truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
   const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
 
   const GatherRun gather = MoverOf(inLayout, from.size).gather;
@@ -141,7 +141,7 @@ void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format&
       if (cutFirst) {
         for (std::size_t i = 0; i < run; ++i) CutToSignificantBits(values[i], binary64Bits);
       }
-      CodecOf(to).encode(to, direction, values, images, flags, run);
+      CodecOf(to).encode(to, direction, saturate, values, images, flags, run);
       for (std::size_t i = 0; i < run; ++i) tally.Add(flags[i]);
     }
     scatter(outLayout, to.size, images, out, run);

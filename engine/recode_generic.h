@@ -14,7 +14,7 @@ void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* o
 
 // The same for rows and layouts given, which need not be the registry's.
 void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
-                const ElementLayout& outLayout, Rounding rounding, const std::byte* in,
-                std::byte* out, std::size_t elements, RecodeCounts& counts);
+                const ElementLayout& outLayout, Rounding rounding, bool saturate,
+                const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts);
 
 }  // namespace kelvarin::recode

@@ -36,6 +36,9 @@ namespace kelvarin::recode {
   return (0 - static_cast<std::uint64_t>(condition)) & bit;
 }
 
+// The groups of four kinds: an Outcome's bit, modulo 8, is its group.
+inline constexpr int kOutcomeGroups = 5;
+
 // The counts of a run of elements: each group of four kinds is summed in the bytes of one
 // counter, which the compiler vectorizes; a run is short enough that no byte overflows. The
 // counters have the width of the flags, the width of the kernel's lanes: narrowing the flags of
@@ -45,23 +48,19 @@ struct Tally {
   static constexpr std::size_t kRun = 240;  // a multiple of 16 lanes below 256
   static constexpr Flags kByteOnes = 0x01010101;
 
-  Flags groups[3] = {};
+  Flags groups[kOutcomeGroups] = {};
   Flags lost = 0;  // the elements with any loss: kLost has a counter of its own
 
   [[gnu::always_inline]] void Add(Flags flags) {
     // One minimum, where a comparison would need a mask and a selection.
     lost += std::min<Flags>(flags & kLosses, 1);
-    groups[0] += flags & kByteOnes;
-    groups[1] += (flags >> 1) & kByteOnes;
-    groups[2] += (flags >> 2) & kByteOnes;
+    for (int g = 0; g < kOutcomeGroups; ++g) groups[g] += (flags >> g) & kByteOnes;
   }
 
   // `count` elements of the same flags.
   [[gnu::always_inline]] void AddEach(Flags flags, Flags count) {
     lost += std::min<Flags>(flags & kLosses, 1) * count;
-    groups[0] += (flags & kByteOnes) * count;
-    groups[1] += ((flags >> 1) & kByteOnes) * count;
-    groups[2] += ((flags >> 2) & kByteOnes) * count;
+    for (int g = 0; g < kOutcomeGroups; ++g) groups[g] += ((flags >> g) & kByteOnes) * count;
   }
 
   // The count of the kind whose bit is `bit`.

@@ -25,6 +25,8 @@ Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Or
         return ChooseLoop<FromHfpShort, ToHfpLong>(orders, loops);
       case kHfpLong:
         break;
+      default:  // the other formats have no kernel
+        break;
     }
   } else if (to == kHfpShort) {
     switch (from) {
@@ -38,6 +40,8 @@ Loop ChooseHfpTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, Or
         return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, Rounded>(orders, loops)
                        : ChooseLoop<FromHfpLong<LongCut::kTruncate>, Truncated>(orders, loops);
       case kHfpShort:
+        break;
+      default:  // the other formats have no kernel
         break;
     }
   }

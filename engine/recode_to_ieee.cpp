@@ -24,6 +24,8 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
                        : ChooseKernelLoop<HfpLongToBinary64<LongCut::kTruncate>>(orders, loops);
       case kBinary64:
         break;
+      default:  // the other formats have no kernel
+        break;
     }
   } else if (to == kBinary32) {
     // binary64 and short: binary32 rounds an exact value in both roundings.
@@ -36,6 +38,8 @@ Loop ChooseIeeeTargetLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, O
         return nearest ? ChooseLoop<FromHfpLong<LongCut::kToOdd>, ToBinary32>(orders, loops)
                        : ChooseLoop<FromHfpLong<LongCut::kTruncate>, ToBinary32>(orders, loops);
       case kBinary32:
+        break;
+      default:  // the other formats have no kernel
         break;
     }
   }

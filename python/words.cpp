@@ -39,6 +39,10 @@ const char* FamilyKey(FormatFamily family) {
       return "ieee";
     case FormatFamily::kHfp:
       return "hfp";
+    case FormatFamily::kX87:
+      return "x87";
+    case FormatFamily::kVax:
+      return "vax";
   }
   return "";
 }

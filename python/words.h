@@ -17,7 +17,7 @@ Rounding RoundingWord(const char* argument, const std::string& word);
 template <typename Names>
 int WordIndex(const char* argument, const std::string& word, const Names& names);
 
-// The family as a short word for programs: "ieee", "hfp".
+// The family as a short word for programs: "ieee", "hfp", "x87", "vax".
 const char* FamilyKey(FormatFamily family);
 
 // "ARGUMENT: WORD not in {a,b,c}", as the command line's checks say it.

@@ -68,6 +68,7 @@ inline std::uint64_t WorkingValueRecode(ArrayFormat from, ArrayFormat to, std::u
       value.SetHfp64(p);
       break;
     case ArrayFormat::kHfpShort:
+    default:  // the working value reads only the dialog's formats
       value.SetHfp32(static_cast<std::uint32_t>(p));
       break;
   }
@@ -79,6 +80,7 @@ inline std::uint64_t WorkingValueRecode(ArrayFormat from, ArrayFormat to, std::u
     case ArrayFormat::kHfpLong:
       return value.GetHfp64();
     case ArrayFormat::kHfpShort:
+    default:  // the others are not the dialog's
       break;
   }
   return value.GetHfp32();

@@ -12,12 +12,31 @@
 namespace kelvarin {
 
 // The formats, in the order of the registry's rows.
-enum class ArrayFormat : std::uint8_t { kBinary64, kBinary32, kHfpLong, kHfpShort };
+enum class ArrayFormat : std::uint8_t {
+  kBinary64,
+  kBinary32,
+  kHfpLong,
+  kHfpShort,
+  kBinary16,
+  kBfloat16,
+  kBinary128,
+  kX87Extended,
+  kX87Extended16,
+  kHfpExtended,
+  kVaxF,
+  kVaxD,
+  kVaxG,
+  kVaxH,
+  kFp8E4m3,
+  kFp8E5m2,
+};
 enum class ByteOrder : std::uint8_t { kLittle, kBig };
 
 enum class FormatFamily : std::uint8_t {
   kIeee,  // IEEE 754 binary interchange formats: sign, biased exponent, hidden bit, fraction
   kHfp,   // IBM System/360 hexadecimal floating point: sign, characteristic, hexadecimal digits
+  kX87,   // Intel x87 extended precision: as IEEE, with the integer bit stored
+  kVax,   // DEC VAX: sign, biased exponent, hidden bit before the fraction, no infinity or NaN
 };
 
 // The families in words, for help texts.
@@ -27,6 +46,10 @@ constexpr const char* FamilyName(FormatFamily family) {
       return "IEEE 754";
     case FormatFamily::kHfp:
       return "System/360 hexadecimal floating point";
+    case FormatFamily::kX87:
+      return "x87 extended precision";
+    case FormatFamily::kVax:
+      return "VAX floating point";
   }
   return "";
 }
@@ -68,13 +91,29 @@ struct WriteRules {
   bool hasNan;       // otherwise a NaN is written as the positive largest magnitude
   bool saturates;    // an overflow gives the largest magnitude of its sign, not an infinity
   bool signedZero;   // otherwise every zero is written as the all-zero pattern
+  // The largest exponent holds numbers, but for the one NaN of all ones (OCP E4M3): without an
+  // infinity, an overflow to nearest gives that NaN.
+  bool topExponentFinite = false;
 };
 inline constexpr WriteRules kIeeeRules{true, true, false, true};
 inline constexpr WriteRules kHfpRules{false, false, true, false};
+inline constexpr WriteRules kE4m3Rules{false, true, false, true, true};
+inline constexpr WriteRules kVaxRules{false, false, true, false};
 
 // The layouts of an element of `size` bytes, by ByteOrder.
 constexpr std::array<ElementLayout, 2> EndianLayouts(std::size_t size) {
   return {LittleEndianLayout(size), BigEndianLayout(size)};
+}
+
+// VAX order, whichever order is asked: 16-bit words little-endian, the most significant first.
+constexpr std::array<ElementLayout, 2> VaxLayouts(std::size_t size) {
+  ElementLayout layout{};
+  for (std::size_t word = 0; word < size / 2; ++word) {
+    const std::size_t low = 2 * (size / 2 - 1 - word);
+    layout[2 * word] = static_cast<std::uint8_t>(low);
+    layout[2 * word + 1] = static_cast<std::uint8_t>(low + 1);
+  }
+  return {layout, layout};
 }
 
 struct Format {
@@ -91,20 +130,53 @@ struct Format {
   int radixBits;         // log2 of the exponent's radix: 1 for binary, 4 for hexadecimal
   std::array<ElementLayout, 2> layouts;  // by ByteOrder
   WriteRules rules;
-  TruncateRule truncate;
+  TruncateRule truncate;  // from the dialog's formats; from any other, toward zero
+  // The dialog's working value reads it: truncation between two such keeps the dialog's bits.
+  bool dialog = false;
+  bool oneOrder = false;  // its elements lie in one order only: a byte order asked is refused
 };
 
 // clang-format off
-inline constexpr std::array<Format, 4> kFormats{{
+inline constexpr std::array<Format, 16> kFormats{{
     {ArrayFormat::kBinary64, "binary64", "binary64", FormatFamily::kIeee, 8,
-     ByteOrder::kLittle, 11, 52, 1023, 1, EndianLayouts(8), kIeeeRules, TruncateRule::kTowardZero},
+     ByteOrder::kLittle, 11, 52, 1023, 1, EndianLayouts(8), kIeeeRules, TruncateRule::kTowardZero,
+     true},
     {ArrayFormat::kBinary32, "binary32", "binary32", FormatFamily::kIeee, 4,
      ByteOrder::kLittle, 8, 23, 127, 1, EndianLayouts(4), kIeeeRules,
-     TruncateRule::kNearestOfBinary64},
+     TruncateRule::kNearestOfBinary64, true},
     {ArrayFormat::kHfpLong, "hfp-long", "System/360 long", FormatFamily::kHfp, 8, ByteOrder::kBig,
-     7, 56, 64, 4, EndianLayouts(8), kHfpRules, TruncateRule::kTowardZero},
+     7, 56, 64, 4, EndianLayouts(8), kHfpRules, TruncateRule::kTowardZero, true},
     {ArrayFormat::kHfpShort, "hfp-short", "System/360 short", FormatFamily::kHfp, 4,
-     ByteOrder::kBig, 7, 24, 64, 4, EndianLayouts(4), kHfpRules, TruncateRule::kTowardZero},
+     ByteOrder::kBig, 7, 24, 64, 4, EndianLayouts(4), kHfpRules, TruncateRule::kTowardZero, true},
+    {ArrayFormat::kBinary16, "binary16", "binary16", FormatFamily::kIeee, 2, ByteOrder::kLittle,
+     5, 10, 15, 1, EndianLayouts(2), kIeeeRules, TruncateRule::kTowardZero},
+    {ArrayFormat::kBfloat16, "bfloat16", "bfloat16", FormatFamily::kIeee, 2, ByteOrder::kLittle,
+     8, 7, 127, 1, EndianLayouts(2), kIeeeRules, TruncateRule::kTowardZero},
+    {ArrayFormat::kBinary128, "binary128", "binary128", FormatFamily::kIeee, 16,
+     ByteOrder::kLittle, 15, 112, 16383, 1, EndianLayouts(16), kIeeeRules,
+     TruncateRule::kTowardZero},
+    // The fraction below the stored integer bit; the 16-byte form pads the ten bytes with six.
+    {ArrayFormat::kX87Extended, "x87-extended", "x87 extended", FormatFamily::kX87, 10,
+     ByteOrder::kLittle, 15, 63, 16383, 1, EndianLayouts(10), kIeeeRules,
+     TruncateRule::kTowardZero},
+    {ArrayFormat::kX87Extended16, "x87-extended-16", "x87 extended (16 bytes)", FormatFamily::kX87,
+     16, ByteOrder::kLittle, 15, 63, 16383, 1, EndianLayouts(16), kIeeeRules,
+     TruncateRule::kTowardZero},
+    // Two long numbers, high part first: the 28 digits are the high part's 14 and the low's 14.
+    {ArrayFormat::kHfpExtended, "hfp-extended", "System/360 extended", FormatFamily::kHfp, 16,
+     ByteOrder::kBig, 7, 112, 64, 4, EndianLayouts(16), kHfpRules, TruncateRule::kTowardZero},
+    {ArrayFormat::kVaxF, "vax-f", "VAX F", FormatFamily::kVax, 4, ByteOrder::kLittle, 8, 23, 128,
+     1, VaxLayouts(4), kVaxRules, TruncateRule::kTowardZero, false, true},
+    {ArrayFormat::kVaxD, "vax-d", "VAX D", FormatFamily::kVax, 8, ByteOrder::kLittle, 8, 55, 128,
+     1, VaxLayouts(8), kVaxRules, TruncateRule::kTowardZero, false, true},
+    {ArrayFormat::kVaxG, "vax-g", "VAX G", FormatFamily::kVax, 8, ByteOrder::kLittle, 11, 52,
+     1024, 1, VaxLayouts(8), kVaxRules, TruncateRule::kTowardZero, false, true},
+    {ArrayFormat::kVaxH, "vax-h", "VAX H", FormatFamily::kVax, 16, ByteOrder::kLittle, 15, 112,
+     16384, 1, VaxLayouts(16), kVaxRules, TruncateRule::kTowardZero, false, true},
+    {ArrayFormat::kFp8E4m3, "fp8-e4m3", "OCP FP8 E4M3", FormatFamily::kIeee, 1, ByteOrder::kLittle,
+     4, 3, 7, 1, EndianLayouts(1), kE4m3Rules, TruncateRule::kTowardZero},
+    {ArrayFormat::kFp8E5m2, "fp8-e5m2", "OCP FP8 E5M2", FormatFamily::kIeee, 1, ByteOrder::kLittle,
+     5, 2, 15, 1, EndianLayouts(1), kIeeeRules, TruncateRule::kTowardZero},
 }};
 // clang-format on
 

@@ -29,7 +29,7 @@ typedef enum kv_status {
 /* Byte orders of an element in memory; KV_ORDER_USUAL takes the format's usual one. */
 enum { KV_ORDER_LITTLE = 0, KV_ORDER_BIG = 1, KV_ORDER_USUAL = -1 };
 enum { KV_ROUND_TRUNCATE = 0, KV_ROUND_NEAREST = 1 };
-enum { KV_FAMILY_IEEE = 0, KV_FAMILY_HFP = 1 };
+enum { KV_FAMILY_IEEE = 0, KV_FAMILY_HFP = 1, KV_FAMILY_X87 = 2, KV_FAMILY_VAX = 3 };
 
 /* What a conversion is from and to. */
 typedef struct kv_recode_spec {

@@ -9,9 +9,10 @@
 
 namespace kelvarin {
 
-// One bit for each kind, and one for any loss (the complement of `exact`), in three groups of
-// four bits that sit a byte apart: the tally adds the four kinds of a group with one addition,
-// one byte to a kind.
+// One bit for each kind, and one for any loss (the complement of `exact`), in groups of four
+// bits that sit a byte apart: the tally adds the four kinds of a group with one addition, one
+// byte to a kind. An encode sets kLost itself for a loss that no kind names (a NaN written as the
+// reserved operand, which is negative).
 enum Outcome : std::uint32_t {
   kRounded = 1u << 0,
   kOverflowed = 1u << 8,
@@ -25,6 +26,11 @@ enum Outcome : std::uint32_t {
   kCharacteristicZeroRead = 1u << 10,
   kUnnormalized = 1u << 18,
   kLost = 1u << 26,
+  kInvalidX87Read = 1u << 3,
+  kDirtyZeroRead = 1u << 11,
+  kReservedOperandRead = 1u << 19,
+  kNanAsReserved = 1u << 27,
+  kSaturated = 1u << 4,
 };
 
 // What happened to the elements. An element counts under every kind that applies to it (an
@@ -52,6 +58,11 @@ struct RecodeCounts {
   std::uint64_t zeroSignDropped = 0;
   std::uint64_t characteristicZeroRead = 0;
   std::uint64_t unnormalized = 0;
+  std::uint64_t invalidX87Read = 0;
+  std::uint64_t dirtyZeroRead = 0;
+  std::uint64_t reservedOperandRead = 0;
+  std::uint64_t nanAsReserved = 0;
+  std::uint64_t saturated = 0;
 
   RecodeCounts& operator+=(const RecodeCounts& other);
 };
@@ -77,6 +88,11 @@ enum class Loss {
   kCharacteristicZeroWritten,
   kCharacteristicZeroRead,
   kUnnormalized,
+  kInvalidX87Read,
+  kDirtyZeroRead,
+  kReservedOperandRead,
+  kNanAsReserved,
+  kSaturated,
 };
 
 struct LossWording {
@@ -86,7 +102,7 @@ struct LossWording {
 };
 
 // In the order of the enumeration, so a loss indexes its own row.
-inline constexpr std::array<LossWording, 17> kLossWordings{{
+inline constexpr std::array<LossWording, 22> kLossWordings{{
     {Loss::kExact, "exact", "exact"},
     {Loss::kTruncated, "truncated", "truncated"},
     {Loss::kRoundedToNearestEven, "rounded to nearest even", "rounded_to_nearest_even"},
@@ -107,6 +123,11 @@ inline constexpr std::array<LossWording, 17> kLossWordings{{
     {Loss::kCharacteristicZeroRead, "characteristic-0 pattern read as zero",
      "characteristic_zero_read"},
     {Loss::kUnnormalized, "unnormalized input", "unnormalized"},
+    {Loss::kInvalidX87Read, "invalid x87 encoding read as NaN", "invalid_x87_read"},
+    {Loss::kDirtyZeroRead, "dirty zero read as zero", "dirty_zero_read"},
+    {Loss::kReservedOperandRead, "reserved operand read as NaN", "reserved_operand_read"},
+    {Loss::kNanAsReserved, "NaN written as the reserved operand", "nan_as_reserved"},
+    {Loss::kSaturated, "saturated", "saturated"},
 }};
 
 constexpr const LossWording& WordingOf(Loss loss) {
@@ -133,7 +154,7 @@ struct OutcomeKind {
   const char* meaning;  // for help texts
 };
 
-inline constexpr std::array<OutcomeKind, 12> kOutcomeKinds{{
+inline constexpr std::array<OutcomeKind, 17> kOutcomeKinds{{
     {kLost, &RecodeCounts::exact, "exact", Wording::kOwn, Loss::kExact, false,
      "the result stands for the same value (a NaN: the same payload and quietness)"},
     // A number that is not 0, as read, written as a number that is not 0 and of another value,
@@ -170,11 +191,25 @@ inline constexpr std::array<OutcomeKind, 12> kOutcomeKinds{{
      "a System/360 input with characteristic 0 and a fraction that is not 0"},
     {kUnnormalized, &RecodeCounts::unnormalized, "unnormalized", Wording::kOwn, Loss::kUnnormalized,
      false, "a System/360 input whose first hexadecimal digit is 0 (the fraction not 0)"},
+    // The reads below stand for the value they are read as: the x87 indefinite, VAX zero.
+    {kInvalidX87Read, &RecodeCounts::invalidX87Read, "invalid_x87_read", Wording::kOwn,
+     Loss::kInvalidX87Read, false,
+     "an x87 pseudo-NaN, pseudo-infinity or unnormal, read as the indefinite NaN"},
+    {kDirtyZeroRead, &RecodeCounts::dirtyZeroRead, "dirty_zero_read", Wording::kOwn,
+     Loss::kDirtyZeroRead, false, "a VAX input of exponent 0 and sign 0 with a fraction not 0"},
+    {kReservedOperandRead, &RecodeCounts::reservedOperandRead, "reserved_operand_read",
+     Wording::kOwn, Loss::kReservedOperandRead, false,
+     "a VAX input of exponent 0 and sign 1, read as the indefinite NaN"},
+    // Only the indefinite NaN comes back as itself: any other is a loss (kLost).
+    {kNanAsReserved, &RecodeCounts::nanAsReserved, "nan_as_reserved", Wording::kOwn,
+     Loss::kNanAsReserved, false, "VAX has no NaN: written as the reserved operand"},
+    {kSaturated, &RecodeCounts::saturated, "saturated", Wording::kOwn, Loss::kSaturated, true,
+     "--saturate: an overflow or an infinity written as the largest finite magnitude"},
 }};
 
-// The kinds that say the result stands for another value than the source.
+// The kinds that say the result stands for another value than the source, and kLost.
 constexpr std::uint32_t LossBits() {
-  std::uint32_t bits = 0;
+  std::uint32_t bits = kLost;
   for (const OutcomeKind& kind : kOutcomeKinds) {
     if (kind.loses) bits |= kind.bit;
   }

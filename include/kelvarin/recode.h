@@ -1,4 +1,4 @@
-// Whole arrays of bit patterns converted from one of the four formats to another, with the byte
+// Whole arrays of bit patterns converted from one format to another, with the byte
 // order of each side handled in the same pass, and counts of what the conversion did.
 #pragma once
 
@@ -30,6 +30,7 @@ struct RecodeSpec {
   ArrayFormat to = ArrayFormat::kBinary32;
   ByteOrder toOrder = ByteOrder::kLittle;
   Rounding rounding = Rounding::kTruncate;
+  bool saturate = false;
 };
 
 // Why Recode converted nothing: a caller's fault in the arrays it gave.

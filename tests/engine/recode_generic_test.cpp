@@ -204,14 +204,14 @@ TEST(RecodeGeneric, ByteLayoutOfWords) {
   std::vector<std::byte> out(4);
   RecodeCounts counts;
   recode::RecodeRows(words, wordsLayout, FormatOf(kHfpShort), LayoutOf(kHfpShort, ByteOrder::kBig),
-                     Rounding::kNearest, one.data(), out.data(), 1, counts);
+                     Rounding::kNearest, false, one.data(), out.data(), 1, counts);
   EXPECT_EQ(out, Bytes({0x41, 0x10, 0x00, 0x00}));
   recode::RecodeRows(FormatOf(kHfpShort), LayoutOf(kHfpShort, ByteOrder::kBig), words, wordsLayout,
-                     Rounding::kTruncate, out.data(), out.data(), 1, counts);
+                     Rounding::kTruncate, false, out.data(), out.data(), 1, counts);
   EXPECT_EQ(out, one);
   recode::RecodeRows(words, wordsLayout, FormatOf(kBinary32),
-                     LayoutOf(kBinary32, ByteOrder::kLittle), Rounding::kTruncate, one.data(),
-                     out.data(), 1, counts);
+                     LayoutOf(kBinary32, ByteOrder::kLittle), Rounding::kTruncate, false,
+                     one.data(), out.data(), 1, counts);
   EXPECT_EQ(out, Bytes({0x00, 0x00, 0x80, 0x3F}));
   RecodeCounts want;
   want.elements = want.exact = 3;
@@ -237,18 +237,21 @@ std::vector<std::uint64_t> MixedPatterns(const Format& format, std::size_t count
   return patterns;
 }
 
-// Every pair of formats, the same one too, in every byte order and both roundings: each set of
-// loops gives the generic path's bits and counts.
+// Every pair of the dialog's formats, the same one too, in every byte order and both roundings,
+// with and without saturation: each set of loops gives the generic path's bits and counts.
 TEST(RecodeGeneric, KernelsGiveItsBitsAndCounts) {
   std::mt19937_64 rng(20);
   const std::vector<NamedRecoder> loops = LoopRecoders(false);
   for (const Format& from : kFormats) {
+    if (!from.dialog) continue;  // the others have no kernel
     const std::vector<std::uint64_t> patterns = MixedPatterns(from, 4000, rng);
     for (const Format& to : kFormats) {
+      if (!to.dialog) continue;
       for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
         for (const ByteOrder fromOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
           for (const ByteOrder toOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
-            const RecodeSpec recoding{from.id, fromOrder, to.id, toOrder, rounding};
+            const bool saturate = toOrder == fromOrder;
+            const RecodeSpec recoding{from.id, fromOrder, to.id, toOrder, rounding, saturate};
             const std::vector<std::byte> in = EncodeElements(from.id, fromOrder, patterns);
             std::vector<std::byte> generic(patterns.size() * to.size);
             RecodeCounts genericCounts;
@@ -259,7 +262,7 @@ TEST(RecodeGeneric, KernelsGiveItsBitsAndCounts) {
               ASSERT_EQ(r.recode(recoding, in, out, counts), RecodeStatus::kDone);
               const std::string what = r.name + ", " + from.name + " " + OrderName(fromOrder) +
                                        " to " + to.name + " " + OrderName(toOrder) + ", " +
-                                       RoundingName(rounding);
+                                       RoundingName(rounding) + (saturate ? ", saturate" : "");
               ASSERT_EQ(CountsText(counts), CountsText(genericCounts)) << what;
               const std::vector<std::uint64_t> got = DecodeElements(to.id, toOrder, out);
               const std::vector<std::uint64_t> want = DecodeElements(to.id, toOrder, generic);

@@ -19,10 +19,13 @@ namespace kelvarin {
 
 namespace {
 
-// Every format of the registry.
-const std::vector<ArrayFormat> kAllFormats = [] {
+// The dialog's formats, which the working value reads and the kernels convert (recode_formats_test
+// takes every format of the registry through the model).
+const std::vector<ArrayFormat> kDialogFormats = [] {
   std::vector<ArrayFormat> formats;
-  for (const Format& f : kFormats) formats.push_back(f.id);
+  for (const Format& f : kFormats) {
+    if (f.dialog) formats.push_back(f.id);
+  }
   return formats;
 }();
 constexpr ByteOrder kOrders[] = {ByteOrder::kLittle, ByteOrder::kBig};
@@ -109,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Recode, RecodeCase, testing::ValuesIn(recode_cases::kCa
 // Every pair of formats, every byte order, every loop: truncation gives CExtReal's bits, both
 // roundings the reference model's, and the counts are the sums of the model's kinds.
 TEST(Recode, EveryElementAsWorkingValueAndModel) {
-  for (const ArrayFormat from : kAllFormats) {
+  for (const ArrayFormat from : kDialogFormats) {
     const std::vector<std::uint64_t> in = Patterns(from, 20000, 11 + static_cast<unsigned>(from));
-    for (const ArrayFormat to : kAllFormats) {
+    for (const ArrayFormat to : kDialogFormats) {
       for (const Rounding rounding : kRoundings) {
         RecodeCounts want;
         std::vector<std::uint64_t> wantPatterns(in.size());
@@ -147,7 +150,7 @@ TEST(Recode, EveryElementAsWorkingValueAndModel) {
 
 // The same format leaves every pattern as it is, byte order aside; all count as exact.
 TEST(Recode, SameFormatMovesOnlyBytes) {
-  for (const ArrayFormat format : kAllFormats) {
+  for (const ArrayFormat format : kDialogFormats) {
     std::vector<std::uint64_t> in = Patterns(format, 1000, 3);
     for (const ByteOrder fromOrder : kOrders) {
       for (const ByteOrder toOrder : kOrders) {
@@ -164,9 +167,9 @@ TEST(Recode, SameFormatMovesOnlyBytes) {
 
 // In place, for formats of the same size: the result of a separate output array.
 TEST(Recode, InPlaceOfEqualSizes) {
-  for (const ArrayFormat from : kAllFormats) {
+  for (const ArrayFormat from : kDialogFormats) {
     const std::vector<std::uint64_t> patterns = Patterns(from, 5000, 17);
-    for (const ArrayFormat to : kAllFormats) {
+    for (const ArrayFormat to : kDialogFormats) {
       if (ElementSize(from) != ElementSize(to)) continue;
       for (const Rounding rounding : kRoundings) {
         for (const ByteOrder fromOrder : kOrders) {

@@ -216,12 +216,30 @@ std::vector<std::uint64_t> EdgeHfpShort() {
   return edges;
 }
 
+namespace {
+
+// The edges of a format beyond the dialog's, in the low 64 bits.
+std::vector<std::uint64_t> NarrowEdges(ArrayFormat format) {
+  std::vector<std::uint64_t> edges;
+  for (const Image p : EdgeImages(format)) edges.push_back(static_cast<std::uint64_t>(p));
+  return edges;
+}
+
+}  // namespace
+
+// A format beyond the dialog's four: its images' low 64 bits.
 const std::vector<std::uint64_t>& Edges(ArrayFormat format) {
-  static const std::vector<std::uint64_t> kEdges[] = {EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
-                                                      EdgeHfpShort()};
+  static const std::vector<std::vector<std::uint64_t>> kEdges = [] {
+    std::vector<std::vector<std::uint64_t>> edges{EdgeBinary64(), EdgeBinary32(), EdgeHfpLong(),
+                                                  EdgeHfpShort()};
+    for (std::size_t i = edges.size(); i < kFormats.size(); ++i) {
+      edges.push_back(NarrowEdges(kFormats[i].id));
+    }
+    return edges;
+  }();
   static_assert(static_cast<int>(ArrayFormat::kBinary64) == 0 &&
                 static_cast<int>(ArrayFormat::kHfpShort) == 3);
-  return kEdges[static_cast<int>(format)];
+  return kEdges[static_cast<std::size_t>(format)];
 }
 
 std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
@@ -233,9 +251,165 @@ std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng) {
     case ArrayFormat::kHfpLong:
       return RandomHfpLong(rng);
     case ArrayFormat::kHfpShort:
+      return RandomHfpShort(rng);
+    default:
+      return static_cast<std::uint64_t>(RandomImage(format, rng));
+  }
+}
+
+namespace {
+
+Image Ones(int bits) {
+  return bits >= 128 ? ~Image{0} : (Image{1} << bits) - 1;
+}
+
+// A fraction of any width: FractionShape's, or, often, a tie of a narrower precision (of every
+// format's) at, below or above it.
+Image WideShape(ItemRandom& rng, int bits) {
+  static constexpr int kPrecisions[] = {3, 4, 8, 11, 24, 53, 56, 64, 113};
+  if (rng.OneIn(3)) {
+    const int precision = kPrecisions[rng.Below(std::size(kPrecisions))];
+    const int dropped = bits - (precision - 1);
+    if (dropped >= 1) {
+      const Image random = (Image{rng.Next()} << 64 | rng.Next()) & Ones(bits);
+      const Image half = Image{1} << (dropped - 1);
+      Image p = (random & ~Ones(dropped)) | half;
+      if (rng.OneIn(3)) p += rng.OneIn(2) ? 1 : Ones(bits);  // above, or below
+      return p & Ones(bits);
+    }
+  }
+  if (bits <= 64) return FractionShape(rng, bits);
+  const Image high = FractionShape(rng, bits - 64);
+  return high << 64 | (rng.OneIn(2) ? FractionShape(rng, 64) : (rng.OneIn(2) ? 0 : Mask(64)));
+}
+
+// Where the fields of a format lie, from its row.
+struct Layout {
+  int fractionBits;   // of the whole fraction (System/360 extended: both parts)
+  int exponentShift;  // of the exponent field, above x87's integer bit
+  int signShift;
+  int maxField;
+  // The binary exponent of the leading bit of a number of field `field` and a normalized
+  // fraction: the field less this, for IEEE and VAX.
+  int fieldOffset;
+};
+
+Layout LayoutOfRow(const Format& f) {
+  const bool x87 = f.family == FormatFamily::kX87;
+  Layout l{};
+  l.fractionBits = f.fractionBits;
+  l.exponentShift = f.fractionBits + (x87 ? 1 : 0);
+  l.signShift = x87 ? 79 : 8 * static_cast<int>(f.size) - 1;
+  l.maxField = (1 << f.exponentBits) - 1;
+  l.fieldOffset = f.family == FormatFamily::kVax ? f.bias + 1 : f.bias;
+  return l;
+}
+
+// The binary exponents where some format's range begins or ends.
+std::vector<int> RangeEnds() {
+  std::vector<int> ends;
+  for (const Format& f : kFormats) {
+    if (f.family == FormatFamily::kHfp) {
+      ends.insert(ends.end(), {-260, -256, 252});
+      continue;
+    }
+    const int offset = LayoutOfRow(f).fieldOffset;
+    const int maxField = (1 << f.exponentBits) - 1;
+    const int top =
+        f.family == FormatFamily::kVax || f.rules.topExponentFinite ? maxField : maxField - 1;
+    ends.insert(ends.end(), {1 - offset, 1 - offset - f.fractionBits, top - offset});
+  }
+  return ends;
+}
+
+// An exponent field of the format: 0, the largest, any, or near some format's range's end.
+int RandomField(const Format& f, const Layout& l, ItemRandom& rng) {
+  static const std::vector<int> kEnds = RangeEnds();
+  switch (rng.Below(8)) {
+    case 0:
+      return 0;
+    case 1:
+      return l.maxField;
+    case 2:
+    case 3:
+      return rng.Between(0, l.maxField);
+    default:
       break;
   }
-  return RandomHfpShort(rng);
+  const int exponent = kEnds[rng.Below(kEnds.size())] + rng.Between(-3, 3);
+  const int field = f.family == FormatFamily::kHfp
+                        ? (exponent >= 0 ? exponent / 4 : -((3 - exponent) / 4)) + 65
+                        : exponent + l.fieldOffset;
+  return field < 0 ? 0 : field > l.maxField ? l.maxField : field;
+}
+
+// A sign, a field and a fraction put where the format keeps them, with each family's odd bits.
+Image Assemble(const Format& f, const Layout& l, bool negative, int field, Image fraction,
+               ItemRandom& rng) {
+  Image p = Image{negative} << l.signShift;
+  if (f.family == FormatFamily::kHfp && f.size == 16) {
+    // The low part: the high part's sign and characteristic less 14 mostly, anything sometimes.
+    const Image lowHead = rng.OneIn(4) ? Image{rng.Below(256)}
+                                       : Image{negative} << 7 | Image(unsigned(field - 14) & 0x7F);
+    return p | Image(unsigned(field)) << 120 | (fraction >> 56) << 64 | lowHead << 56 |
+           (fraction & Ones(56));
+  }
+  p |= Image(unsigned(field)) << l.exponentShift | (fraction & Ones(l.fractionBits));
+  if (f.family == FormatFamily::kX87) {
+    if (!rng.OneIn(6) != (field == 0)) p |= Image{1} << 63;  // J: set on most, clear on zeros
+    if (f.size == 16 && rng.OneIn(4)) p |= Image{rng.Next() & Mask(48)} << 80;  // padding
+  }
+  return p;
+}
+
+}  // namespace
+
+Image RandomImage(ArrayFormat format, ItemRandom& rng) {
+  const Format& f = FormatOf(format);
+  if (f.dialog) return RandomPattern(format, rng);
+  const Layout l = LayoutOfRow(f);
+  if (rng.OneIn(8)) {  // any bits
+    const Image bits = Image{rng.Next()} << 64 | rng.Next();
+    return bits & Ones(8 * static_cast<int>(f.size));
+  }
+  const bool negative = rng.OneIn(2);
+  const int field = RandomField(f, l, rng);
+  Image fraction = WideShape(rng, l.fractionBits);
+  if (f.family == FormatFamily::kHfp && rng.OneIn(4)) {  // unnormalized
+    fraction >>= 4 * rng.Between(1, l.fractionBits / 4 - 1);
+  }
+  return Assemble(f, l, negative, field, fraction, rng);
+}
+
+std::vector<Image> EdgeImages(ArrayFormat format) {
+  const Format& f = FormatOf(format);
+  const Layout l = LayoutOfRow(f);
+  std::vector<Image> edges;
+  if (f.size == 1) {  // every pattern
+    for (unsigned p = 0; p < 256; ++p) edges.push_back(p);
+    return edges;
+  }
+  const int bits = l.fractionBits;
+  const Image fractions[] = {0,
+                             1,
+                             Ones(bits),
+                             Ones(bits - 1),
+                             Image{1} << (bits - 1),
+                             Image{1} << (bits - 1) | 1,
+                             Image{1} << (bits - 4),
+                             Ones(bits - 4)};
+  ItemRandom rng(7, static_cast<std::uint64_t>(format), 0);
+  for (const bool negative : {false, true}) {
+    for (int field = 0; field <= l.maxField; ++field) {
+      // Every field of a narrow exponent; of a wide one, the ends and every 61st.
+      const bool near = field < 4 || field > l.maxField - 4 || (field - l.fieldOffset) % 61 == 0;
+      if (l.maxField > 255 && !near) continue;
+      for (const Image fraction : fractions) {
+        edges.push_back(Assemble(f, l, negative, field, fraction, rng));
+      }
+    }
+  }
+  return edges;
 }
 
 // The sign from bit 63, the exponent from bits 40-55, the fraction from the low bits.
@@ -253,8 +427,11 @@ std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits) {
     case ArrayFormat::kHfpShort:
       return sign << 31 | (64 - 16 + pick % 33) << 24 | (1 + pick / 33 % 15) << 20 |
              (bits & 0x000FFFFF);
+    default:  // of the others, a random pattern's low 64 bits
+      break;
   }
-  return 0;
+  ItemRandom rng(bits, static_cast<std::uint64_t>(format), 0);
+  return static_cast<std::uint64_t>(RandomImage(format, rng));
 }
 
 // binary64 patterns: mostly values within the long format's range, some zeros, subnormals,
@@ -350,6 +527,14 @@ std::vector<std::uint64_t> MixedPatterns(ArrayFormat format, std::size_t count) 
       return MixedHfpPatterns(count);
     case ArrayFormat::kHfpShort:
       break;
+    default: {  // of the others, random patterns' low 64 bits
+      std::vector<std::uint64_t> patterns;
+      for (std::size_t i = 0; i < count; ++i) {
+        ItemRandom rng(31, static_cast<std::uint64_t>(format), i);
+        patterns.push_back(static_cast<std::uint64_t>(RandomImage(format, rng)));
+      }
+      return patterns;
+    }
   }
   const std::vector<std::uint32_t> narrow = MixedHfpShortPatterns(count);
   return {narrow.begin(), narrow.end()};

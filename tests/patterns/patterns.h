@@ -30,6 +30,16 @@ std::vector<std::uint64_t> EdgeHfpShort();
 std::uint64_t RandomPattern(ArrayFormat format, ItemRandom& rng);
 const std::vector<std::uint64_t>& Edges(ArrayFormat format);
 
+// Patterns of any format of the registry as register images (its first byte the least
+// significant; x87's ten bytes low, the 16-byte form's padding above them), from its row: every
+// exponent field with ends of the ranges of every format weighted in, fractions of few and many
+// bits and ties of every narrower precision, NaNs, and each family's odd encodings (x87's integer
+// bit cleared, the low part of System/360 extended, VAX's exponent 0). The dialog's formats take
+// the patterns above.
+__extension__ typedef unsigned __int128 Image;
+Image RandomImage(ArrayFormat format, ItemRandom& rng);
+std::vector<Image> EdgeImages(ArrayFormat format);
+
 // An everyday pattern of a format from 64 random bits, of the kind real data holds: a normal
 // number a few binades either side of 1, System/360 normalized.
 std::uint64_t EverydayPattern(ArrayFormat format, std::uint64_t bits);

@@ -49,6 +49,7 @@ Value Defined(ArrayFormat format, std::uint64_t pattern) {
       return FromBinary32(static_cast<std::uint32_t>(pattern));
     case ArrayFormat::kHfpLong:
     case ArrayFormat::kHfpShort:
+    default:  // the others are not the dialog's
       break;
   }
   const int bits = HfpFractionBits(format);
@@ -71,6 +72,7 @@ Value ReadAs(ArrayFormat format, std::uint64_t pattern) {
     case ArrayFormat::kHfpLong:
       return FromHfpLong(pattern);
     case ArrayFormat::kHfpShort:
+    default:  // the others are not the dialog's
       break;
   }
   return FromHfpShort(static_cast<std::uint32_t>(pattern));
@@ -87,6 +89,7 @@ std::uint64_t Write(ArrayFormat format, Rounding rounding, const Value& v) {
     case ArrayFormat::kHfpLong:
       return nearest ? ToHfpLongNearest(v) : ToHfpLong(v);
     case ArrayFormat::kHfpShort:
+    default:  // the others are not the dialog's
       break;
   }
   return nearest ? ToHfpShortNearest(v) : ToHfpShort(v);
@@ -269,6 +272,11 @@ void AddTo(const Kinds& k, RecodeCounts& counts) {
   counts.zeroSignDropped += k.zeroSignDropped;
   counts.characteristicZeroRead += k.characteristicZeroRead;
   counts.unnormalized += k.unnormalized;
+  counts.invalidX87Read += k.invalidX87Read;
+  counts.dirtyZeroRead += k.dirtyZeroRead;
+  counts.reservedOperandRead += k.reservedOperandRead;
+  counts.nanAsReserved += k.nanAsReserved;
+  counts.saturated += k.saturated;
 }
 
 }  // namespace reference
