@@ -254,6 +254,9 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
     ItemRandom rng(seed, stream, item);
     return RandomFormatPattern(source, rng);
   };
+  // Chunks small enough that a 16-bit format's 65,536 patterns, or the few thousand of --short,
+  // keep every thread busy.
+  const std::uint64_t chunk = kChunk / 16;
   return RunSweep(
       sweep.name, PairSweepItems(sweep, stride, count), threads, progress,
       [&](std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) {
@@ -268,7 +271,7 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
         std::vector<Uint128> back;
         for (std::size_t m = 0; m < modes.size(); ++m) {
           // Each mode of a chunk in another pair of byte orders.
-          const std::uint64_t orders = begin / kChunk + m;
+          const std::uint64_t orders = begin / chunk + m;
           const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0)};
           const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
           bad += CheckBatch(from, to, modes[m], "", items, patterns, results, mismatches);
@@ -277,7 +280,8 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
           }
         }
         return bad;
-      });
+      },
+      chunk);
 }
 
 }  // namespace verify
