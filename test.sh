@@ -5,9 +5,12 @@
 # results must be equal.
 # --full also runs the Windows build's stress tests at full length (label stress), verify (native
 # and under Wine) over all 2^32 patterns of each 32-bit format and a billion random ones of each
-# 64-bit format, verify-text in full the same way (10^8 random texts and values a sweep and all
-# 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default) instead of a
-# minute.
+# 64-bit format, and for every pair of the registry's formats all 2^32 patterns of a 4-byte source
+# to the other 4-byte formats and binary64 and a billion random ones and the edges of the others
+# (both roundings, with and without saturation; the 8- and 16-bit formats' every pattern runs in
+# the everyday verify.short too), verify-text in full the same way (10^8 random texts and values
+# a sweep and all 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default)
+# instead of a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 # Wine and the prefix path need a home folder, also where the caller's environment has none.
