@@ -103,7 +103,19 @@ PairReach ReachOf(const Format& from, const Format& to) {
 struct Side {
   ArrayFormat format;
   ByteOrder order;
+  bool junkPadding =
+      false;  // the bytes that hold no bits of the value (x87-extended-16's six) not 0
 };
+
+// Which bytes of an element in this order hold none of the value's bits.
+std::vector<bool> PaddingOf(const Definition& d, bool big) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(d.bytes));
+  const Uint128 all = ValueBits(d) >= 128 ? ~Uint128{0} : (Uint128{1} << ValueBits(d)) - 1;
+  reference::PatternToBytes(d, big, all, bytes.data());
+  std::vector<bool> padding;
+  for (const std::uint8_t b : bytes) padding.push_back(b == 0);
+  return padding;
+}
 
 // A format whose two orders lie the same (VAX's words) is taken in its usual one alone.
 ByteOrder OrderOf(ArrayFormat format, bool big) {
@@ -130,8 +142,12 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   std::vector<std::uint8_t> want(n * outSize);
   RecodeCounts wantCounts;
   results.resize(n);
+  const std::vector<bool> padding = PaddingOf(source, fromBig);
   for (std::size_t i = 0; i < n; ++i) {
     reference::PatternToBytes(source, fromBig, patterns[i], &in[i * inSize]);
+    for (std::size_t b = 0; b < inSize && from.junkPadding; ++b) {
+      if (padding[b]) in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
+    }
     const reference::RecodedAny r =
         reference::RecodeAny(source, target, mode.rounding, mode.saturate, patterns[i]);
     results[i] = r.pattern;
@@ -144,14 +160,15 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   // Words only for a mismatch: building them for every element would cost more than the checks.
   auto what = [&](std::size_t i) {
     return std::string(FormatName(from.format)) + " " + Hex(source, patterns[i]) + " (" +
-           OrderName(from.order) + ") to " + FormatName(to.format) + " (" + OrderName(to.order) +
-           "), " + RoundingName(mode.rounding) + (mode.saturate ? ", saturate" : "") + direction +
-           ": ";
+           OrderName(from.order) + (from.junkPadding ? ", padding not 0" : "") + ") to " +
+           FormatName(to.format) + " (" + OrderName(to.order) + "), " +
+           RoundingName(mode.rounding) + (mode.saturate ? ", saturate" : "") + direction + ": ";
   };
   auto mode_text = [&] {
-    return std::string(FormatName(from.format)) + " (" + OrderName(from.order) + ") to " +
-           FormatName(to.format) + " (" + OrderName(to.order) + "), " +
-           RoundingName(mode.rounding) + (mode.saturate ? ", saturate" : "") + direction;
+    return std::string(FormatName(from.format)) + " (" + OrderName(from.order) +
+           (from.junkPadding ? ", padding not 0" : "") + ") to " + FormatName(to.format) + " (" +
+           OrderName(to.order) + "), " + RoundingName(mode.rounding) +
+           (mode.saturate ? ", saturate" : "") + direction;
   };
 
   std::uint64_t bad = 0;
@@ -272,7 +289,8 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
         for (std::size_t m = 0; m < modes.size(); ++m) {
           // Each mode of a chunk in another pair of byte orders.
           const std::uint64_t orders = begin / chunk + m;
-          const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0)};
+          // Half the batches with junk where the source has padding, which reading ignores.
+          const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0), (orders & 4) != 0};
           const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
           bad += CheckBatch(from, to, modes[m], "", items, patterns, results, mismatches);
           if (sweep.reach == PairReach::kEvery) {
