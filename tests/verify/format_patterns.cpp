@@ -438,10 +438,10 @@ std::vector<Uint128> FormatEdges(const Definition& f) {
       for (const auto mode : {reference::Mode::kTruncate, reference::Mode::kNearest}) {
         const Uint128 p = reference::WritePattern(f, n, mode, false).pattern;
         const bool exact = reference::SameNumber(reference::ReadPattern(f, p).value, n);
-        if (mode == reference::Mode::kTruncate && exact) {
-          edges.push_back(p);
-        } else if (!exact) {
-          edges.insert(edges.end(), {p, p + 1, p - 1});  // its neighbours in this format
+        // The number, or where this format cannot hold it the nearest ones, and the patterns
+        // beside them.
+        if (mode == reference::Mode::kTruncate || !exact) {
+          edges.insert(edges.end(), {p, p + 1, p - 1});
         }
       }
     }
