@@ -27,17 +27,6 @@ const Definition& DefinitionOf(ArrayFormat format) {
   return *d;
 }
 
-// Saturation where the engine has it: the sweeps compile before and after it comes.
-template <class Spec>
-constexpr bool kHasSaturate = requires(Spec spec) {
-  spec.saturate = true;
-};
-
-template <class Spec>
-void SetSaturate(Spec& spec, bool saturate) {
-  if constexpr (kHasSaturate<Spec>) spec.saturate = saturate;
-}
-
 struct Mode {
   Rounding rounding;
   bool saturate;
@@ -46,7 +35,6 @@ struct Mode {
 std::vector<Mode> Modes(bool saturatingOnly) {
   std::vector<Mode> modes;
   for (const bool saturate : {false, true}) {
-    if (saturate && !kHasSaturate<RecodeSpec>) continue;
     if (!saturate && saturatingOnly) continue;
     for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest})
       modes.push_back({rounding, saturate});
@@ -155,8 +143,7 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
     reference::AddTo(r.kinds, wantCounts);
   }
 
-  RecodeSpec spec{from.format, from.order, to.format, to.order, mode.rounding};
-  SetSaturate(spec, mode.saturate);
+  const RecodeSpec spec{from.format, from.order, to.format, to.order, mode.rounding, mode.saturate};
   // Words only for a mismatch: building them for every element would cost more than the checks.
   auto what = [&](std::size_t i) {
     return std::string(FormatName(from.format)) + " " + Hex(source, patterns[i]) + " (" +
@@ -211,10 +198,6 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
 }
 
 }  // namespace
-
-bool SaturationChecked() {
-  return kHasSaturate<RecodeSpec>;
-}
 
 const std::vector<PairSweep>& PairSweeps() {
   static const std::vector<PairSweep> kSweeps = [] {

@@ -39,9 +39,6 @@ std::uint64_t PairSweepItems(const PairSweep& sweep, std::uint64_t stride, std::
 SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint64_t count,
                          std::uint64_t seed, unsigned threads, Progress& progress);
 
-// Whether this engine's RecodeSpec has `saturate`; without it the sweeps check the two roundings.
-bool SaturationChecked();
-
 }  // namespace verify
 
 }  // namespace kelvarin

@@ -205,13 +205,11 @@ Options Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   verify::Progress progress(isatty(STDERR_FILENO) != 0);
-  std::printf(
-      "verify: seed 0x%016" PRIX64 ", %u threads, stride %" PRIu64 ", %" PRIu64
-      " random patterns a sweep; Recode: stride %" PRIu64 ", %" PRIu64
-      " random; pairs: stride %" PRIu64 ", %" PRIu64 " random, %s\n",
-      o.seed, o.threads, o.stride, o.count, o.recodeStride, o.recodeCount, o.pairStride,
-      o.pairCount,
-      verify::SaturationChecked() ? "with and without saturation" : "no saturation in this engine");
+  std::printf("verify: seed 0x%016" PRIX64 ", %u threads, stride %" PRIu64 ", %" PRIu64
+              " random patterns a sweep; Recode: stride %" PRIu64 ", %" PRIu64
+              " random; pairs: stride %" PRIu64 ", %" PRIu64 " random\n",
+              o.seed, o.threads, o.stride, o.count, o.recodeStride, o.recodeCount, o.pairStride,
+              o.pairCount);
   std::fflush(stdout);
 
   const std::uint64_t strided = (kPatterns32 + o.stride - 1) / o.stride;
