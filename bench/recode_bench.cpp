@@ -48,6 +48,18 @@ std::vector<std::byte> Chunk(ArrayFormat format, ByteOrder order,
   const std::size_t count = chunkBytes / ElementSize(format);
   std::vector<std::byte> bytes;
   bytes.reserve(chunkBytes);
+  if (!FormatOf(format).dialog) {
+    // Of the other formats, random patterns placed by the registry's layout.
+    const ElementLayout& layout = LayoutOf(format, order);
+    for (std::size_t i = 0; i < count; ++i) {
+      ItemRandom rng(31, static_cast<std::uint64_t>(format), i);
+      const patterns::Image p = patterns::RandomImage(format, rng);
+      for (std::size_t j = 0; j < ElementSize(format); ++j) {
+        bytes.push_back(static_cast<std::byte>(p >> (8 * layout[j])));
+      }
+    }
+    return bytes;
+  }
   for (const std::uint64_t p : patterns::MixedPatterns(format, count)) {
     if (ElementSize(format) == 8) {
       Append(bytes, p, order);

@@ -1,4 +1,4 @@
-// kelvarin-cli recode: whole files of numbers converted between the four formats.
+// kelvarin-cli recode: whole files of numbers converted between the registry's formats.
 #include "recode_command.h"
 
 #include <cstdint>
@@ -19,7 +19,6 @@
 namespace kelvarin::cli {
 
 namespace {
-
 
 // A smaller file is through before a progress line would tell anything.
 constexpr std::uint64_t kProgressAbove = std::uint64_t{64} << 20;

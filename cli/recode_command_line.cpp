@@ -18,9 +18,10 @@ namespace kelvarin::cli {
 
 namespace {
 
-const OptionNames kOptions{{"--summary", "--json", "--no-progress", "--help", "-h", "--version"},
-                           {"--from", "--to", "--from-endian", "--to-endian", "--rounding",
-                            "--skip", "--count", "--record"}};
+const OptionNames kOptions{
+    {"--saturate", "--summary", "--json", "--no-progress", "--help", "-h", "--version"},
+    {"--from", "--to", "--from-endian", "--to-endian", "--rounding", "--skip", "--count",
+     "--record"}};
 
 template <std::size_t n>
 std::vector<std::string> Words(const std::array<const char*, n>& words) {
@@ -60,9 +61,12 @@ HelpTopic FormatsTopic() {
   HelpTopic topic{
       "Formats, with the size of an element and the byte order taken by default:", {}, 13};
   for (const Format& format : kFormats) {
-    topic.entries.push_back({format.name, std::to_string(format.size) + " bytes, " +
-                                              OrderName(format.usualOrder) + "-endian, " +
-                                              FamilyName(format.family)});
+    const std::string order = format.oneOrder
+                                  ? std::string("VAX order")
+                                  : OrderName(format.usualOrder) + std::string("-endian");
+    topic.entries.push_back({format.name, std::to_string(format.size) +
+                                              (format.size == 1 ? " byte, " : " bytes, ") + order +
+                                              ", " + FamilyName(format.family)});
   }
   return topic;
 }
@@ -71,15 +75,15 @@ HelpPage Page() {
   return {
       .usages = {"[OPTION]... [IN [OUT]]"},
       .summary = "Convert a file of binary floating-point numbers from one format to another.",
-      .paragraphs = {"Each element of IN is converted between IEEE 754 binary64/binary32 and "
-                     "System/360 hexadecimal floating point, long and short, and written to "
-                     "OUT; --summary tells what was lost. IN is - or none for standard input, "
-                     "OUT - or none for standard output. OUT may be IN itself: a file is "
-                     "replaced only once the whole run succeeded.",
-                     "A file of records is converted with --skip, --count and --record: "
-                     "--skip's header first, then --count's elements or --record's records, "
-                     "each HEAD bytes copied unchanged and ELEMENTS elements converted, to the "
-                     "end of IN; the summary counts the converted elements only."},
+      .paragraphs =
+          {"Each element of IN is converted from one of the formats below to another and "
+           "written to OUT; --summary tells what was lost. IN is - or none for standard input, "
+           "OUT - or none for standard output. OUT may be IN itself: a file is "
+           "replaced only once the whole run succeeded.",
+           "A file of records is converted with --skip, --count and --record: "
+           "--skip's header first, then --count's elements or --record's records, "
+           "each HEAD bytes copied unchanged and ELEMENTS elements converted, to the "
+           "end of IN; the summary counts the converted elements only."},
       .topics =
           {FormatsTopic(),
            {"Rounding:",
@@ -89,11 +93,17 @@ HelpPage Page() {
               "the truncated binary64, magnitudes of 2^252 or more (infinities too) clamped to "
               "the largest System/360 magnitude of their sign, any NaN written to System/360 as "
               "the positive largest magnitude, magnitudes below 2^-260 written as zero, a "
-              "signalling NaN quieted"},
+              "signalling NaN quieted. Between any other two formats the exact value cut "
+              "toward zero (IEEE and x87: overflow to the largest finite magnitude)"},
              {RoundingName(Rounding::kNearest),
               "the exact value of each element rounded once to the target, to nearest with ties "
-              "to even (IEEE: overflow to infinity, gradual underflow; System/360: 14 or 6 "
-              "hexadecimal digits, and the out-of-range rules of truncate)"},
+              "to even (IEEE and x87: overflow to infinity, gradual underflow; fp8-e4m3: overflow "
+              "to NaN; System/360: the out-of-range rules of truncate)"},
+             {"",
+              "In both, VAX has no infinity, NaN, subnormal or -0: an overflow or infinity is "
+              "clamped to the largest magnitude of its sign, a result below the smallest "
+              "normal is zero, a NaN is written as the reserved operand. x87's invalid "
+              "encodings and VAX's reserved operand are read as the indefinite NaN."},
              {"",
               "Both read a System/360 pattern with characteristic 0, or fraction 0, as +0. "
               "With the same format on both sides only the byte order changes: every "
@@ -154,6 +164,8 @@ RecodeOptions::RecodeOptions(CLI::App& command, RecodeRequest& request) : m_requ
       .add_option("--record", m_record,
                   "repeat to the end: copy HEAD bytes unchanged, convert ELEMENTS elements")
       ->option_text("HEAD:ELEMENTS");
+  command.add_flag("--saturate", request.spec.saturate,
+                   "write an overflow or an infinity as the largest finite magnitude of its sign");
   command.add_flag("--summary", request.summary,
                    "after the run, tell on standard error what the conversion did");
   command.add_flag("--json", request.json,
@@ -183,6 +195,12 @@ std::string RecodeOptions::Finish() const {
   spec.toOrder =
       m_toOrder.empty() ? UsualOrder(spec.to) : ValueOf<ByteOrder>(kByteOrderNames, m_toOrder);
   spec.rounding = ValueOf<Rounding>(kRoundingNames, m_rounding);
+  if (!m_fromOrder.empty() && FormatOf(spec.from).oneOrder) {
+    return "--from-endian: " + m_from + " elements lie in VAX order only";
+  }
+  if (!m_toOrder.empty() && FormatOf(spec.to).oneOrder) {
+    return "--to-endian: " + m_to + " elements lie in VAX order only";
+  }
   m_request.summary = m_request.summary || m_request.json;
   m_request.progress = !m_noProgress;
   return LayoutFinish();

@@ -12,13 +12,16 @@ namespace kelvarin::cli {
 
 namespace {
 
-bool IsIeee(ArrayFormat format) {
-  return format == ArrayFormat::kBinary64 || format == ArrayFormat::kBinary32;
+// An overflow to nearest goes to infinity where the target has one and saturation was not asked.
+bool ToInfinity(const RecodeSpec& spec) {
+  return FormatOf(spec.to).rules.hasInfinity && !spec.saturate;
 }
 
 std::string RoundedWords(const RecodeSpec& spec) {
   if (spec.rounding == Rounding::kNearest) return LossName(Loss::kRoundedToNearestEven);
-  if (spec.to != ArrayFormat::kBinary32) return LossName(Loss::kTruncated);
+  if (spec.to != ArrayFormat::kBinary32 || !FormatOf(spec.from).dialog) {
+    return LossName(Loss::kTruncated);
+  }
   // The conversion command truncates to binary64 and rounds that to binary32; only a long
   // pattern has digits beyond binary64's.
   if (spec.from == ArrayFormat::kHfpLong) return LossName(Loss::kTruncatedThenRounded);
@@ -30,7 +33,7 @@ std::string WordsFor(const OutcomeKind& kind, const RecodeSpec& spec) {
     case Wording::kByRounding:
       return RoundedWords(spec);
     case Wording::kByTarget:
-      return LossName(IsIeee(spec.to) ? Loss::kOverflowedToInfinity : Loss::kClampedToLargest);
+      return LossName(ToInfinity(spec) ? Loss::kOverflowedToInfinity : Loss::kClampedToLargest);
     case Wording::kOwn:
       break;
   }
@@ -43,6 +46,7 @@ std::string Padded(std::uint64_t count, std::size_t width) {
 }
 
 std::string Side(ArrayFormat format, ByteOrder order) {
+  if (FormatOf(format).oneOrder) return FormatName(format);
   return std::string(FormatName(format)) + " " + OrderName(order) + "-endian";
 }
 
@@ -51,10 +55,10 @@ std::string Side(ArrayFormat format, ByteOrder order) {
 std::string SummaryText(const RecodeSpec& spec, const RecodeCounts& counts) {
   // Every count is at most the number of elements.
   const std::size_t width = std::to_string(counts.elements).size();
-  std::string text = Padded(counts.elements, width) +
-                     (counts.elements == 1 ? " element, " : " elements, ") +
-                     Side(spec.from, spec.fromOrder) + " to " + Side(spec.to, spec.toOrder) +
-                     ", rounding " + RoundingName(spec.rounding) + "\n";
+  std::string text =
+      Padded(counts.elements, width) + (counts.elements == 1 ? " element, " : " elements, ") +
+      Side(spec.from, spec.fromOrder) + " to " + Side(spec.to, spec.toOrder) + ", rounding " +
+      RoundingName(spec.rounding) + (spec.saturate ? ", saturating" : "") + "\n";
   for (const OutcomeKind& kind : kOutcomeKinds) {
     const std::uint64_t count = counts.*kind.count;
     if (count > 0) text += Padded(count, width) + " " + WordsFor(kind, spec) + "\n";
@@ -71,6 +75,7 @@ std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts) {
     summary.String("to", FormatName(spec.to));
     summary.String("to_endian", OrderName(spec.toOrder));
     summary.String("rounding", RoundingName(spec.rounding));
+    summary.Boolean("saturate", spec.saturate);
     // Counts of elements of a file fit in 63 bits.
     summary.Number("elements", static_cast<long long>(counts.elements));
     for (const OutcomeKind& kind : kOutcomeKinds) {

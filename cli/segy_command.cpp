@@ -137,13 +137,6 @@ int RunSegyInfo(const SegyInfoRequest& request) {
 }
 
 int RunSegyRecode(const SegyRecodeRequest& request) {
-  // RecodeSpec has no saturation yet: the option is taken, and refused until it has.
-  if (request.saturate) {
-    Complain(
-        "--saturate is not available yet: the conversion engine has no saturation (kelvarin-cli "
-        "segy recode --help lists the options)");
-    return 2;
-  }
   FileOperands operands;
   if (!OpenOperands(request.in, request.out, operands)) return 1;
   const bool inFile = operands.inFile;

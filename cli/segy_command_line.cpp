@@ -112,7 +112,7 @@ SegyOptions::SegyOptions(CLI::App& segy, SegyInfoRequest& info, SegyRecodeReques
                    "truncate)")
       ->check(CLI::IsMember(std::vector<std::string>(kRoundingNames.begin(), kRoundingNames.end())))
       ->option_text("truncate|nearest");
-  recodeCommand->add_flag("--saturate", recode.saturate,
+  recodeCommand->add_flag("--saturate", recode.recode.saturate,
                           "write overflows and infinities as the largest magnitude of their sign");
   recodeCommand->add_flag("--summary", recode.summary,
                           "after the run, tell on standard error what the conversion did");

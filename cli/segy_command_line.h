@@ -23,7 +23,6 @@ struct SegyInfoRequest {
 
 struct SegyRecodeRequest {
   segy::RecodeRequest recode;
-  bool saturate = false;  // overflows written as the largest magnitude, where the engine has it
   bool summary = false;
   bool json = false;
   bool progress = true;

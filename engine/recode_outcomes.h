@@ -39,6 +39,14 @@ namespace kelvarin::recode {
 // The groups of four kinds: an Outcome's bit, modulo 8, is its group.
 inline constexpr int kOutcomeGroups = 5;
 
+constexpr bool BitsInGroups() {
+  for (const OutcomeKind& kind : kOutcomeKinds) {
+    if (std::countr_zero(kind.bit) % 8 >= kOutcomeGroups) return false;
+  }
+  return true;
+}
+static_assert(BitsInGroups(), "every kind's bit is in a group the tally adds");
+
 // The counts of a run of elements: each group of four kinds is summed in the bytes of one
 // counter, which the compiler vectorizes; a run is short enough that no byte overflows. The
 // counters have the width of the flags, the width of the kernel's lanes: narrowing the flags of

@@ -149,9 +149,7 @@ RecodeSpec SpecOf(const RecodeArguments& arguments) {
                                         : UsualOrder(spec.from);
   spec.toOrder =
       arguments.toEndian ? OrderWord("to_endian", *arguments.toEndian) : UsualOrder(spec.to);
-  if (arguments.saturate) {
-    throw py::value_error("saturate: this build of Kelvarin has no saturating conversion");
-  }
+  spec.saturate = arguments.saturate;
   if (arguments.threads < 1) {
     throw py::value_error("threads: " + std::to_string(arguments.threads) + " is not 1 or more");
   }

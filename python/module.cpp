@@ -24,7 +24,8 @@ rounding: "truncate" (the bits of the conversion command and the dialog) or
     "nearest" (the exact value rounded once, ties to even).
 from_endian, to_endian: "big" or "little"; None takes the format's usual order
     (System/360 big-endian, IEEE little-endian).
-saturate: not available in this build (raises ValueError when True).
+saturate: write overflows and infinities as the largest finite magnitude of
+    their sign.
 out: a writable contiguous buffer of at least as many elements of to_format to
     write the results into; it is returned. It must not overlap data unless it is
     the same bytes and both formats have the same size.

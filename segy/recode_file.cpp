@@ -87,7 +87,8 @@ RecodeResult RecodeFile(const RecodeRequest& request, ByteSource& in, ByteSink& 
                              std::to_string(request.toCode) + " is not written: 1 and 5 are"};
     return result;
   }
-  result.spec = {*code->format, header.order, *to, header.order, request.rounding};
+  result.spec = {*code->format, header.order,     *to,
+                 header.order,  request.rounding, request.saturate};
 
   SetField(bytes, kFormat.offset, kFormat.bytes, header.order,
            static_cast<std::uint64_t>(request.toCode));

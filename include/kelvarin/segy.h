@@ -125,6 +125,7 @@ struct RecodeRequest {
   ReadOptions read;
   int toCode = 5;  // 1 or 5
   Rounding rounding = Rounding::kTruncate;
+  bool saturate = false;  // overflows and infinities written as the largest finite magnitude
 };
 
 struct RecodeResult {

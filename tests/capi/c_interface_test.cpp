@@ -32,9 +32,11 @@ std::vector<std::uint64_t> SomePatterns(ArrayFormat format, unsigned seed) {
   return patterns;
 }
 
+// The dialog's formats, whose patterns fit 64 bits: the engine's tests take every other.
 TEST(CInterface, RecodeMatchesTheReferenceModel) {
   for (const Format& from : kFormats) {
     for (const Format& to : kFormats) {
+      if (!from.dialog || !to.dialog) continue;
       for (const int rounding : {KV_ROUND_TRUNCATE, KV_ROUND_NEAREST}) {
         for (const int order : {KV_ORDER_LITTLE, KV_ORDER_BIG, KV_ORDER_USUAL}) {
           const std::vector<std::uint64_t> patterns =

@@ -25,7 +25,7 @@ expect() {
 
 [[ $(complete -p kelvarin-cli) == "complete -F _kelvarin_cli kelvarin-cli" ]] ||
   { echo "the script does not complete kelvarin-cli" >&2; status=1; }
-formats="binary64 binary32 hfp-long hfp-short"
+formats="binary64 binary32 hfp-long hfp-short binary16 bfloat16 binary128 x87-extended x87-extended-16 hfp-extended vax-f vax-d vax-g vax-h fp8-e4m3 fp8-e5m2"
 expect "kelvarin-cli " "recode segy"
 expect "kelvarin-cli s" "segy"
 expect "kelvarin-cli segy " "info recode"
@@ -44,10 +44,10 @@ expect "kelvarin-cli --decimal = s" "shortest"
 expect "kelvarin-cli --bits 32 --json " ""
 expect "kelvarin-cli --json recode" ""
 expect "kelvarin-cli recode --" \
-  "--from --to --from-endian --to-endian --rounding --skip --count --record --summary --json --no-progress --help --version"
+  "--from --to --from-endian --to-endian --rounding --skip --count --record --saturate --summary --json --no-progress --help --version"
 expect "kelvarin-cli recode --rec" "--record"
 expect "kelvarin-cli recode --from " "$formats"
-expect "kelvarin-cli recode --from hfp" "hfp-long hfp-short"
+expect "kelvarin-cli recode --from hfp" "hfp-long hfp-short hfp-extended"
 expect "kelvarin-cli recode --to =" "$formats"
 expect "kelvarin-cli recode --from binary64 --to-e" "--to-endian"
 expect "kelvarin-cli recode --to-endian = l" "little"

@@ -23,15 +23,16 @@ constexpr std::size_t kGuardBytes = 16;
 
 [[noreturn]] void Fail(const RecodeSpec& recoding, const std::string& what,
                        const std::string& detail) {
-  std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s\n  %s\n", what.c_str(),
+  std::fprintf(stderr, "recode fuzz: %s\n  %s (%s) to %s (%s), %s%s\n  %s\n", what.c_str(),
                FormatName(recoding.from), OrderName(recoding.fromOrder), FormatName(recoding.to),
-               OrderName(recoding.toOrder), RoundingName(recoding.rounding), detail.c_str());
+               OrderName(recoding.toOrder), RoundingName(recoding.rounding),
+               recoding.saturate ? ", saturate" : "", detail.c_str());
   std::abort();
 }
 
 // The header of an input: the source's and the target's rows in the registry (each byte modulo
 // the number of rows), then bit 0 and 1 their byte orders, 2 the rounding, 3 in place (where
-// the sizes allow it) rather than into a separate array.
+// the sizes allow it) rather than into a separate array, 4 saturation.
 constexpr std::size_t kHeaderBytes = 3;
 
 RecodeSpec RecodingOf(const std::uint8_t* header) {
@@ -42,7 +43,27 @@ RecodeSpec RecodingOf(const std::uint8_t* header) {
   recoding.fromOrder = (options & 1) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
   recoding.toOrder = (options & 2) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
   recoding.rounding = (options & 4) != 0 ? Rounding::kNearest : Rounding::kTruncate;
+  recoding.saturate = (options & 16) != 0;
   return recoding;
+}
+
+std::string Hex(reference::Uint128 x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "0x%016llX%016llX", static_cast<unsigned long long>(x >> 64),
+                static_cast<unsigned long long>(x));
+  return text;
+}
+
+const reference::Definition& DefinitionOf(ArrayFormat format) {
+  return reference::kDefinitions[static_cast<std::size_t>(format)];
+}
+
+// An element's register image from its bytes, as the model places them (padding ignored).
+reference::Uint128 ImageAt(ArrayFormat format, ByteOrder order, std::span<const std::byte> bytes,
+                           std::size_t i) {
+  return reference::PatternFromBytes(
+      DefinitionOf(format), order == ByteOrder::kBig,
+      reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * ElementSize(format));
 }
 
 // The generic path among them, which every pair without a kernel takes.
@@ -101,40 +122,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Element by element: recoding it alone, the definition of its rounding, and the kinds.
-  const std::vector<std::uint64_t> sources = DecodeElements(recoding.from, recoding.fromOrder, in);
-  const std::vector<std::uint64_t> results =
-      DecodeElements(recoding.to, recoding.toOrder, whole.bytes);
+  const reference::Definition& fromDefinition = DefinitionOf(recoding.from);
+  const reference::Definition& toDefinition = DefinitionOf(recoding.to);
+  const bool toBig = recoding.toOrder == ByteOrder::kBig;
   RecodeCounts alone;
   RecodeCounts modelled;
   for (std::size_t i = 0; i < elements; ++i) {
-    const std::string element = "element " + std::to_string(i) + ", " +
-                                ElementHex(recoding.from, sources[i]) + " gives " +
-                                ElementHex(recoding.to, results[i]);
+    const reference::Uint128 source = ImageAt(recoding.from, recoding.fromOrder, in, i);
+    const reference::Uint128 result = ImageAt(recoding.to, recoding.toOrder, whole.bytes, i);
+    const std::string element =
+        "element " + std::to_string(i) + ", " + Hex(source) + " gives " + Hex(result);
     RecodeCounts one;
     std::vector<std::byte> out(ElementSize(recoding.to));
     if (Recode(recoding, in.subspan(i * fromSize, fromSize), out, one) != RecodeStatus::kDone ||
-        DecodeElements(recoding.to, recoding.toOrder, out)[0] != results[i]) {
+        ImageAt(recoding.to, recoding.toOrder, out, 0) != result) {
       Fail(recoding, "an element differs from recoding it alone", element);
     }
     const std::uint64_t lossy = one.elements - one.exact;
     const std::uint64_t losses = one.rounded + one.overflowed + one.underflowedToZero +
                                  one.nanAsLargest + one.nanQuieted + one.nanPayloadTruncated +
-                                 one.zeroSignDropped + one.characteristicZeroRead;
-    if (one.elements != 1 || (lossy == 0) != (losses == 0) ||
-        one.underflowedToSubnormal > one.rounded) {
+                                 one.zeroSignDropped + one.characteristicZeroRead + one.saturated;
+    // A NaN written as VAX's reserved operand loses its sign unless it was the indefinite.
+    const bool unnamed = lossy != 0 && losses == 0 && one.nanAsReserved != 0;
+    if (one.elements != 1 || ((lossy == 0) != (losses == 0) && !unnamed) ||
+        one.underflowedToSubnormal > one.rounded || one.saturated > one.overflowed) {
       Fail(recoding, "the counts of one element do not add up", element + ": " + CountsText(one));
     }
     alone += one;
 
-    const reference::Recoded model =
-        reference::RecodeElement(recoding.from, recoding.to, recoding.rounding, sources[i]);
+    const reference::RecodedAny model = reference::RecodeAny(
+        fromDefinition, toDefinition, recoding.rounding, recoding.saturate, source);
     reference::AddTo(model.kinds, modelled);
-    if (model.pattern != results[i]) {
+    // Through the model's bytes, which drop what padding a pattern kept.
+    std::uint8_t modelBytes[kMaxElementSize];
+    reference::PatternToBytes(toDefinition, toBig, model.pattern, modelBytes);
+    if (reference::PatternFromBytes(toDefinition, toBig, modelBytes) != result) {
       Fail(recoding, "an element differs from the reference model",
-           element + ", the model " + ElementHex(recoding.to, model.pattern));
+           element + ", the model " + Hex(model.pattern));
     }
-    if (recoding.rounding == Rounding::kTruncate && recoding.from != recoding.to &&
-        WorkingValueRecode(recoding.from, recoding.to, sources[i]) != results[i]) {
+    const bool dialog = FormatOf(recoding.from).dialog && FormatOf(recoding.to).dialog;
+    if (dialog && !recoding.saturate && recoding.rounding == Rounding::kTruncate &&
+        recoding.from != recoding.to &&
+        WorkingValueRecode(recoding.from, recoding.to, static_cast<std::uint64_t>(source)) !=
+            static_cast<std::uint64_t>(result)) {
       Fail(recoding, "an element differs from CExtReal", element);
     }
   }

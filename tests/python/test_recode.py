@@ -14,6 +14,8 @@ import kelvarin
 from conftest import format_row, patterns
 
 NAMES = [row["name"] for row in kelvarin.formats()]
+# The formats whose elements numpy holds as unsigned integers (the tests' patterns).
+WORD_NAMES = [name for name in NAMES if format_row(name)["size"] in (1, 2, 4, 8)]
 NATIVE = sys.byteorder
 
 
@@ -93,8 +95,8 @@ def c_interface(shared_library):
     return CInterface(shared_library)
 
 
-@pytest.mark.parametrize("from_format", NAMES)
-@pytest.mark.parametrize("to_format", NAMES)
+@pytest.mark.parametrize("from_format", WORD_NAMES)
+@pytest.mark.parametrize("to_format", WORD_NAMES)
 @pytest.mark.parametrize("rounding", ["truncate", "nearest"])
 def test_every_pair_as_the_c_interface_gives_it(c_interface, from_format, to_format, rounding):
     source = patterns(from_format, 5000, NAMES.index(from_format) * 16 + NAMES.index(to_format))
@@ -119,13 +121,19 @@ def test_ctypes_names_and_version(c_interface):
     assert lib.kv_status_text(1).decode() == "the input does not end with a whole element"
 
 
+NUMPY_FLOATS = {(2, 5), (4, 8), (8, 11)}  # size and exponent bits of numpy's float types
+
+
 def result_type(row, order):
-    if row["family"] == "ieee" and order == NATIVE:
+    if (row["family"] == "ieee" and (row["size"], row["exponent_bits"]) in NUMPY_FLOATS
+            and order == NATIVE):
         return np.dtype(f"f{row['size']}")
+    if row["size"] == 1:
+        return np.dtype("u1")
     return np.dtype(("<" if order == "little" else ">") + f"u{row['size']}")
 
 
-@pytest.mark.parametrize("to_format", NAMES)
+@pytest.mark.parametrize("to_format", WORD_NAMES)
 @pytest.mark.parametrize("order", ["little", "big"])
 def test_the_type_of_the_results(to_format, order):
     row = format_row(to_format)
@@ -193,9 +201,18 @@ def test_threads_give_the_results_of_one(threads, pair):
     assert many_counts == one_counts
 
 
+def test_saturate():
+    infinity = np.array([0x7F800000, 0xFF800000], "<u4")
+    plain = kelvarin.recode(infinity, "binary32", "binary16", to_endian="big")
+    assert plain.tolist() == [0x7C00, 0xFC00]
+    results, counts = kelvarin.recode(infinity, "binary32", "binary16", to_endian="big",
+                                      saturate=True, summary=True)
+    assert results.tolist() == [0x7BFF, 0xFBFF] and counts["saturated"] == 2
+
+
 @pytest.mark.parametrize("call, error, words", [
     (lambda: kelvarin.recode(b"1234", "hfp-shorty", "binary32"), ValueError,
-     r"^from_format: hfp-shorty not in \{binary64,binary32,hfp-long,hfp-short\}$"),
+     r"^from_format: hfp-shorty not in \{" + ",".join(NAMES) + r"\}$"),
     (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", rounding="up"), ValueError,
      r"^rounding: up not in \{truncate,nearest\}$"),
     (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", to_endian="middle"), ValueError,
@@ -204,8 +221,6 @@ def test_threads_give_the_results_of_one(threads, pair):
      r"^data: 2 trailing bytes at offset 4 \(hfp-short elements are 4 bytes\)$"),
     (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", threads=0), ValueError,
      r"^threads: 0 is not 1 or more$"),
-    (lambda: kelvarin.recode(b"1234", "hfp-short", "binary32", saturate=True), ValueError,
-     r"^saturate: "),
     (lambda: kelvarin.recode(1234, "hfp-short", "binary32"), TypeError,
      r"^data must be a contiguous buffer"),
     (lambda: kelvarin.recode(np.zeros((4, 4), np.uint32)[:, 1], "hfp-short", "binary32"),

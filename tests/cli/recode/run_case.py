@@ -47,6 +47,19 @@ SUMMARIES = {
     "JsonAlone": ("summary/binary64_to_binary32.binary64.bin",
                   ["--json", "--from", "binary64", "--to", "binary32", "--rounding", "nearest"],
                   "binary64_to_binary32.json"),
+    "ToVax": ("summary/binary64_to_binary32.binary64.bin",
+              ["--from", "binary64", "--to", "vax-f", "--rounding", "nearest", "--summary"],
+              "binary64_to_vax_f.txt"),
+    "Saturate": ("summary/binary64_to_binary32.binary64.bin",
+                 ["--from", "binary64", "--to", "binary16", "--rounding", "nearest", "--saturate",
+                  "--summary"], "binary64_to_binary16_saturate.txt"),
+    # A dirty zero, the reserved operand and 1, in VAX's words.
+    "VaxReads": ("hex:00000100 00800000 80400000",
+                 ["--from", "vax-f", "--to", "binary32", "--summary"], "vax_f_reads.txt"),
+    # An unnormal and 1, little-endian.
+    "X87Reads": ("hex:0000000000000040FF3F 0000000000000080FF3F",
+                 ["--from", "x87-extended", "--to", "binary64", "--rounding", "nearest",
+                  "--summary"], "x87_reads.txt"),
     "JsonSameFormat": ("hfp-long.bin",
                        ["--from", "hfp-long", "--to", "hfp-long", "--to-endian", "little",
                         "--rounding", "nearest", "--json"], "same_format.json"),
@@ -271,7 +284,8 @@ def case_summary(c, name):
     with open(os.path.join(os.path.dirname(__file__), "expected", expected_name),
               encoding="utf-8") as f:
         expected = f.read()
-    _, err = c.run(args, stdin=c.data(source))
+    data = bytes.fromhex(source[4:]) if source.startswith("hex:") else c.data(source)
+    _, err = c.run(args, stdin=data)
     expect(err == expected, f"summary:\n{err}--- expected\n{expected}")
 
 

@@ -219,11 +219,24 @@ def case_recode_warns(c):
 
 
 def case_saturate(c):
-    """--saturate is taken, and refused until the engine saturates."""
-    c.place("rev0-ibm-big", "in.sgy")
-    _, err = c.run(["segy", "recode", "--to", "ibm", "--saturate", "in.sgy", "out.sgy"],
-                   status=2)
-    expect("--saturate is not available yet" in err, err)
+    """--saturate: each sample as the model converts it to nearest, but an infinity, which only
+    an overflow gives here, written as the largest binary32 magnitude of its sign; counted."""
+    name = "rev0-ibm-big"  # samples of 4 bytes to 4: at the same offsets
+    c.place(name, "in.sgy")
+    _, err = c.run(["segy", "recode", "--to", "ieee", "--rounding", "nearest", "--saturate",
+                    "--json", "in.sgy", "out.sgy"])
+    want = bytearray(expected_output(c, name, "ieee", "nearest"))
+    clamped = {0x7F800000: 0x7F7FFFFF, 0xFF800000: 0xFF7FFFFF}
+    infinities = 0
+    for begin, end in c.ranges(name):
+        for at in range(begin, end, 4):
+            sample = struct.unpack_from(">I", want, at)[0]
+            infinities += sample in clamped
+            struct.pack_into(">I", want, at, clamped.get(sample, sample))
+    expect(infinities > 0, "the file has no overflow")
+    compare(c.read("out.sgy"), bytes(want), "out.sgy")
+    summary = json.loads(err)
+    expect(summary["saturate"] is True and summary["saturated"] == infinities, err)
 
 
 def case_segyio(c, name, to, python):
