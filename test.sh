@@ -5,9 +5,13 @@
 # results must be equal.
 # --full also runs the Windows build's stress tests at full length (label stress), verify (native
 # and under Wine) over all 2^32 patterns of each 32-bit format and a billion random ones of each
-# 64-bit format, verify-text in full the same way (10^8 random texts and values a sweep and all
-# 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default) instead of a
-# minute.
+# 64-bit format, and for every pair of the registry's formats all 2^32 patterns of a 4-byte source
+# to the other 4-byte formats and binary64 and a billion random ones and the edges of the others
+# (both roundings, with and without saturation; the 8- and 16-bit formats' every pattern runs in
+# the everyday verify.short too), verify-text in full the same way (10^8 random texts and values
+# a sweep and all 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default)
+# instead of a minute. KELVARIN_VERIFY_THREADS and KELVARIN_VERIFY_PAIR_COUNT set verify's threads
+# and the random patterns of each pair's sweep.
 set -euo pipefail
 cd "$(dirname "$0")"
 # Wine and the prefix path need a home folder, also where the caller's environment has none.
@@ -107,10 +111,13 @@ verify_text_both --short --threads 4
 
 if [ $full -eq 1 ]; then
   threads="${KELVARIN_VERIFY_THREADS:-$(nproc)}"
+  # The random patterns of each of the pairs' sweeps: 10^9 of each takes tens of hours.
+  pair_count="${KELVARIN_VERIFY_PAIR_COUNT:-1000000000}"
   echo "=== verify, full, native"
-  build/linux/bin/verify --threads "$threads" || status=1
+  build/linux/bin/verify --threads "$threads" --pair-count "$pair_count" || status=1
   echo "=== verify, full, Windows build under Wine"
-  tools/wine-run build/windows/bin/verify.exe --threads "$threads" || status=1
+  tools/wine-run build/windows/bin/verify.exe --threads "$threads" --pair-count "$pair_count" ||
+    status=1
   verify_text_both --threads "$threads"
 fi
 exit $status

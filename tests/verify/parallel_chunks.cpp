@@ -54,7 +54,7 @@ double RunChunks(const std::string& name, std::uint64_t total, std::uint64_t chu
   const auto pause = std::chrono::milliseconds(progress.Terminal() ? 500 : 10000);
   auto lastShown = std::chrono::steady_clock::now();
   while (done.load() < total) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (std::chrono::steady_clock::now() - lastShown >= pause) {
       progress.Show(name, done.load(), total, seconds());
       lastShown = std::chrono::steady_clock::now();

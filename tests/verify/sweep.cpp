@@ -22,12 +22,12 @@ std::vector<Mismatch> Mismatches::First() const {
 }
 
 SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
-                     Progress& progress, const ChunkCheck& check) {
+                     Progress& progress, const ChunkCheck& check, std::uint64_t chunk) {
   SweepResult result;
   result.name = name;
   std::atomic<std::uint64_t> mismatched{0};
   Mismatches mismatches;
-  result.seconds = RunChunks(name, total, kChunk, threads, progress, [&]() -> ChunkWorker {
+  result.seconds = RunChunks(name, total, chunk, threads, progress, [&]() -> ChunkWorker {
     return [&](std::uint64_t begin, std::uint64_t end) {
       mismatched += check(begin, end, mismatches);
     };

@@ -45,9 +45,9 @@ using ChunkCheck =
 
 constexpr std::uint64_t kChunk = 1 << 16;
 
-// Runs check over items 0 to total - 1 in chunks of kChunk on all threads.
+// Runs check over items 0 to total - 1 in chunks of `chunk` on all threads.
 SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
-                     Progress& progress, const ChunkCheck& check);
+                     Progress& progress, const ChunkCheck& check, std::uint64_t chunk = kChunk);
 
 }  // namespace verify
 

@@ -16,6 +16,7 @@
 
 #include <kelvarin/ext_real.h>
 #include "option_values.h"
+#include "pair_sweeps.h"
 #include "patterns/patterns.h"
 #include "recode_sweeps.h"
 #include "reference_model.h"
@@ -40,6 +41,10 @@ struct Options {
   // fewer patterns of their own.
   std::uint64_t recodeStride = 1;
   std::uint64_t recodeCount = 1000000000;
+  // The sweeps of every pair of the registry's formats: fewer again in --short, there being
+  // hundreds of pairs.
+  std::uint64_t pairStride = 1;
+  std::uint64_t pairCount = 1000000000;
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::vector<std::string> sweeps;
@@ -97,16 +102,23 @@ SweepResult RunWorkingValueSweep(const std::string& name, std::uint64_t total, u
   std::fprintf(stderr,
                "verify: %s\n"
                "usage: verify [--short] [--threads N] [--stride N] [--count N] [--seed S]\n"
-               "              [--sweeps NAME,...]\n"
+               "              [--pair-stride N] [--pair-count N] [--sweeps NAME,...]\n"
                "  --short    every 257th 32-bit pattern and 16,000,000 random patterns a sweep of\n"
                "             the working value; every 4099th and 250,000 a sweep of Recode\n"
                "  --stride   check every Nth of the 2^32 patterns (default 1: all of them)\n"
                "  --count    random 64-bit-side patterns a sweep (default 1,000,000,000)\n"
+               "  --pair-stride, --pair-count  the same for the sweeps of pairs alone, after\n"
+               "             --stride and --count\n"
                "  --sweeps   of the working value, by the format loaded: single, short, double,\n"
                "             long; of Recode, by source and target: short-single, single-short,\n"
                "             double-single, double-long, double-short, single-double,\n"
                "             single-long, long-double, long-single, long-short, short-double,\n"
-               "             short-long (default: all of them)\n",
+               "             short-long; of every pair of formats, by their names: FROM:TO\n"
+               "             (vax-f:binary32), or pairs for all of them (default: all sweeps)\n"
+               "  The pairs: every pattern of a 1- or 2-byte format to every format and back,\n"
+               "  every 2^32 pattern of a 4-byte format to the other 4-byte formats and\n"
+               "  binary64, edges and random patterns of every other pair; --short checks\n"
+               "  every 16411th of the 2^32 and 4,096 random patterns a pair\n",
                reason);
   std::exit(2);
 }
@@ -124,8 +136,16 @@ const verify::RecodeSweep* FindRecodeSweep(const std::string& name) {
   return nullptr;
 }
 
+const verify::PairSweep* FindPairSweep(const std::string& name) {
+  for (const verify::PairSweep& s : verify::PairSweeps()) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
+
 bool KnownSweep(const std::string& name) {
-  return std::find(std::begin(kWorkingValueSweeps), std::end(kWorkingValueSweeps), name) !=
+  return name == "pairs" || FindPairSweep(name) != nullptr ||
+         std::find(std::begin(kWorkingValueSweeps), std::end(kWorkingValueSweeps), name) !=
              std::end(kWorkingValueSweeps) ||
          FindRecodeSweep(name) != nullptr;
 }
@@ -134,6 +154,7 @@ Options Parse(int argc, char** argv) {
   Options o;
   for (const char* name : kWorkingValueSweeps) o.sweeps.push_back(name);
   for (const verify::RecodeSweep& s : verify::RecodeSweeps()) o.sweeps.push_back(s.name);
+  for (const verify::PairSweep& s : verify::PairSweeps()) o.sweeps.push_back(s.name);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* {
@@ -145,19 +166,32 @@ Options Parse(int argc, char** argv) {
       o.count = 16000000;
       o.recodeStride = 4099;
       o.recodeCount = 250000;
+      o.pairStride = 16411;
+      o.pairCount = 4096;
     } else if (arg == "--threads") {
       o.threads = static_cast<unsigned>(std::max<std::uint64_t>(1, Number(value())));
     } else if (arg == "--stride") {
-      o.stride = o.recodeStride = std::max<std::uint64_t>(1, Number(value()));
+      o.stride = o.recodeStride = o.pairStride = std::max<std::uint64_t>(1, Number(value()));
     } else if (arg == "--count") {
-      o.count = o.recodeCount = Number(value());
+      o.count = o.recodeCount = o.pairCount = Number(value());
+    } else if (arg == "--pair-stride") {
+      o.pairStride = std::max<std::uint64_t>(1, Number(value()));
+    } else if (arg == "--pair-count") {
+      o.pairCount = Number(value());
     } else if (arg == "--seed") {
       o.seed = Number(value());
       o.seedGiven = true;
     } else if (arg == "--sweeps") {
       std::optional<std::vector<std::string>> names = verify::SweepList(value(), KnownSweep);
       if (!names) Usage("unknown sweep");
-      o.sweeps = std::move(*names);
+      o.sweeps.clear();
+      for (std::string& name : *names) {
+        if (name != "pairs") {
+          o.sweeps.push_back(std::move(name));
+          continue;
+        }
+        for (const verify::PairSweep& s : verify::PairSweeps()) o.sweeps.push_back(s.name);
+      }
     } else {
       Usage("unknown option");
     }
@@ -172,14 +206,19 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   verify::Progress progress(isatty(STDERR_FILENO) != 0);
   std::printf("verify: seed 0x%016" PRIX64 ", %u threads, stride %" PRIu64 ", %" PRIu64
-              " random patterns a sweep; Recode: stride %" PRIu64 ", %" PRIu64 " random\n",
-              o.seed, o.threads, o.stride, o.count, o.recodeStride, o.recodeCount);
+              " random patterns a sweep; Recode: stride %" PRIu64 ", %" PRIu64
+              " random; pairs: stride %" PRIu64 ", %" PRIu64 " random\n",
+              o.seed, o.threads, o.stride, o.count, o.recodeStride, o.recodeCount, o.pairStride,
+              o.pairCount);
   std::fflush(stdout);
 
   const std::uint64_t strided = (kPatterns32 + o.stride - 1) / o.stride;
   std::vector<SweepResult> results;
   for (const std::string& name : o.sweeps) {
-    if (const verify::RecodeSweep* sweep = FindRecodeSweep(name)) {
+    if (const verify::PairSweep* pair = FindPairSweep(name)) {
+      results.push_back(
+          verify::RunPairSweep(*pair, o.pairStride, o.pairCount, o.seed, o.threads, progress));
+    } else if (const verify::RecodeSweep* sweep = FindRecodeSweep(name)) {
       results.push_back(verify::RunRecodeSweep(*sweep, o.recodeStride, o.recodeCount, o.seed,
                                                o.threads, progress));
     } else if (name == "single") {
@@ -235,18 +274,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%-13s %14s %11s %9s\n", "sweep", "checked", "mismatched", "seconds");
+  std::printf("%-31s %14s %11s %9s\n", "sweep", "checked", "mismatched", "seconds");
   std::uint64_t checked = 0;
   std::uint64_t mismatched = 0;
   double seconds = 0;
   for (const SweepResult& r : results) {
-    std::printf("%-13s %14" PRIu64 " %11" PRIu64 " %9.1f\n", r.name.c_str(), r.checked,
+    std::printf("%-31s %14" PRIu64 " %11" PRIu64 " %9.1f\n", r.name.c_str(), r.checked,
                 r.mismatched, r.seconds);
     checked += r.checked;
     mismatched += r.mismatched;
     seconds += r.seconds;
   }
-  std::printf("%-13s %14" PRIu64 " %11" PRIu64 " %9.1f\n", "total", checked, mismatched, seconds);
+  std::printf("%-31s %14" PRIu64 " %11" PRIu64 " %9.1f\n", "total", checked, mismatched, seconds);
   for (const SweepResult& r : results) {
     if (r.first.empty()) continue;
     std::printf("first mismatches of %s:\n", r.name.c_str());
