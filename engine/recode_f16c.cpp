@@ -14,6 +14,7 @@
 #include "recode_half.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KELVARIN_RECODE_F16C 1
 #endif
@@ -216,7 +217,11 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut>
 }
 
 bool HasF16c(RecodeLoops loops) {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("f16c");
+  // F16C by its CPUID bit: not every compiler's __builtin_cpu_supports knows the name.
+  static const bool has = __builtin_cpu_supports("avx2") && [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+  }();
   return has && (loops == RecodeLoops::kAvx2 || loops == RecodeLoops::kAvx512);
 }
 

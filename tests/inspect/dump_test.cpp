@@ -23,11 +23,16 @@ const reference::Definition& DefinitionOf(const Format& format) {
   return *reference::DefinitionNamed(format.name);
 }
 
+// Through the hexadecimal digits, which GCC's checks at -O2 with the sanitizers accept of
+// cpp_int, where its shifts of a fresh number warn of uninitialized limbs.
 ExactNumber ExactOf(const Number& number) {
-  ExactNumber::Integer magnitude = static_cast<std::uint64_t>(number.significand >> 64);
-  magnitude <<= 64;
-  magnitude += static_cast<std::uint64_t>(number.significand);
-  return ExactNumber::Dyadic(number.negative, magnitude, number.exponent);
+  std::string digits;
+  reference::Uint128 x = number.significand;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[static_cast<unsigned>(x & 15)]);
+    x >>= 4;
+  } while (x != 0);
+  return ExactNumber::Dyadic(number.negative, ExactNumber::Integer("0x" + digits), number.exponent);
 }
 
 // The class the format's definition gives a pattern, as the reference model reads it.
