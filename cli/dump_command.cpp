@@ -7,13 +7,13 @@
 
 #include <kelvarin/byte_stream.h>
 #include "element_messages.h"
+#include "file_operands.h"
 #include "messages.h"
 
 namespace kelvarin::cli {
 
 namespace {
 
-constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr const char* kStandardOutputName = "standard output";
 
@@ -68,19 +68,13 @@ int RunBack(const DumpRequest& request, ByteReader& in, const std::string& inNam
 }  // namespace
 
 int RunDump(const DumpRequest& request) {
-  std::string error;
-  const bool inFile = request.file != "-";
-  const int fd = inFile ? OpenForReading(request.file, error) : kStandardInput;
-  if (fd < 0) {
-    Complain(error);
-    return 1;
-  }
-  const std::string inName = inFile ? request.file : "standard input";
-  ByteReader in(fd, inName);
+  FileOperands input;
+  if (!OpenInput(request.file, input)) return 1;
+  ByteReader& in = *input.in;
   ByteWriter out(kStandardOutput, kStandardOutputName);
-  int status =
-      request.reverse ? RunBack(request, in, inName, out) : RunForward(request, in, inName, out);
-  if (inFile) in.Close();
+  int status = request.reverse ? RunBack(request, in, input.inName, out)
+                               : RunForward(request, in, input.inName, out);
+  if (input.inFile) in.Close();
   if (!out.Close() && status == 0) {
     Complain(out.Error());
     status = 1;

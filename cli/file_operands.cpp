@@ -12,7 +12,7 @@ constexpr int kStandardOutput = 1;
 
 }  // namespace
 
-bool OpenOperands(const std::string& in, const std::string& out, FileOperands& operands) {
+bool OpenInput(const std::string& in, FileOperands& operands) {
   std::string error;
   operands.inFile = in != "-";
   const int inFd = operands.inFile ? OpenForReading(in, error) : kStandardInput;
@@ -22,6 +22,12 @@ bool OpenOperands(const std::string& in, const std::string& out, FileOperands& o
   }
   operands.inName = operands.inFile ? in : "standard input";
   operands.in.emplace(inFd, operands.inName);
+  return true;
+}
+
+bool OpenOperands(const std::string& in, const std::string& out, FileOperands& operands) {
+  if (!OpenInput(in, operands)) return false;
+  std::string error;
   operands.outFile = out != "-";
   const int outFd = operands.outFile ? operands.output.Open(out, error) : kStandardOutput;
   if (outFd < 0) {

@@ -1,5 +1,5 @@
-// IN and OUT of the file commands (recode, segy recode): a file each, or standard input and
-// output for "-".
+// IN and OUT of the file commands (recode, segy recode; IN alone for dump and sniff): a file
+// each, or standard input and output for "-".
 #pragma once
 
 #include <optional>
@@ -19,6 +19,9 @@ struct FileOperands {
   OutputFile output;  // OUT as a file, replaced once the run succeeds
   std::optional<ByteWriter> out;
 };
+
+// Opens IN alone: false after saying why.
+bool OpenInput(const std::string& in, FileOperands& operands);
 
 // Opens IN, then OUT: false after saying why (IN closed again), and nothing read from IN yet.
 bool OpenOperands(const std::string& in, const std::string& out, FileOperands& operands);

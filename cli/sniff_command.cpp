@@ -6,6 +6,7 @@
 #include <string>
 
 #include <kelvarin/byte_stream.h>
+#include "file_operands.h"
 #include "json_writer.h"
 #include "messages.h"
 #include "sniff.h"
@@ -14,7 +15,6 @@ namespace kelvarin::cli {
 
 namespace {
 
-constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 
 std::string Fixed(double value, int decimals) {
@@ -108,17 +108,12 @@ std::string ReportJson(const SniffReport& report, const std::string& name, std::
 }  // namespace
 
 int RunSniff(const SniffRequest& request) {
-  std::string error;
-  const bool inFile = request.file != "-";
-  const int fd = inFile ? OpenForReading(request.file, error) : kStandardInput;
-  if (fd < 0) {
-    Complain(error);
-    return 1;
-  }
-  const std::string name = inFile ? request.file : "standard input";
-  ByteReader in(fd, name);
+  FileOperands input;
+  if (!OpenInput(request.file, input)) return 1;
+  ByteReader& in = *input.in;
+  const std::string& name = input.inName;
   const SniffReport report = Sniff(in, 4, request.top);
-  if (inFile) in.Close();
+  if (input.inFile) in.Close();
   if (in.Failed()) {
     Complain(in.Error());
     return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <kelvarin/recode.h>
+#include "model_bytes.h"
 #include "patterns/patterns.h"
 #include "recode_counts_text.h"
 #include "reference_recode.h"
@@ -43,17 +44,6 @@ std::vector<Image> Patterns(const Format& format) {
     patterns.push_back(patterns::RandomImage(format.id, rng));
   }
   return patterns;
-}
-
-std::vector<std::byte> Bytes(const reference::Definition& d, ByteOrder order,
-                             const std::vector<Image>& images) {
-  std::vector<std::byte> bytes(images.size() * static_cast<std::size_t>(d.bytes));
-  for (std::size_t i = 0; i < images.size(); ++i) {
-    reference::PatternToBytes(
-        d, order == ByteOrder::kBig, images[i],
-        reinterpret_cast<std::uint8_t*>(bytes.data()) + i * static_cast<std::size_t>(d.bytes));
-  }
-  return bytes;
 }
 
 TEST(RecodeFormats, RegistryIsTheModelsFormats) {
@@ -92,12 +82,13 @@ TEST(RecodeFormats, EveryPairAsTheModel) {
               const std::string what = std::string(from.name) + " " + OrderName(fromOrder) +
                                        " to " + to.name + " " + OrderName(toOrder) + ", " +
                                        RoundingName(rounding) + (saturate ? ", saturate" : "");
-              const std::vector<std::byte> bytes = Bytes(fromDefinition, fromOrder, in);
+              const std::vector<std::byte> bytes = ModelBytes(fromDefinition, fromOrder, in);
               std::vector<std::byte> out(in.size() * to.size);
               RecodeCounts counts;
               ASSERT_EQ(Recode(recoding, bytes, out, counts), RecodeStatus::kDone) << what;
               const auto* got = reinterpret_cast<const std::uint8_t*>(out.data());
-              const std::vector<std::byte> wantBytes = Bytes(toDefinition, toOrder, wantImages);
+              const std::vector<std::byte> wantBytes =
+                  ModelBytes(toDefinition, toOrder, wantImages);
               for (std::size_t i = 0; i < in.size(); ++i) {
                 // The same format moves every byte, padding too; another writes it as zeros.
                 const std::size_t at = i * to.size;
@@ -180,12 +171,12 @@ TEST_P(KnownVector, Recoded) {
   const Image in = Image{v.inHigh} << 64 | v.inLow;
   const Image want = Image{v.outHigh} << 64 | v.outLow;
   for (const ByteOrder order : kOrders) {
-    const std::vector<std::byte> bytes = Bytes(DefinitionOf(from), order, {in});
+    const std::vector<std::byte> bytes = ModelBytes(DefinitionOf(from), order, {in});
     std::vector<std::byte> out(to.size);
     RecodeCounts counts;
     ASSERT_EQ(Recode({v.from, order, v.to, order, v.rounding}, bytes, out, counts),
               RecodeStatus::kDone);
-    EXPECT_EQ(out, Bytes(DefinitionOf(to), order, {want})) << OrderName(order);
+    EXPECT_EQ(out, ModelBytes(DefinitionOf(to), order, {want})) << OrderName(order);
   }
 }
 
@@ -255,7 +246,7 @@ TEST(RecodeFormats, PaddingWrittenAsZeros) {
 TEST(RecodeFormats, InPlaceOfEqualSizes) {
   for (const Format& from : kFormats) {
     const std::vector<Image> in = Patterns(from);
-    const std::vector<std::byte> bytes = Bytes(DefinitionOf(from), ByteOrder::kLittle, in);
+    const std::vector<std::byte> bytes = ModelBytes(DefinitionOf(from), ByteOrder::kLittle, in);
     for (const Format& to : kFormats) {
       if (from.size != to.size || from.dialog || to.dialog) continue;
       const RecodeSpec recoding{from.id, ByteOrder::kLittle, to.id, ByteOrder::kBig, kNearest};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <kelvarin/recode.h>
+#include "model_bytes.h"
 #include "patterns/patterns.h"
 #include "recode_counts_text.h"
 #include "recode_loops.h"
@@ -66,17 +67,6 @@ std::vector<Image> Patterns(Pair pair) {
   return patterns;
 }
 
-std::vector<std::byte> Bytes(const reference::Definition& d, ByteOrder order,
-                             const std::vector<Image>& images) {
-  std::vector<std::byte> bytes(images.size() * static_cast<std::size_t>(d.bytes));
-  for (std::size_t i = 0; i < images.size(); ++i) {
-    reference::PatternToBytes(
-        d, order == ByteOrder::kBig, images[i],
-        reinterpret_cast<std::uint8_t*>(bytes.data()) + i * static_cast<std::size_t>(d.bytes));
-  }
-  return bytes;
-}
-
 TEST(RecodeKernels, EachLoopAsTheModel) {
   const std::vector<NamedRecoder> loops = LoopRecoders();
   for (const Pair pair : kPairs) {
@@ -94,8 +84,8 @@ TEST(RecodeKernels, EachLoopAsTheModel) {
       for (const ByteOrder fromOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
         for (const ByteOrder toOrder : {ByteOrder::kLittle, ByteOrder::kBig}) {
           const RecodeSpec recoding{pair.from, fromOrder, pair.to, toOrder, rounding};
-          const std::vector<std::byte> bytes = Bytes(from, fromOrder, in);
-          const std::vector<std::byte> wantBytes = Bytes(to, toOrder, wantImages);
+          const std::vector<std::byte> bytes = ModelBytes(from, fromOrder, in);
+          const std::vector<std::byte> wantBytes = ModelBytes(to, toOrder, wantImages);
           for (const NamedRecoder& r : loops) {
             // The whole, and a length of a few runs less one element: the loops' tails.
             for (const std::size_t elements : {in.size(), std::size_t{3 * 240 + 7}}) {
