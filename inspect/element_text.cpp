@@ -65,7 +65,15 @@ ElementShape ShapeOf(ArrayFormat format, ElementImage image) {
   const ExactValue v = recode::Decode(row, image);
   ElementShape shape;
   shape.kind = ClassOf(row, v);
-  if (v.kind == Class::kFinite) shape.leadingExponent = v.exponent + BitLength(v.significand) - 1;
+  if (v.kind == Class::kFinite) {
+    shape.leadingExponent = v.exponent + BitLength(v.significand) - 1;
+    shape.fine = shape.leadingExponent < Precision(row);
+    const Uint128 below = v.exponent >= 0      ? 0
+                          : v.exponent <= -128 ? ~Uint128{0}
+                                               : (Uint128{1} << -v.exponent) - 1;
+    shape.whole = (v.significand & below) == 0;
+    shape.magnitude = std::ldexp(static_cast<double>(v.significand), v.exponent);
+  }
   return shape;
 }
 

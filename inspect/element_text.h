@@ -55,6 +55,10 @@ ElementText DescribeElement(ArrayFormat format, ByteOrder order, const unsigned 
 struct ElementShape {
   ElementClass kind = ElementClass::kZero;
   int leadingExponent = 0;
+  // A number below 2^precision, where the format holds fractions, and whether it is whole there.
+  bool fine = false;
+  bool whole = false;
+  double magnitude = 0;  // |x|, to order numbers by
 };
 ElementShape ShapeOf(ArrayFormat format, ElementImage image);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -35,14 +36,22 @@ std::uint64_t NextRandom(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// -1 for zero (no evidence), 0 for an element that is not a normal number, else 1 with its
-// leading exponent in `leading`.
 struct Shapes {
   std::vector<ElementShape> shapes;
   std::vector<ElementImage> images;
   int median = 0;
+  // The magnitudes that the plausible numbers keep to: from the least to the largest of them, or,
+  // where the even and the odd elements keep apart (each the half of a wider element), all.
+  double low = 0;
+  double high = HUGE_VAL;
   bool any = false;  // a normal number among them
 };
+
+bool Near(const ElementShape& shape, int median) {
+  return shape.kind == ElementClass::kNormal &&
+         std::abs(shape.leadingExponent - median) <= kPlausibleSpan &&
+         std::abs(shape.leadingExponent) <= kPlausibleMagnitude;
+}
 
 Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned char> bytes,
                 std::size_t count) {
@@ -61,6 +70,18 @@ Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned ch
     std::nth_element(exponents.begin(), middle, exponents.end());
     result.median = exponents[exponents.size() / 2];
     result.any = true;
+    std::array<double, 2> low{HUGE_VAL, HUGE_VAL};
+    std::array<double, 2> high{0, 0};
+    for (std::size_t i = 0; i < result.shapes.size(); ++i) {
+      const ElementShape& shape = result.shapes[i];
+      if (!Near(shape, result.median)) continue;
+      low[i % 2] = std::min(low[i % 2], shape.magnitude);
+      high[i % 2] = std::max(high[i % 2], shape.magnitude);
+    }
+    if (low[0] <= high[1] && low[1] <= high[0]) {
+      result.low = std::min(low[0], low[1]);
+      result.high = std::max(high[0], high[1]);
+    }
   }
   return result;
 }
@@ -68,10 +89,14 @@ Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned ch
 bool IsZero(const ElementShape& shape) {
   return shape.kind == ElementClass::kZero;
 }
-bool Plausible(const ElementShape& shape, int median) {
-  return shape.kind == ElementClass::kNormal &&
-         std::abs(shape.leadingExponent - median) <= kPlausibleSpan &&
-         std::abs(shape.leadingExponent) <= kPlausibleMagnitude;
+bool Plausible(const ElementShape& shape, const Shapes& shapes) {
+  return Near(shape, shapes.median);
+}
+
+// Never certain either way: a format whose every pattern is plausible tells nothing.
+double Certain(double share, std::size_t count) {
+  const double least = 1.0 / static_cast<double>(count);
+  return std::clamp(share, least, 1 - least);
 }
 
 // Bits of evidence of each element: log2 of how much likelier it is in data than in random bytes.
@@ -84,7 +109,7 @@ std::vector<double> Evidence(const Shapes& shapes, double randomShare) {
   std::vector<double> evidence;
   evidence.reserve(shapes.shapes.size());
   for (const ElementShape& shape : shapes.shapes) {
-    evidence.push_back(IsZero(shape) ? -kZeroCost : Plausible(shape, shapes.median) ? hit : miss);
+    evidence.push_back(IsZero(shape) ? -kZeroCost : Plausible(shape, shapes) ? hit : miss);
   }
   return evidence;
 }
@@ -98,7 +123,7 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
   std::vector<std::size_t> ones(static_cast<std::size_t>(format.fractionBits));
   std::size_t numbers = 0;
   for (std::size_t i = first; i < shapes.shapes.size(); ++i) {
-    if (!Plausible(shapes.shapes[i], shapes.median)) continue;
+    if (!Plausible(shapes.shapes[i], shapes)) continue;
     ++numbers;
     for (std::size_t k = 0; k < ones.size(); ++k) ones[k] += (shapes.images[i] >> k & 1) != 0;
   }
@@ -135,6 +160,50 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
   return torn;
 }
 
+// The patterns that random bytes give in a format: every one of a format of up to two bytes,
+// else a fixed pseudo-random sequence of them, the same on every run and build.
+struct RandomPatterns {
+  std::vector<double>
+      magnitudes;  // of the normal numbers within 2^kPlausibleMagnitude of 1, in order
+  std::size_t count = 0;
+  double plausible = 0;  // the share plausible among themselves
+};
+
+const RandomPatterns& RandomPatternsOf(ArrayFormat format) {
+  static const auto table = [] {
+    std::array<RandomPatterns, kFormats.size()> rows;
+    for (const Format& row : kFormats) {
+      RandomPatterns& random = rows[static_cast<std::size_t>(row.id)];
+      random.count = row.size <= 2 ? std::size_t{1} << (8 * row.size) : kRandomElements;
+      std::vector<unsigned char> bytes(random.count * row.size);
+      std::uint64_t state = 1;
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = row.size <= 2 ? static_cast<unsigned char>(i / row.size >> (8 * (i % row.size)))
+                                 : static_cast<unsigned char>(NextRandom(state));
+      }
+      const Shapes shapes = ShapesOf(row.id, ByteOrder::kLittle, bytes, random.count);
+      std::size_t plausible = 0;
+      for (const ElementShape& shape : shapes.shapes) {
+        if (Plausible(shape, shapes)) ++plausible;
+        if (Near(shape, shape.leadingExponent)) random.magnitudes.push_back(shape.magnitude);
+      }
+      std::sort(random.magnitudes.begin(), random.magnitudes.end());
+      random.plausible =
+          Certain(static_cast<double>(plausible) / static_cast<double>(random.count), random.count);
+    }
+    return rows;
+  }();
+  return table[static_cast<std::size_t>(format)];
+}
+
+// The share of random patterns of the format that are plausible for data of these shapes.
+double RandomShareFor(ArrayFormat format, const Shapes& shapes) {
+  const RandomPatterns& random = RandomPatternsOf(format);
+  const auto low = std::lower_bound(random.magnitudes.begin(), random.magnitudes.end(), shapes.low);
+  const auto high = std::upper_bound(low, random.magnitudes.end(), shapes.high);
+  return Certain(static_cast<double>(high - low) / static_cast<double>(random.count), random.count);
+}
+
 Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
                 std::span<const unsigned char> bytes) {
   Hypothesis h;
@@ -146,7 +215,7 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   if (bytes.size() < phase + size) return h;
   const std::size_t count = std::min(kSniffElements, (bytes.size() - phase) / size);
   const Shapes shapes = ShapesOf(format, order, bytes.subspan(phase), count);
-  const std::vector<double> evidence = Evidence(shapes, RandomPlausibleShare(format));
+  const std::vector<double> evidence = Evidence(shapes, RandomShareFor(format, shapes));
   // A header: the elements before the data, where they cost the most, up to a quarter of them,
   // and told only when most of them are not plausible.
   double sum = 0;
@@ -171,7 +240,7 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
     total += evidence[i];
     if (!IsZero(shapes.shapes[i])) {
       ++numbers;
-      if (Plausible(shapes.shapes[i], shapes.median)) ++plausible;
+      if (Plausible(shapes.shapes[i], shapes)) ++plausible;
     }
   }
   h.offset = phase + header * size;
@@ -179,7 +248,23 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   h.torn = TornBits(FormatOf(format), shapes, header);
   h.score = total / static_cast<double>((count - header) * size) - kTornCost * h.torn;
   h.plausible = numbers == 0 ? 0 : static_cast<double>(plausible) / static_cast<double>(numbers);
+  h.magnitude = shapes.median;
+  std::size_t fine = 0;
+  std::size_t whole = 0;
+  for (std::size_t i = header; i < count; ++i) {
+    const ElementShape& shape = shapes.shapes[i];
+    if (!Plausible(shape, shapes) || !shape.fine) continue;
+    ++fine;
+    if (shape.whole) ++whole;
+  }
+  h.whole = fine >= kMinNumbers && whole == fine;
   return h;
+}
+
+// Binades between the smallest and largest exponents of the format.
+int Range(ArrayFormat format) {
+  const Format& row = FormatOf(format);
+  return row.radixBits << row.exponentBits;
 }
 
 std::optional<SegyFinding> SegyOf(std::span<const unsigned char> bytes) {
@@ -208,25 +293,7 @@ std::optional<SegyFinding> SegyOf(std::span<const unsigned char> bytes) {
 }  // namespace
 
 double RandomPlausibleShare(ArrayFormat format) {
-  static const auto shares = [] {
-    std::array<double, kFormats.size()> table{};
-    for (const Format& row : kFormats) {
-      std::vector<unsigned char> bytes(kRandomElements * row.size);
-      std::uint64_t state = 1;
-      for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(NextRandom(state));
-      const Shapes shapes = ShapesOf(row.id, ByteOrder::kLittle, bytes, kRandomElements);
-      std::size_t plausible = 0;
-      for (const ElementShape& shape : shapes.shapes) {
-        if (Plausible(shape, shapes.median)) ++plausible;
-      }
-      // Never certain either way: a format whose every pattern is plausible tells nothing.
-      table[static_cast<std::size_t>(row.id)] =
-          std::clamp(static_cast<double>(plausible) / kRandomElements, 1.0 / kRandomElements,
-                     1 - 1.0 / kRandomElements);
-    }
-    return table;
-  }();
-  return shares[static_cast<std::size_t>(format)];
+  return RandomPatternsOf(format).plausible;
 }
 
 SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples, std::size_t top) {
@@ -248,7 +315,14 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
                    [](const Hypothesis& a, const Hypothesis& b) {
                      if (std::abs(a.score - b.score) > kTie) return a.score > b.score;
                      if (a.offset != b.offset) return a.offset < b.offset;
-                     return (a.order == UsualOrder(a.format)) > (b.order == UsualOrder(b.format));
+                     const bool nearA = std::abs(a.magnitude) <= kNearOne;
+                     const bool nearB = std::abs(b.magnitude) <= kNearOne;
+                     if (nearA != nearB) return nearA;
+                     if (a.whole != b.whole) return a.whole;
+                     const bool usualA = a.order == UsualOrder(a.format);
+                     const bool usualB = b.order == UsualOrder(b.format);
+                     if (usualA != usualB) return usualA;
+                     return Range(a.format) > Range(b.format);
                    });
   // The first values of those shown, as dump writes them.
   for (std::size_t k = 0; k < std::min(top, report.ranked.size()); ++k) {

@@ -33,6 +33,9 @@ inline constexpr double kMissBits = 16;
 inline constexpr double kZeroCost = 1;
 // What each fraction bit out of shape costs, in bits per byte.
 inline constexpr double kTornCost = 0.05;
+// Of equal scores, a reading whose median magnitude is further than 2^kNearOne from 1 ranks after
+// one nearer: a wider format stretching a narrower one's exponents lands its values there.
+inline constexpr int kNearOne = 20;
 // Below this score no hypothesis is convincing.
 inline constexpr double kConvincingScore = 0.1;
 // Nor is one whose evidence in all is less than this many bits: a few elements tell nothing.
@@ -47,8 +50,11 @@ struct Hypothesis {
   double score = 0;
   // Fraction bits out of the shape data gives them (TornBits in sniff.cpp): each costs kTornCost.
   int torn = 0;
-  std::uint64_t elements = 0;        // looked at
-  double plausible = 0;              // share of the numbers that are plausible
+  std::uint64_t elements = 0;  // looked at
+  double plausible = 0;        // share of the numbers that are plausible
+  int magnitude = 0;           // the median of the numbers' exponents of 2
+  // The plausible numbers below 2^precision, where the format holds fractions, are all whole.
+  bool whole = false;
   std::vector<std::string> samples;  // the first values, as dump writes them
 };
 

@@ -1,6 +1,7 @@
 // The data sets of sniff's tests and of its table in the documents.
 #include "data_sets.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -52,7 +53,12 @@ const char* DataSetName(DataSet set) {
   return "";
 }
 
-std::vector<double> DataSetValues(DataSet set, std::size_t count) {
+std::vector<double> DataSetValues(DataSet set, ArrayFormat format, std::size_t count) {
+  const reference::Definition& definition = *reference::DefinitionNamed(FormatName(format));
+  // Counts go as high as the format holds every whole number exactly: 2^precision.
+  const int precision =
+      definition.fractionBits + (definition.family == reference::Family::kHfp ? -3 : 1);
+  const double counts = std::min(1000.0, std::ldexp(1.0, precision) + 1);
   std::mt19937_64 rng(static_cast<std::uint64_t>(set) + 1);
   std::vector<double> values;
   double walk = 250;
@@ -71,9 +77,19 @@ std::vector<double> DataSetValues(DataSet set, std::size_t count) {
         values.push_back(21.5 + 0.2 * Gaussian(rng));
         break;
       case DataSet::kIntegers:  // counts
-        values.push_back(std::floor(Uniform(rng) * 1000));
+        values.push_back(std::floor(Uniform(rng) * counts));
         break;
     }
+  }
+  // Eight-bit numbers are kept scaled so that the largest magnitude is the format's largest, as
+  // tensors are stored in them; counts are stored as they are.
+  if (definition.bytes == 1 && set != DataSet::kIntegers) {
+    const reference::Number largest =
+        reference::ReadPattern(definition, reference::LargestPattern(definition)).value;
+    const double top = std::ldexp(static_cast<double>(largest.significand), largest.exponent);
+    double most = 0;
+    for (const double value : values) most = std::max(most, std::abs(value));
+    for (double& value : values) value *= top / most;
   }
   return values;
 }

@@ -19,8 +19,10 @@ const char* DataSetName(DataSet set);  // "sine trace"
 // The values of each data set that the tests and the table take.
 inline constexpr std::size_t kDataSetValues = 2048;
 
-// The values of a data set, the same on every run.
-std::vector<double> DataSetValues(DataSet set, std::size_t count);
+// The values of a data set as they would be stored in the format, the same on every run: counts
+// up to the largest whole number the format holds exactly, and in an eight-bit format each set
+// scaled so that its largest magnitude is the format's largest.
+std::vector<double> DataSetValues(DataSet set, ArrayFormat format, std::size_t count);
 
 // The bytes of a file of the values, each rounded to nearest in the format by the reference model.
 std::vector<unsigned char> FileOf(const std::vector<double>& values, ArrayFormat format,

@@ -28,8 +28,8 @@ int main() {
   std::printf("| data set | written as | ranked first | score | its own score | taken as |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const DataSet set : kDataSets) {
-    const std::vector<double> values = DataSetValues(set, kDataSetValues);
     for (const Format& format : kFormats) {
+      const std::vector<double> values = DataSetValues(set, format.id, kDataSetValues);
       for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
         // VAX lies in its own order, and a one-byte element in either.
         if (order == ByteOrder::kBig && format.layouts[0] == format.layouts[1]) continue;

@@ -17,13 +17,13 @@ std::string Named(const Hypothesis& h) {
          std::to_string(h.offset);
 }
 
-// The dialog's four formats; of the others docs/sniff.md tables what each data set is taken for.
 TEST(Sniff, EveryDataSetAsItself) {
   for (const DataSet set : kDataSets) {
-    const std::vector<double> values = DataSetValues(set, kDataSetValues);
     for (const Format& format : kFormats) {
-      if (!format.dialog) continue;
+      const std::vector<double> values = DataSetValues(set, format.id, kDataSetValues);
       for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        // VAX lies in its own order, and a one-byte element in either.
+        if (order == ByteOrder::kBig && format.layouts[0] == format.layouts[1]) continue;
         const SniffReport report = SniffBytes(FileOf(values, format.id, order));
         const SniffOutcome outcome = JudgeSniff(report, format.id, order);
         SCOPED_TRACE(std::string(DataSetName(set)) + " as " + format.name + " " + OrderName(order) +
@@ -32,12 +32,12 @@ TEST(Sniff, EveryDataSetAsItself) {
         ASSERT_NE(outcome.own, nullptr);
         EXPECT_NE(outcome.verdict, Verdict::kMissed)
             << "own score " << outcome.own->score << ", first " << outcome.first->score;
-        // A tie is only with a reading of the same size from the file's first byte: another
-        // family's, since the order of ties puts the usual byte order and offset 0 first.
+        // A tie is only with another format of the same size from the file's first byte, since
+        // the order of ties puts offset 0 and, of one format, the usual byte order first.
         if (outcome.verdict == Verdict::kTie) {
           EXPECT_EQ(outcome.first->offset, 0u);
           EXPECT_EQ(ElementSize(outcome.first->format), format.size);
-          EXPECT_NE(FormatOf(outcome.first->format).family, format.family);
+          EXPECT_NE(outcome.first->format, format.id);
         }
       }
     }
@@ -59,7 +59,8 @@ TEST(Sniff, NotConvincing) {
 TEST(Sniff, HeaderOffset) {
   // A header of text before a sine trace in binary64: its length is the first hypothesis's
   // offset.
-  const std::vector<double> values = DataSetValues(DataSet::kSine, kDataSetValues);
+  const std::vector<double> values =
+      DataSetValues(DataSet::kSine, ArrayFormat::kBinary64, kDataSetValues);
   for (const std::size_t length : {std::size_t{400}, std::size_t{3203}}) {
     std::vector<unsigned char> file(length, 0);
     for (std::size_t i = 0; i < length; ++i) file[i] = static_cast<unsigned char>(0x80 + i % 96);
