@@ -81,18 +81,24 @@ HelpPage SniffPage() {
                std::to_string(kPlausibleSpan) + " of the median magnitude (and within 2^" +
                std::to_string(kPlausibleMagnitude) + " of 1) counts log2(1/q) bits, at most " +
                ScoreText(kMostPerElement) +
-               ", where q is the share of random patterns of the format that do; each other "
-               "number costs " +
+               ", where q is the share of random patterns of the format that lie between the "
+               "least and the largest of these numbers' magnitudes (between any, where the "
+               "even elements' magnitudes and the odd ones' keep apart); each other number "
+               "costs " +
                ScoreText(kMissBits) + " bits, each zero " + ScoreText(kZeroCost) +
                ", and each fraction bit out of the shape data gives (always 0 at the bottom, "
                "then as often 1 as 0, then biased by the magnitudes) " +
                ScoreText(kTornCost) + " a byte. Below " + ScoreText(kConvincingScore) +
-               " no hypothesis is convincing, and sniff says so; of equal scores the one "
-               "starting at the file's first byte, then the format's usual byte order, is "
-               "ranked first.",
+               " no hypothesis is convincing, and sniff says so. Of equal scores the one "
+               "starting at the file's first byte is ranked first, then one whose median "
+               "magnitude is within 2^" +
+               std::to_string(kNearOne) +
+               " of 1, one whose numbers are all whole, the format's usual byte order, and the "
+               "format of the wider range.",
            "Some formats cannot be told apart by their bytes: IEEE data whose values keep to "
            "a narrow range is also well-formed System/360 data of the same size, and the other "
-           "way round; docs/sniff.md tables what each data set is taken for."},
+           "way round, and binary16 and bfloat16, or the two FP8 formats, read the same bytes "
+           "as numbers of another scale; docs/sniff.md tables what each data set is taken for."},
       .topics = {FormatsTopic(
           "Formats, with the size of an element and the byte order taken by default:")},
       .exitStatuses = {{"0", "the hypotheses were ranked (convincing or not)"},

@@ -67,7 +67,7 @@ ElementShape ShapeOf(ArrayFormat format, ElementImage image) {
   shape.kind = ClassOf(row, v);
   if (v.kind == Class::kFinite) {
     shape.leadingExponent = v.exponent + BitLength(v.significand) - 1;
-    shape.fine = shape.leadingExponent < Precision(row);
+    shape.fine = shape.leadingExponent < Precision(row) - 1;
     const Uint128 below = v.exponent >= 0      ? 0
                           : v.exponent <= -128 ? ~Uint128{0}
                                                : (Uint128{1} << -v.exponent) - 1;

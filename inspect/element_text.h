@@ -55,7 +55,7 @@ ElementText DescribeElement(ArrayFormat format, ByteOrder order, const unsigned 
 struct ElementShape {
   ElementClass kind = ElementClass::kZero;
   int leadingExponent = 0;
-  // A number below 2^precision, where the format holds fractions, and whether it is whole there.
+  // A number small enough for the format to hold a fraction beside it, and whether it has none.
   bool fine = false;
   bool whole = false;
   double magnitude = 0;  // |x|, to order numbers by

@@ -46,14 +46,15 @@ struct Hypothesis {
   ByteOrder order = ByteOrder::kLittle;
   std::uint64_t offset = 0;  // where the first element begins: a header's length, or 0
   // Bits of evidence per byte: each plausible element counts log2(1/q), q the share of random
-  // patterns of the format that are plausible, and each implausible one costs 16 bits.
+  // patterns of the format between the least and largest plausible magnitude of the elements,
+  // and each implausible one costs 16 bits.
   double score = 0;
   // Fraction bits out of the shape data gives them (TornBits in sniff.cpp): each costs kTornCost.
   int torn = 0;
   std::uint64_t elements = 0;  // looked at
   double plausible = 0;        // share of the numbers that are plausible
   int magnitude = 0;           // the median of the numbers' exponents of 2
-  // The plausible numbers below 2^precision, where the format holds fractions, are all whole.
+  // The plausible numbers small enough for the format to hold fractions are all whole.
   bool whole = false;
   std::vector<std::string> samples;  // the first values, as dump writes them
 };
@@ -75,8 +76,9 @@ struct SniffReport {
   std::uint64_t bytes = 0;         // looked at
 };
 
-// The share of random patterns of the format that are plausible: from a fixed sequence of
-// pseudo-random bytes, the same on every run.
+// The share of random patterns of the format that are plausible among themselves: every pattern
+// of a format of up to two bytes, else a fixed sequence of pseudo-random ones, the same on every
+// run.
 double RandomPlausibleShare(ArrayFormat format);
 
 // Ranks every format of the registry in both byte orders over the bytes given; the first `top`

@@ -3,6 +3,7 @@
 // lines of dump and their reverse; a trailing partial element; every pattern back from its line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,51 @@ TEST(DescribeElement, ClassesAndValuesAgainstTheModel) {
         ExpectReadsBack(format, pattern, element.value);
       }
     }
+  }
+}
+
+// What sniff reads of a normal number: its magnitude and whether it is whole, as the model
+// reads the pattern; small enough for a fraction beside it below 2^(precision - 1).
+TEST(ShapeOf, MagnitudeAndWholeAgainstTheModel) {
+  for (const Format& format : kFormats) {
+    std::vector<std::uint64_t> cases = SomeEdges(format.id, 200);
+    ItemRandom rng(12, static_cast<std::uint64_t>(format.id), 0);
+    for (int i = 0; i < 100; ++i) cases.push_back(patterns::RandomPattern(format.id, rng));
+    for (const std::uint64_t pattern : cases) {
+      const ElementShape shape = ShapeOf(format.id, pattern);
+      if (shape.kind != ElementClass::kNormal) continue;
+      const Number value = reference::ReadPattern(DefinitionOf(format), pattern).value;
+      SCOPED_TRACE(std::string(format.name) + " " + PatternText(format.id, pattern));
+      EXPECT_EQ(shape.magnitude,
+                std::ldexp(static_cast<double>(value.significand), value.exponent));
+      const bool whole =
+          value.exponent >= 0 ||
+          (value.exponent > -128 &&
+           (value.significand & ((reference::Uint128{1} << -value.exponent) - 1)) == 0);
+      EXPECT_EQ(shape.whole, whole);
+    }
+  }
+  struct Fine {
+    ArrayFormat format;
+    std::uint64_t pattern;
+    bool fine;
+    bool whole;
+  };
+  const Fine cases[] = {
+      {ArrayFormat::kBinary16, 0x4200, true, true},      // 3
+      {ArrayFormat::kBinary16, 0x4300, true, false},     // 3.5
+      {ArrayFormat::kBinary16, 0x63FF, true, false},     // 1023.5
+      {ArrayFormat::kBinary16, 0x6400, false, true},     // 1024: no fraction beside it
+      {ArrayFormat::kBfloat16, 0x4300, false, true},     // 128
+      {ArrayFormat::kFp8E4m3, 0x50, false, true},        // 8
+      {ArrayFormat::kFp8E4m3, 0x4E, true, true},         // 7
+      {ArrayFormat::kFp8E5m2, 0x3C, true, true},         // 1
+      {ArrayFormat::kHfpShort, 0x41100000, true, true},  // 1
+  };
+  for (const Fine& c : cases) {
+    const ElementShape shape = ShapeOf(c.format, c.pattern);
+    EXPECT_EQ(shape.fine, c.fine) << FormatName(c.format) << " " << c.pattern;
+    EXPECT_EQ(shape.whole, c.whole) << FormatName(c.format) << " " << c.pattern;
   }
 }
 
