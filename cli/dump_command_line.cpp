@@ -82,19 +82,18 @@ HelpPage SniffPage() {
                std::to_string(kPlausibleMagnitude) + " of 1) counts log2(1/q) bits, at most " +
                ScoreText(kMostPerElement) +
                ", where q is the share of random patterns of the format that lie between the "
-               "least and the largest of these numbers' magnitudes (between any, where the "
-               "even elements' magnitudes and the odd ones' keep apart); each other number "
-               "costs " +
+               "least and the largest of these numbers' magnitudes (any, where the elements of "
+               "one place in every two, four or eight keep apart from another place's); each "
+               "other number costs " +
                ScoreText(kMissBits) + " bits, each zero " + ScoreText(kZeroCost) +
                ", and each fraction bit out of the shape data gives (always 0 at the bottom, "
                "then as often 1 as 0, then biased by the magnitudes) " +
                ScoreText(kTornCost) + " a byte. Below " + ScoreText(kConvincingScore) +
                " no hypothesis is convincing, and sniff says so. Of equal scores the one "
-               "starting at the file's first byte is ranked first, then one whose median "
-               "magnitude is within 2^" +
+               "starting at the file's first byte is ranked first, then the format's usual "
+               "byte order, one whose median magnitude is within 2^" +
                std::to_string(kNearOne) +
-               " of 1, one whose numbers are all whole, the format's usual byte order, and the "
-               "format of the wider range.",
+               " of 1, one whose numbers are all whole, and the format of the wider range.",
            "Some formats cannot be told apart by their bytes: IEEE data whose values keep to "
            "a narrow range is also well-formed System/360 data of the same size, and the other "
            "way round, and binary16 and bfloat16, or the two FP8 formats, read the same bytes "

@@ -42,8 +42,8 @@ struct Shapes {
   int median = 0;
   // The magnitudes that the plausible numbers keep to: from the least to the largest of them, or,
   // where the even and the odd elements keep apart (each the half of a wider element), all.
-  double low = 0;
-  double high = HUGE_VAL;
+  double low = HUGE_VAL;
+  double high = 0;
   bool any = false;  // a normal number among them
 };
 
@@ -70,17 +70,32 @@ Shapes ShapesOf(ArrayFormat format, ByteOrder order, std::span<const unsigned ch
     std::nth_element(exponents.begin(), middle, exponents.end());
     result.median = exponents[exponents.size() / 2];
     result.any = true;
-    std::array<double, 2> low{HUGE_VAL, HUGE_VAL};
-    std::array<double, 2> high{0, 0};
-    for (std::size_t i = 0; i < result.shapes.size(); ++i) {
-      const ElementShape& shape = result.shapes[i];
-      if (!Near(shape, result.median)) continue;
-      low[i % 2] = std::min(low[i % 2], shape.magnitude);
-      high[i % 2] = std::max(high[i % 2], shape.magnitude);
+    // Elements that are parts of wider ones: those of one place keep to magnitudes of their own.
+    bool apart = false;
+    for (std::size_t parts = 2; parts * size <= kMaxElementSize && !apart; parts *= 2) {
+      std::vector<double> low(parts, HUGE_VAL);
+      std::vector<double> high(parts, 0);
+      for (std::size_t i = 0; i < result.shapes.size(); ++i) {
+        const ElementShape& shape = result.shapes[i];
+        if (!Near(shape, result.median)) continue;
+        low[i % parts] = std::min(low[i % parts], shape.magnitude);
+        high[i % parts] = std::max(high[i % parts], shape.magnitude);
+      }
+      for (std::size_t a = 0; a < parts; ++a) {
+        for (std::size_t b = 0; b < parts; ++b) {
+          apart = apart || (low[a] <= high[a] && low[b] <= high[b] && low[a] > high[b]);
+        }
+      }
     }
-    if (low[0] <= high[1] && low[1] <= high[0]) {
-      result.low = std::min(low[0], low[1]);
-      result.high = std::max(high[0], high[1]);
+    if (apart) {
+      result.low = 0;
+      result.high = HUGE_VAL;
+    } else {
+      for (const ElementShape& shape : result.shapes) {
+        if (!Near(shape, result.median)) continue;
+        result.low = std::min(result.low, shape.magnitude);
+        result.high = std::max(result.high, shape.magnitude);
+      }
     }
   }
   return result;
@@ -315,13 +330,13 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
                    [](const Hypothesis& a, const Hypothesis& b) {
                      if (std::abs(a.score - b.score) > kTie) return a.score > b.score;
                      if (a.offset != b.offset) return a.offset < b.offset;
+                     const bool usualA = a.order == UsualOrder(a.format);
+                     const bool usualB = b.order == UsualOrder(b.format);
+                     if (usualA != usualB) return usualA;
                      const bool nearA = std::abs(a.magnitude) <= kNearOne;
                      const bool nearB = std::abs(b.magnitude) <= kNearOne;
                      if (nearA != nearB) return nearA;
                      if (a.whole != b.whole) return a.whole;
-                     const bool usualA = a.order == UsualOrder(a.format);
-                     const bool usualB = b.order == UsualOrder(b.format);
-                     if (usualA != usualB) return usualA;
                      return Range(a.format) > Range(b.format);
                    });
   // The first values of those shown, as dump writes them.
