@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -41,7 +40,7 @@ struct Shapes {
   std::vector<ElementImage> images;
   int median = 0;
   // The magnitudes that the plausible numbers keep to: from the least to the largest of them, or,
-  // where the even and the odd elements keep apart (each the half of a wider element), all.
+  // where the elements are parts of wider ones, all.
   double low = HUGE_VAL;
   double high = 0;
   bool any = false;  // a normal number among them
@@ -178,8 +177,8 @@ int TornBits(const Format& format, const Shapes& shapes, std::size_t first) {
 // The patterns that random bytes give in a format: every one of a format of up to two bytes,
 // else a fixed pseudo-random sequence of them, the same on every run and build.
 struct RandomPatterns {
-  std::vector<double>
-      magnitudes;  // of the normal numbers within 2^kPlausibleMagnitude of 1, in order
+  // Of the normal numbers within 2^kPlausibleMagnitude of 1, in order.
+  std::vector<double> magnitudes;
   std::size_t count = 0;
   double plausible = 0;  // the share plausible among themselves
 };
@@ -200,7 +199,10 @@ const RandomPatterns& RandomPatternsOf(ArrayFormat format) {
       std::size_t plausible = 0;
       for (const ElementShape& shape : shapes.shapes) {
         if (Plausible(shape, shapes)) ++plausible;
-        if (Near(shape, shape.leadingExponent)) random.magnitudes.push_back(shape.magnitude);
+        if (shape.kind == ElementClass::kNormal &&
+            std::abs(shape.leadingExponent) <= kPlausibleMagnitude) {
+          random.magnitudes.push_back(shape.magnitude);
+        }
       }
       std::sort(random.magnitudes.begin(), random.magnitudes.end());
       random.plausible =
@@ -276,7 +278,7 @@ Hypothesis Rank(ArrayFormat format, ByteOrder order, std::size_t phase,
   return h;
 }
 
-// Binades between the smallest and largest exponents of the format.
+// How many binades the format's exponents span, roughly: its range.
 int Range(ArrayFormat format) {
   const Format& row = FormatOf(format);
   return row.radixBits << row.exponentBits;
