@@ -17,6 +17,16 @@ std::string Named(const Hypothesis& h) {
          std::to_string(h.offset);
 }
 
+// The readings of the same bytes that the order of ties settles against the file's own format:
+// IEEE and System/360, and bfloat16 with so few patterns that swapped they are binary16 too.
+bool ReadAlike(ArrayFormat written, ArrayFormat first) {
+  const FormatFamily a = FormatOf(written).family;
+  const FormatFamily b = FormatOf(first).family;
+  return (a == FormatFamily::kIeee && b == FormatFamily::kHfp) ||
+         (a == FormatFamily::kHfp && b == FormatFamily::kIeee) ||
+         (written == ArrayFormat::kBfloat16 && first == ArrayFormat::kBinary16);
+}
+
 TEST(Sniff, EveryDataSetAsItself) {
   for (const DataSet set : kDataSets) {
     for (const Format& format : kFormats) {
@@ -32,12 +42,12 @@ TEST(Sniff, EveryDataSetAsItself) {
         ASSERT_NE(outcome.own, nullptr);
         EXPECT_NE(outcome.verdict, Verdict::kMissed)
             << "own score " << outcome.own->score << ", first " << outcome.first->score;
-        // A tie is only with another format of the same size from the file's first byte, since
-        // the order of ties puts offset 0 and, of one format, the usual byte order first.
+        // A tie is only one that docs/sniff.md tells of, from the file's first byte, since the
+        // order of ties puts offset 0 and, of one format, the usual byte order first.
         if (outcome.verdict == Verdict::kTie) {
           EXPECT_EQ(outcome.first->offset, 0u);
           EXPECT_EQ(ElementSize(outcome.first->format), format.size);
-          EXPECT_NE(outcome.first->format, format.id);
+          EXPECT_TRUE(ReadAlike(format.id, outcome.first->format));
         }
       }
     }
