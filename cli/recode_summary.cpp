@@ -57,8 +57,9 @@ const char* OrderKey(ArrayFormat format, ByteOrder order) {
   return FormatOf(format).oneOrder ? "vax" : OrderName(order);
 }
 
+// A byte order means nothing to one-byte elements, and VAX elements have only their own.
 std::string Side(ArrayFormat format, ByteOrder order) {
-  if (FormatOf(format).oneOrder) return FormatName(format);
+  if (FormatOf(format).oneOrder || FormatOf(format).size == 1) return FormatName(format);
   return std::string(FormatName(format)) + " " + OrderName(order) + "-endian";
 }
 
