@@ -52,8 +52,14 @@ std::string Padded(std::uint64_t count, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// VAX elements lie in one order of their own, neither little- nor big-endian.
+const char* OrderKey(ArrayFormat format, ByteOrder order) {
+  return FormatOf(format).oneOrder ? "vax" : OrderName(order);
+}
+
+// A byte order means nothing to one-byte elements, and VAX elements have only their own.
 std::string Side(ArrayFormat format, ByteOrder order) {
-  if (FormatOf(format).oneOrder) return FormatName(format);
+  if (FormatOf(format).oneOrder || FormatOf(format).size == 1) return FormatName(format);
   return std::string(FormatName(format)) + " " + OrderName(order) + "-endian";
 }
 
@@ -78,9 +84,9 @@ std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts) {
   {
     JsonObject summary(text);
     summary.String("from", FormatName(spec.from));
-    summary.String("from_endian", OrderName(spec.fromOrder));
+    summary.String("from_endian", OrderKey(spec.from, spec.fromOrder));
     summary.String("to", FormatName(spec.to));
-    summary.String("to_endian", OrderName(spec.toOrder));
+    summary.String("to_endian", OrderKey(spec.to, spec.toOrder));
     summary.String("rounding", RoundingName(spec.rounding));
     summary.Boolean("saturate", spec.saturate);
     // Counts of elements of a file fit in 63 bits.
@@ -97,8 +103,9 @@ std::vector<HelpEntry> SummaryKindsHelp() {
       {"",
        "--summary writes, on standard error, the number of elements and a line for each kind "
        "of outcome that occurred, with its count; an element counts under every kind that "
-       "applies to it. --json writes one JSON object with the count of every kind (its key "
-       "in brackets):"}};
+       "applies to it. --json writes one JSON object with the formats, their byte orders "
+       "(\"little\", \"big\", or \"vax\" for a VAX format's own), the rounding, saturate and "
+       "the count of every kind (its key in brackets):"}};
   for (const OutcomeKind& kind : kOutcomeKinds) {
     std::string words = LossName(kind.words);
     std::string meaning = kind.meaning;

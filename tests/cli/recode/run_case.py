@@ -56,6 +56,8 @@ SUMMARIES = {
     # A dirty zero, the reserved operand and 1, in VAX's words.
     "VaxReads": ("hex:00000100 00800000 80400000",
                  ["--from", "vax-f", "--to", "binary32", "--summary"], "vax_f_reads.txt"),
+    "JsonVax": ("hex:00000100 00800000 80400000",
+                ["--from", "vax-f", "--to", "binary32", "--json"], "vax_f_reads.json"),
     # An unnormal and 1, little-endian.
     "X87Reads": ("hex:0000000000000040FF3F 0000000000000080FF3F",
                  ["--from", "x87-extended", "--to", "binary64", "--rounding", "nearest",
