@@ -89,7 +89,10 @@ HelpPage SniffPage() {
                ", and each fraction bit out of the shape data gives (always 0 at the bottom, "
                "then as often 1 as 0, then biased by the magnitudes) " +
                ScoreText(kTornCost) + " a byte. Below " + ScoreText(kConvincingScore) +
-               " no hypothesis is convincing, and sniff says so. Of equal scores the one "
+               " no hypothesis is convincing, and sniff says so, as it does of a file of text "
+               "(printable characters, UTF-8 too, in lines of at most " +
+               std::to_string(kLongestTextLine) +
+               " bytes). Of equal scores the one "
                "starting at the file's first byte is ranked first, then the format's usual "
                "byte order, one whose median magnitude is within 2^" +
                std::to_string(kNearOne) +

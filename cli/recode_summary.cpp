@@ -52,11 +52,6 @@ std::string Padded(std::uint64_t count, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-// VAX elements lie in one order of their own, neither little- nor big-endian.
-const char* OrderKey(ArrayFormat format, ByteOrder order) {
-  return FormatOf(format).oneOrder ? "vax" : OrderName(order);
-}
-
 // A byte order means nothing to one-byte elements, and VAX elements have only their own.
 std::string Side(ArrayFormat format, ByteOrder order) {
   if (FormatOf(format).oneOrder || FormatOf(format).size == 1) return FormatName(format);
@@ -84,9 +79,9 @@ std::string SummaryJson(const RecodeSpec& spec, const RecodeCounts& counts) {
   {
     JsonObject summary(text);
     summary.String("from", FormatName(spec.from));
-    summary.String("from_endian", OrderKey(spec.from, spec.fromOrder));
+    summary.String("from_endian", ElementOrderName(spec.from, spec.fromOrder));
     summary.String("to", FormatName(spec.to));
-    summary.String("to_endian", OrderKey(spec.to, spec.toOrder));
+    summary.String("to_endian", ElementOrderName(spec.to, spec.toOrder));
     summary.String("rounding", RoundingName(spec.rounding));
     summary.Boolean("saturate", spec.saturate);
     // Counts of elements of a file fit in 63 bits.

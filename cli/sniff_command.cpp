@@ -55,13 +55,17 @@ std::string ReportText(const SniffReport& report, std::size_t top) {
     const Hypothesis& h = report.ranked[i];
     const bool scored = h.elements > 0 && h.score > -1e300;
     text += Padded(std::to_string(i + 1), 6) + Padded(FormatName(h.format), formatWidth + 2) +
-            Padded(OrderName(h.order), 8) + Padded(std::to_string(h.offset), 8) +
+            Padded(ElementOrderName(h.format, h.order), 8) + Padded(std::to_string(h.offset), 8) +
             Padded(scored ? Fixed(h.score, 3) : "-", 8) +
             Padded(Fixed(100 * h.plausible, 1) + "%", 11) + Joined(h.samples);
     while (text.back() == ' ') text.pop_back();
     text += '\n';
   }
-  if (!report.convincing) {
+  if (report.text) {
+    text +=
+        "no hypothesis is convincing: the file holds text (printable characters in lines), "
+        "not binary numbers\n";
+  } else if (!report.convincing) {
     text += "no hypothesis is convincing: the best scores " +
             (report.ranked.empty() || report.ranked[0].elements == 0
                  ? std::string("nothing: the file holds no whole element")
@@ -86,13 +90,13 @@ std::string ReportJson(const SniffReport& report, const std::string& name, std::
   } else {
     json += "null";
   }
-  json += std::string(", \"convincing\": ") + (report.convincing ? "true" : "false") +
-          ", \"hypotheses\": [";
+  json += std::string(", \"text\": ") + (report.text ? "true" : "false") +
+          ", \"convincing\": " + (report.convincing ? "true" : "false") + ", \"hypotheses\": [";
   for (std::size_t i = 0; i < std::min(top, report.ranked.size()); ++i) {
     const Hypothesis& h = report.ranked[i];
     const bool scored = h.elements > 0 && h.score > -1e300;
     json += std::string(i == 0 ? "" : ", ") + "{\"format\": \"" + FormatName(h.format) +
-            "\", \"endian\": \"" + OrderName(h.order) +
+            "\", \"endian\": \"" + ElementOrderName(h.format, h.order) +
             "\", \"offset\": " + std::to_string(h.offset) +
             ", \"score\": " + (scored ? Fixed(h.score, 3) : "null") +
             ", \"plausible\": " + Fixed(h.plausible, 4) +

@@ -354,8 +354,35 @@ SniffReport SniffBytes(std::span<const unsigned char> bytes, std::size_t samples
     return h.score >= kConvincingScore &&
            h.score * static_cast<double>(h.elements * ElementSize(h.format)) >= kConvincingBits;
   };
-  report.convincing = !report.ranked.empty() && enough(report.ranked[0]);
+  report.text = LooksLikeText(bytes);
+  report.convincing = !report.text && !report.ranked.empty() && enough(report.ranked[0]);
   return report;
+}
+
+bool LooksLikeText(std::span<const unsigned char> bytes) {
+  std::size_t line = 0;
+  bool ends = false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const unsigned char byte = bytes[at];
+    if (byte == '\n' || byte == '\r') {
+      line = 0;
+      ends = true;
+      continue;
+    }
+    if (++line > kLongestTextLine) return false;
+    if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) continue;
+    // A UTF-8 sequence: a lead byte C2-F4 and its continuation bytes 80-BF. The sample may end
+    // inside the last one.
+    const std::size_t continuations = byte >= 0xC2 && byte <= 0xDF   ? 1
+                                      : byte >= 0xE0 && byte <= 0xEF ? 2
+                                      : byte >= 0xF0 && byte <= 0xF4 ? 3
+                                                                     : 0;
+    if (continuations == 0) return false;
+    for (std::size_t k = 1; k <= continuations && at + 1 < bytes.size(); ++k) {
+      if ((bytes[++at] & 0xC0) != 0x80) return false;
+    }
+  }
+  return ends;
 }
 
 SniffReport Sniff(ByteSource& in, std::size_t samples, std::size_t top) {

@@ -72,9 +72,19 @@ struct SegyFinding {
 struct SniffReport {
   std::optional<SegyFinding> segy;
   std::vector<Hypothesis> ranked;  // best first
-  bool convincing = false;         // the best scores kConvincingScore or more
-  std::uint64_t bytes = 0;         // looked at
+  // Every byte is a printable character, a blank or a line end, in lines of text: numbers
+  // written as text, which no binary reading is convincing for.
+  bool text = false;
+  bool convincing = false;  // the best scores kConvincingScore or more, and it is not text
+  std::uint64_t bytes = 0;  // looked at
 };
+
+// Lines of text at most this long, in bytes, make a file text.
+inline constexpr std::size_t kLongestTextLine = 4096;
+
+// The bytes are UTF-8 text (ASCII among it) of printable characters, tabs and line ends, with
+// a line end at least every kLongestTextLine bytes, and one at least.
+bool LooksLikeText(std::span<const unsigned char> bytes);
 
 // The share of random patterns of the format that are plausible among themselves: every pattern
 // of a format of up to two bytes, else a fixed sequence of pseudo-random ones, the same on every

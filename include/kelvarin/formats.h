@@ -244,5 +244,9 @@ inline constexpr std::array<const char*, 2> kByteOrderNames{"little", "big"};
 constexpr const char* OrderName(ByteOrder order) {
   return kByteOrderNames[static_cast<std::size_t>(order)];
 }
+// The order its elements lie in: a VAX format's own is neither little- nor big-endian.
+constexpr const char* ElementOrderName(ArrayFormat format, ByteOrder order) {
+  return FormatOf(format).oneOrder ? "vax" : OrderName(order);
+}
 
 }  // namespace kelvarin

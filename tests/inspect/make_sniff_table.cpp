@@ -12,7 +12,7 @@ using namespace kelvarin::testing;
 namespace {
 
 std::string Named(const Hypothesis& h) {
-  return std::string(FormatName(h.format)) + " " + OrderName(h.order) +
+  return std::string(FormatName(h.format)) + " " + ElementOrderName(h.format, h.order) +
          (h.offset != 0 ? " at " + std::to_string(h.offset) : "");
 }
 
@@ -40,7 +40,7 @@ int main() {
                                   ? "a tie, ranked by the order of ties"
                                   : "another format";
         std::printf("| %s | %s %s | %s | %s | %s | %s |\n", DataSetName(set), format.name,
-                    OrderName(order), Named(*outcome.first).c_str(),
+                    ElementOrderName(format.id, order), Named(*outcome.first).c_str(),
                     Score(outcome.first->score).c_str(),
                     outcome.own != nullptr ? Score(outcome.own->score).c_str() : "-", verdict);
       }

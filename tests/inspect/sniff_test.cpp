@@ -66,6 +66,36 @@ TEST(Sniff, NotConvincing) {
   }
 }
 
+std::vector<unsigned char> Repeated(const std::string& line, std::size_t bytes) {
+  std::vector<unsigned char> file;
+  while (file.size() < bytes) file.insert(file.end(), line.begin(), line.end());
+  return file;
+}
+
+TEST(Sniff, TextIsNotNumbers) {
+  // Numbers written as text: CSV, and UTF-8 with CR LF line ends.
+  for (const std::string& line :
+       {std::string("12.5,-3.25e-2,7,0.125\n"), std::string("\t測定値 1.0、２．５\r\n")}) {
+    const SniffReport report = SniffBytes(Repeated(line, 1 << 16));
+    EXPECT_TRUE(report.text) << line;
+    EXPECT_FALSE(report.convincing) << line;
+  }
+  // Printable bytes without line ends or in too long a line, a broken UTF-8 sequence, a text header
+  // before binary numbers: not text.
+  EXPECT_FALSE(LooksLikeText(Repeated("abcdefgh", 1024)));
+  EXPECT_FALSE(LooksLikeText(Repeated(std::string(kLongestTextLine + 1, 'a') + "\n", 1 << 16)));
+  EXPECT_TRUE(LooksLikeText(Repeated(std::string(kLongestTextLine, 'a') + "\n", 1 << 16)));
+  EXPECT_FALSE(LooksLikeText(Repeated("a\xE6\x38\x88\n", 64)));
+  std::vector<unsigned char> file = Repeated("header line\n", 400);
+  const std::vector<unsigned char> data =
+      FileOf(DataSetValues(DataSet::kSine, ArrayFormat::kBinary64, kDataSetValues),
+             ArrayFormat::kBinary64, ByteOrder::kLittle);
+  file.insert(file.end(), data.begin(), data.end());
+  const SniffReport report = SniffBytes(file);
+  EXPECT_FALSE(report.text);
+  EXPECT_TRUE(report.convincing);
+}
+
 TEST(Sniff, HeaderOffset) {
   // A header of text before a sine trace in binary64: its length is the first hypothesis's
   // offset.
