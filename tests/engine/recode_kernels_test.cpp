@@ -1,9 +1,10 @@
 // The kernels of the formats beyond the dialog's four, on each set of loops this processor runs,
 // against the reference model: the bytes of every element and the counts, both roundings, both
 // byte orders of each side, on edges and random patterns, and in lengths that leave a tail after
-// the vector loops' lanes.
+// the vector loops' lanes; and the bytes of the same loops without counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ std::vector<Image> Patterns(Pair pair) {
 
 TEST(RecodeKernels, EachLoopAsTheModel) {
   const std::vector<NamedRecoder> loops = LoopRecoders();
+  const std::vector<NamedUncountedRecoder> uncounted = UncountedRecoders();
   for (const Pair pair : kPairs) {
     const reference::Definition& from = DefinitionOf(pair.from);
     const reference::Definition& to = DefinitionOf(pair.to);
@@ -115,6 +117,21 @@ TEST(RecodeKernels, EachLoopAsTheModel) {
               if (elements == in.size()) {
                 ASSERT_EQ(CountsText(counts), CountsText(want)) << what;
               }
+            }
+          }
+          // Without counts, the loops work out no flags: the same bytes all the same.
+          for (const NamedUncountedRecoder& r : uncounted) {
+            for (const std::size_t elements : {in.size(), std::size_t{3 * 240 + 7}}) {
+              std::vector<std::byte> out(elements * ElementSize(pair.to));
+              ASSERT_EQ(r.recode(recoding,
+                                 std::span(bytes).first(elements * ElementSize(pair.from)), out),
+                        RecodeStatus::kDone);
+              const auto first = wantBytes.begin();
+              const auto wrong = std::mismatch(out.begin(), out.end(), first).first;
+              ASSERT_TRUE(wrong == out.end())
+                  << r.name << ", " << from.name << " " << OrderName(fromOrder) << " to " << to.name
+                  << " " << OrderName(toOrder) << ", " << RoundingName(rounding) << ", from "
+                  << Hex(in[static_cast<std::size_t>(wrong - out.begin()) / ElementSize(pair.to)]);
             }
           }
         }
