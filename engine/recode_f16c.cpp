@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "recode_half.h"
+#include "recode_lanes.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
@@ -26,6 +27,8 @@ namespace kelvarin::recode {
 
 namespace {
 
+using namespace lanes;
+
 constexpr int kLanes = 8;
 constexpr int kWideLanes = 16;  // AVX-512's
 constexpr std::uint32_t kMagnitude16 = Binary16::kExponentMask | Binary16::kFractionMask;
@@ -34,99 +37,18 @@ constexpr std::uint32_t kTwoTo16 = (formats::Binary32::kBias + 16)
                                    << formats::Binary32::kFractionBits;
 constexpr std::uint32_t kDroppedBits = (1u << Narrowing<Binary16>::kDropped) - 1;
 
-// The counts of a call, a counter a kind, taken from the vectors' comparisons by popcounts: the
-// comparisons' masks (mask registers, or the lanes' signs gathered) count their lanes.
-struct KindCounts {
-  std::uint64_t byBit[32] = {};
-  std::uint64_t lost = 0;  // the elements with any loss
-
-  void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
-    counts.elements += elements;
-    for (const OutcomeKind& kind : kOutcomeKinds) {
-      counts.*kind.count += kind.bit == kLost ? elements - lost : byBit[std::countr_zero(kind.bit)];
-    }
-  }
-};
-
-// One vector's masks, of the lanes with each kind, into the counts.
-class MaskTally {
- public:
-  explicit MaskTally(KindCounts& counts) : counts_(counts) {}
-  MaskTally(const MaskTally&) = delete;
-  MaskTally& operator=(const MaskTally&) = delete;
-  ~MaskTally() { counts_.lost += static_cast<unsigned>(std::popcount(losses_)); }
-
-  [[gnu::always_inline]] void Add(std::uint32_t bit, std::uint32_t lanes) {
-    counts_.byBit[std::countr_zero(bit)] += static_cast<unsigned>(std::popcount(lanes));
-    if ((kLosses & bit) != 0) losses_ |= lanes;
-  }
-
- private:
-  KindCounts& counts_;
-  std::uint32_t losses_ = 0;
-};
-
-[[gnu::target("avx2,f16c")]] inline __m128i Swap16(__m128i h) {
-  return _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline __m128i Load16(const std::byte* at) {
-  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  return kSwap ? Swap16(h) : h;
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline void Store16(std::byte* at, __m128i h) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), kSwap ? Swap16(h) : h);
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Swap32(__m256i x) {
-  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
-                                         1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
-  return _mm256_shuffle_epi8(x, order);
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline __m256i Load32(const std::byte* at) {
-  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  return kSwap ? Swap32(x) : x;
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline void Store32(std::byte* at, __m256i x) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), kSwap ? Swap32(x) : x);
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Set(std::uint32_t value) {
-  return _mm256_set1_epi32(static_cast<int>(value));
-}
-
-// Signed comparisons suffice: the magnitudes compared are below 2^31.
-[[gnu::target("avx2,f16c")]] inline __m256i Above(__m256i a, std::uint32_t b) {
-  return _mm256_cmpgt_epi32(a, Set(b));
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Equal(__m256i a, std::uint32_t b) {
-  return _mm256_cmpeq_epi32(a, Set(b));
-}
-
-// The lanes of a comparison's mask as the bits of a word.
-[[gnu::target("avx2,f16c")]] inline std::uint32_t Lanes(__m256i mask) {
-  return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
-}
-
 // A NaN widened from binary16 or narrowed from binary32 is quiet: the quiet bit of the lanes'
 // format set in every NaN lane of the magnitudes given.
-[[gnu::target("avx2,f16c")]] inline __m256i Quieted(__m256i result, __m256i magnitude,
-                                                    std::uint32_t infinity,
-                                                    std::uint32_t quietBit) {
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] inline __m256i Quieted(__m256i result, __m256i magnitude,
+                                                              std::uint32_t infinity,
+                                                              std::uint32_t quietBit) {
   return _mm256_or_si256(result, _mm256_and_si256(Above(magnitude, infinity), Set(quietBit)));
 }
 
-template <bool kSwapIn, bool kSwapOut, bool kCount>
-[[gnu::target("avx2,f16c,popcnt")]] void F16cWidenOf(const std::byte* in, std::byte* out,
-                                                     std::size_t elements, RecodeCounts* counts) {
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] void F16cWidenOf(const std::byte* in, std::byte* out,
+                                                        std::size_t elements,
+                                                        RecodeCounts* counts) {
   using formats::Binary32;
   KindCounts kinds;
   const std::size_t vectors = elements / kLanes;
@@ -136,7 +58,12 @@ template <bool kSwapIn, bool kSwapOut, bool kCount>
     const __m256i magnitude = _mm256_and_si256(h, Set(kMagnitude16));
     __m256i x = _mm256_castps_si256(_mm256_cvtph_ps(narrow));
     x = Quieted(x, magnitude, Binary16::kExponentMask, Binary32::kQuietBit);
-    Store32<kSwapOut>(out + 4 * kLanes * v, x);
+    if constexpr (kStream) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
+                          kSwapOut ? Swap32(x) : x);
+    } else {
+      Store32<kSwapOut>(out + 4 * kLanes * v, x);
+    }
     if constexpr (kCount) {
       const __m256i quiet =
           Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)), Binary16::kQuietBit);
@@ -149,11 +76,13 @@ template <bool kSwapIn, bool kSwapOut, bool kCount>
   if constexpr (kCount) kinds.AddTo(*counts, done);
   PortableLoop<WidenKernel<Binary16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
                                                          elements - done, counts);
+  if constexpr (kStream) _mm_sfence();
 }
 
 template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
-[[gnu::target("avx2,f16c,popcnt")]] void F16cNarrowOf(const std::byte* in, std::byte* out,
-                                                      std::size_t elements, RecodeCounts* counts) {
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] void F16cNarrowOf(const std::byte* in, std::byte* out,
+                                                         std::size_t elements,
+                                                         RecodeCounts* counts) {
   using formats::Binary32;
   constexpr int kImmediate =
       kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
@@ -202,25 +131,7 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                                      elements - done, counts);
 }
 
-#define KELVARIN_AVX512 "avx512f,avx512vl,avx512bw,avx512dq,avx512cd,popcnt"
-
-[[gnu::target(KELVARIN_AVX512)]] inline __m256i Swap16x16(__m256i h) {
-  const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0,
-                                         3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-  return _mm256_shuffle_epi8(h, order);
-}
-
-[[gnu::target(KELVARIN_AVX512)]] inline __m512i Swap32x16(__m512i x) {
-  // Each word's bytes reversed, in every 128-bit lane.
-  const __m512i order = _mm512_set4_epi32(0x0C0D0E0F, 0x08090A0B, 0x04050607, 0x00010203);
-  return _mm512_shuffle_epi8(x, order);
-}
-
-[[gnu::target(KELVARIN_AVX512)]] inline __m512i Set16(std::uint32_t value) {
-  return _mm512_set1_epi32(static_cast<int>(value));
-}
-
-template <bool kSwapIn, bool kSwapOut, bool kCount>
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX512)]] void Avx512WidenOf(const std::byte* in, std::byte* out,
                                                     std::size_t elements, RecodeCounts* counts) {
   using formats::Binary32;
@@ -235,7 +146,11 @@ template <bool kSwapIn, bool kSwapOut, bool kCount>
     __m512i x = _mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h));
     x = _mm512_mask_or_epi32(x, nan, x, Set16(Binary32::kQuietBit));
     if constexpr (kSwapOut) x = Swap32x16(x);
-    _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
+    if constexpr (kStream) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 4 * kWideLanes * v), x);
+    } else {
+      _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
+    }
     if constexpr (kCount) {
       const __mmask16 quiet =
           _mm256_test_epi16_mask(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit)));
@@ -245,7 +160,9 @@ template <bool kSwapIn, bool kSwapOut, bool kCount>
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
-  F16cWidenOf<kSwapIn, kSwapOut, kCount>(in + 2 * done, out + 4 * done, elements - done, counts);
+  F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
+                                                counts);
+  if constexpr (kStream) _mm_sfence();
 }
 
 template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
@@ -300,16 +217,31 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      counts);
 }
 
-// Counted or not, chosen once a call: without counts no flags are worked out.
+// Counted or not, chosen once a call, and a large output aligned and written around the caches.
+template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
+void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
+                   RecodeCounts* counts) {
+  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
+  const std::size_t rest = elements - before;
+  if constexpr (kWide) {
+    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
+                                                     counts);
+    }
+  } else {
+    F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      F16cWidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
+    }
+  }
+}
+
 template <bool kWide, bool kSwapIn, bool kSwapOut>
 void F16cWiden(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  if constexpr (kWide) {
-    counts != nullptr ? Avx512WidenOf<kSwapIn, kSwapOut, true>(in, out, elements, counts)
-                      : Avx512WidenOf<kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  } else {
-    counts != nullptr ? F16cWidenOf<kSwapIn, kSwapOut, true>(in, out, elements, counts)
-                      : F16cWidenOf<kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  }
+  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
+                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
 }
 
 template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
