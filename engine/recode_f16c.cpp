@@ -1,5 +1,6 @@
-// binary16 with binary32 on VCVTPH2PS and VCVTPS2PH, eight elements at a time, and the flags
-// worked out in the same vectors from the source, the result and the result widened back.
+// binary16 with binary32 on VCVTPH2PS and VCVTPS2PH, eight elements at a time (sixteen on the
+// AVX-512 loops), and with counts the flags worked out in the same vectors from the source, the
+// result and the result widened back, counted by popcounts of the comparisons' masks.
 //
 // The instructions round as the formats do (to nearest with ties to even, or toward zero, as the
 // immediate says, whatever MXCSR's rounding; overflow toward zero to the largest finite

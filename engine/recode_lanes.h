@@ -42,7 +42,7 @@ struct KindCounts {
   std::uint64_t byBit[32] = {};
   std::uint64_t lost = 0;  // the elements with any loss
 
-  void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
+  [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
     counts.elements += elements;
     for (const OutcomeKind& kind : kOutcomeKinds) {
       counts.*kind.count += kind.bit == kLost ? elements - lost : byBit[std::countr_zero(kind.bit)];
