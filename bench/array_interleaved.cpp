@@ -8,7 +8,8 @@
 // Recode's shortest time over memcpy's; the two Recodes are timed in turn with the one memcpy.
 // LOOPS (portable, avx2, avx512) are the loops Recode runs, by default those it chooses. With
 // --threads, Recode in N threads beside memcpy of the source cut into N shares, one a thread, each
-// started and joined in the timed region.
+// started and joined in the timed region. ARRAY_DIRECTIONS=N in the environment times the first N
+// directions only (the first four: the dialog's formats).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -101,7 +103,11 @@ int main(int argc, char** argv) {
                                             {ArrayFormat::kBinary32, ArrayFormat::kVaxF},
                                             {ArrayFormat::kVaxG, ArrayFormat::kBinary64},
                                             {ArrayFormat::kBinary64, ArrayFormat::kVaxG}};
-  for (const auto& direction : kDirections) {
+  std::size_t directions = std::size(kDirections);
+  if (const char* first = std::getenv("ARRAY_DIRECTIONS")) {
+    directions = std::min<std::size_t>(directions, std::strtoull(first, nullptr, 10));
+  }
+  for (const auto& direction : std::span(kDirections).first(directions)) {
     const ArrayFormat from = direction[0];
     const ArrayFormat to = direction[1];
     for (const bench::Values values : {bench::Values::kEveryday, bench::Values::kRandom}) {

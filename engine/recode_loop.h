@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include <kelvarin/recode.h>
 #include "recode_outcomes.h"
@@ -121,6 +122,30 @@ concept HasRoundedEveryday = requires(typename Kernel::Source word,
   Kernel::template ConvertEveryday<true>(word, rounded);
 };
 
+// A kernel may tell its kinds as masks instead of a word of flags, all ones for an element of
+// the kind, so that the counted loop subtracts each from a counter of its own: a mask and one
+// subtraction a kind, where a word of flags costs a selection and an `or` a kind and the tally's
+// shifts and additions besides.
+//   static constexpr std::uint32_t kKinds[] = {...};  // the Outcome bits, in the masks' order
+//   template <bool kVector>
+//   static Target Convert(Source word, Flags (&masks)[std::size(kKinds)]);
+// A kernel whose elements have one loss at most says so with
+//   static constexpr bool kOneLossAtMost = true;
+// and its elements with a loss are counted as the sum of its loss kinds' counts.
+template <class Kernel>
+concept HasKindMasks = requires {
+  std::size(Kernel::kKinds);
+};
+
+template <class Kernel>
+constexpr bool OneLossAtMost() {
+  if constexpr (requires { Kernel::kOneLossAtMost; }) {
+    return Kernel::kOneLossAtMost;
+  } else {
+    return false;
+  }
+}
+
 // A kernel whose everyday way differs from Convert in the counting only says so with
 //   static constexpr bool kEverydayCountsOnly = true;
 // so that its runs go without the scan when nothing is counted.
@@ -177,13 +202,41 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
       return true;
     }
   }
-  for (std::size_t i = 0; i < elements; ++i) {
-    typename FlagsOf<Kernel>::Type flags;
-    const Target result = Kernel::template Convert<kVector>(
-        LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), flags);
-    StoreWord<kSwapOut>(out + i * sizeof(Target), result);
-    // Uncounted, the flags go unused, and the compiler leaves out all their work.
-    if constexpr (kCount) tally.Add(flags);
+  if constexpr (HasKindMasks<Kernel>) {
+    using Flags = typename FlagsOf<Kernel>::Type;
+    constexpr std::size_t kKinds = std::size(Kernel::kKinds);
+    [[maybe_unused]] Flags counts[kKinds] = {};
+    [[maybe_unused]] Flags lost = 0;
+    for (std::size_t i = 0; i < elements; ++i) {
+      Flags masks[kKinds];
+      const Target result = Kernel::template Convert<kVector>(
+          LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), masks);
+      StoreWord<kSwapOut>(out + i * sizeof(Target), result);
+      if constexpr (kCount) {
+        Flags anyLoss = 0;
+        for (std::size_t k = 0; k < kKinds; ++k) {
+          counts[k] -= masks[k];
+          if ((Kernel::kKinds[k] & kLosses) != 0) anyLoss |= masks[k];
+        }
+        if constexpr (!OneLossAtMost<Kernel>()) lost -= anyLoss;
+      }
+    }
+    if constexpr (kCount) {
+      for (std::size_t k = 0; k < kKinds; ++k) {
+        tally.AddKind(Kernel::kKinds[k], counts[k]);
+        if (OneLossAtMost<Kernel>() && (Kernel::kKinds[k] & kLosses) != 0) lost += counts[k];
+      }
+      tally.lost += lost;
+    }
+  } else {
+    for (std::size_t i = 0; i < elements; ++i) {
+      typename FlagsOf<Kernel>::Type flags;
+      const Target result = Kernel::template Convert<kVector>(
+          LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), flags);
+      StoreWord<kSwapOut>(out + i * sizeof(Target), result);
+      // Uncounted, the flags go unused, and the compiler leaves out all their work.
+      if constexpr (kCount) tally.Add(flags);
+    }
   }
   return false;
 }

@@ -101,6 +101,12 @@ struct Tally {
     for (int g = 0; g < kGroups; ++g) groups[g] += ((flags >> g) & kByteOnes) * count;
   }
 
+  // `count` elements of the one kind whose bit is `bit`, kLost not among them.
+  [[gnu::always_inline]] void AddKind(std::uint32_t bit, Flags count) {
+    const int shift = std::countr_zero(bit);
+    groups[shift % 8] += count << (shift / 8 * 8);
+  }
+
   // The count of the kind whose bit is `bit`.
   [[gnu::always_inline]] std::uint32_t Count(std::uint32_t bit) const {
     if (bit == kLost) return static_cast<std::uint32_t>(lost);

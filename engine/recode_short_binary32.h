@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include <kelvarin/recode.h>
 #include "binary_formats.h"
@@ -45,10 +46,17 @@ struct HfpShortToBinary32 {
   // 2^23: a sum with it is rounded to a whole number, to nearest with ties to even.
   static constexpr std::uint32_t kRoundingBits =
       static_cast<std::uint32_t>(Ieee::kBias + Ieee::kFractionBits) << Ieee::kFractionBits;
+  static constexpr std::uint32_t kKinds[] = {
+      kZeroSignDropped,   kUnnormalized, kCharacteristicZeroRead, kOverflowed,
+      kUnderflowedToZero, kRounded,      kUnderflowedToSubnormal};
+  // A zero, a characteristic of 0, an overflow and the tiny results exclude one another.
+  static constexpr bool kOneLossAtMost = true;
+
   // Conditions are masks of the lanes' width, combined with & and |, or selections between two
   // values: the compiler does not vectorize && of comparisons here.
   template <bool kVector>
-  [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
+  [[gnu::always_inline]] static Target Convert(Source p,
+                                               std::uint32_t (&masks)[std::size(kKinds)]) {
     const std::uint32_t fraction = Hfp::Fraction(p);
     const std::uint32_t scaled = (p << 1) & kScaledMask;  // 4 x characteristic, as a field
     const std::uint32_t fractionZero = Mask32(fraction == 0);
@@ -94,18 +102,18 @@ struct HfpShortToBinary32 {
         Select32(inRange, normal, Select32(large, Ieee::kExponentMask, subnormal));
     const std::uint32_t result = ~notNumber & ((p & Hfp::kSignMask) | magnitude);
 
-    const std::uint32_t tinyFlags =
-        Select32(Mask32(subnormal == 0), kUnderflowedToZero,
-                 cut & Select32(Mask32(subnormal >> Ieee::kFractionBits == 0),
-                                kRounded | kUnderflowedToSubnormal, kRounded));
-    const std::uint32_t valueFlags =
-        ~(inRange | notNumber) & Select32(large, kOverflowed, tinyFlags);
     // What the read finds: a zero with the sign bit, an unnormalized fraction, characteristic 0.
-    const std::uint32_t readKinds =
-        Select32(fractionZero, Mask32(Signed32(p) < 0) & kZeroSignDropped,
-                 (Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne)) & kUnnormalized) |
-                     (characteristicZero & kCharacteristicZeroRead));
-    flags = valueFlags | readKinds;
+    masks[0] = fractionZero & Mask32(Signed32(p) < 0);
+    masks[1] = ~fractionZero & Mask32(Signed32(fraction) < Signed32(Hfp::kFirstDigitOne));
+    masks[2] = ~fractionZero & characteristicZero;
+    // What the value's range does to a number: too large, or below the normal range.
+    const std::uint32_t outside = ~(inRange | notNumber);
+    const std::uint32_t tiny = outside & ~large;
+    const std::uint32_t toZero = Mask32(subnormal == 0);
+    masks[3] = outside & large;
+    masks[4] = tiny & toZero;
+    masks[5] = tiny & ~toZero & cut;
+    masks[6] = masks[5] & Mask32(subnormal >> Ieee::kFractionBits == 0);
     return result;
   }
 
@@ -155,8 +163,14 @@ struct Binary32ToHfpShort {
   static constexpr std::uint32_t kDigitsExponent =
       Ieee::kBias + Hfp::kFractionBits - Hfp::kDigitBits;
 
+  static constexpr std::uint32_t kKinds[] = {kNanAsLargest, kOverflowed, kRounded,
+                                             kZeroSignDropped};
+  // NaNs and infinities, rounded numbers, -0: no zero or special value is rounded.
+  static constexpr bool kOneLossAtMost = true;
+
   template <bool kVector>
-  [[gnu::always_inline]] static Target Convert(Source p, std::uint32_t& flags) {
+  [[gnu::always_inline]] static Target Convert(Source p,
+                                               std::uint32_t (&masks)[std::size(kKinds)]) {
     const std::uint32_t magnitude = p & ~Ieee::kSignMask;
     const std::int32_t m = Signed32(magnitude);
     const std::uint32_t special = Mask32(m >= Signed32(Ieee::kExponentMask));
@@ -174,8 +188,10 @@ struct Binary32ToHfpShort {
     std::uint32_t inexact;
     const std::uint32_t digits = Digits<kVector>(biased, inexact);
 
-    flags = (special & Select32(nan, kNanAsLargest, kOverflowed)) | (inexact & kRounded) |
-            (Mask32(p == Ieee::kSignMask) & kZeroSignDropped);
+    masks[0] = nan;
+    masks[1] = special & ~nan;
+    masks[2] = inexact;
+    masks[3] = Mask32(p == Ieee::kSignMask);
     // A NaN's sign is dropped, and so is a zero's with the rest.
     return ~zero & ((~nan & p & Ieee::kSignMask) | digits);
   }
