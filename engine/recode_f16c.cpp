@@ -1,5 +1,6 @@
-// binary16 with binary32 on VCVTPH2PS and VCVTPS2PH, eight elements at a time, and the flags
-// worked out in the same vectors from the source, the result and the result widened back.
+// binary16 with binary32 on VCVTPH2PS and VCVTPS2PH, eight elements at a time (sixteen on the
+// AVX-512 loops), and with counts the flags worked out in the same vectors from the source, the
+// result and the result widened back, counted by popcounts of the comparisons' masks.
 //
 // The instructions round as the formats do (to nearest with ties to even, or toward zero, as the
 // immediate says, whatever MXCSR's rounding; overflow toward zero to the largest finite
@@ -8,10 +9,12 @@
 // construction. Both assume MXCSR's DAZ and FTZ clear, as every conversion of the engine does.
 #include "recode_f16c.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "recode_half.h"
+#include "recode_lanes.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
@@ -25,195 +28,234 @@ namespace kelvarin::recode {
 
 namespace {
 
+using namespace lanes;
+
 constexpr int kLanes = 8;
+constexpr int kWideLanes = 16;  // AVX-512's
 constexpr std::uint32_t kMagnitude16 = Binary16::kExponentMask | Binary16::kFractionMask;
-constexpr std::size_t kGroups = std::size(Tally<>{}.groups);
-
-// The counts of a run in vectors of lanes, as Tally keeps them in words.
-struct VectorTally {
-  __m256i groups[kGroups];
-  __m256i lost;
-};
-
-[[gnu::target("avx2,f16c")]] inline void Clear(VectorTally& t) {
-  for (__m256i& g : t.groups) g = _mm256_setzero_si256();
-  t.lost = _mm256_setzero_si256();
-}
-
-[[gnu::target("avx2,f16c")]] inline void Add(VectorTally& t, __m256i flags) {
-  const __m256i ones = _mm256_set1_epi32(static_cast<int>(Tally<>::kByteOnes));
-  for (std::size_t g = 0; g < kGroups; ++g) {
-    t.groups[g] = _mm256_add_epi32(
-        t.groups[g], _mm256_and_si256(_mm256_srli_epi32(flags, static_cast<int>(g)), ones));
-  }
-  const __m256i losses = _mm256_and_si256(flags, _mm256_set1_epi32(static_cast<int>(kLosses)));
-  t.lost = _mm256_add_epi32(t.lost, _mm256_min_epu32(losses, _mm256_set1_epi32(1)));
-}
-
-[[gnu::target("avx2,f16c")]] inline std::uint32_t Sum(__m256i v) {
-  __m128i s = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
-  s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-}
-
-// A run's lanes have at most kRun / kLanes elements each, so every byte of their sum stays below
-// 256 as Tally's own do.
-[[gnu::target("avx2,f16c")]] inline void AddTo(const VectorTally& t, Tally<>& tally) {
-  for (std::size_t g = 0; g < kGroups; ++g) tally.groups[g] += Sum(t.groups[g]);
-  tally.lost += Sum(t.lost);
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline __m128i Load16(const std::byte* at) {
-  __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  if constexpr (kSwap) {
-    h = _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
-  }
-  return h;
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline void Store16(std::byte* at, __m128i h) {
-  if constexpr (kSwap) {
-    h = _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), h);
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Swap32(__m256i x) {
-  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
-                                         1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
-  return _mm256_shuffle_epi8(x, order);
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline __m256i Load32(const std::byte* at) {
-  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  return kSwap ? Swap32(x) : x;
-}
-
-template <bool kSwap>
-[[gnu::target("avx2,f16c")]] inline void Store32(std::byte* at, __m256i x) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), kSwap ? Swap32(x) : x);
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Set(std::uint32_t value) {
-  return _mm256_set1_epi32(static_cast<int>(value));
-}
-
-// Lanes of `mask` (all ones or zeros) as the Outcome bit given.
-[[gnu::target("avx2,f16c")]] inline __m256i FlagOf(__m256i mask, std::uint32_t bit) {
-  return _mm256_and_si256(mask, Set(bit));
-}
-
-// Signed comparisons suffice: the magnitudes compared are below 2^31.
-[[gnu::target("avx2,f16c")]] inline __m256i Above(__m256i a, std::uint32_t b) {
-  return _mm256_cmpgt_epi32(a, Set(b));
-}
-
-[[gnu::target("avx2,f16c")]] inline __m256i Equal(__m256i a, std::uint32_t b) {
-  return _mm256_cmpeq_epi32(a, Set(b));
-}
+// binary16's largest finite magnitude is below 2^16: from there on toward zero overflows.
+constexpr std::uint32_t kTwoTo16 = (formats::Binary32::kBias + 16)
+                                   << formats::Binary32::kFractionBits;
+constexpr std::uint32_t kDroppedBits = (1u << Narrowing<Binary16>::kDropped) - 1;
 
 // A NaN widened from binary16 or narrowed from binary32 is quiet: the quiet bit of the lanes'
 // format set in every NaN lane of the magnitudes given.
-[[gnu::target("avx2,f16c")]] inline __m256i Quieted(__m256i result, __m256i magnitude,
-                                                    std::uint32_t infinity,
-                                                    std::uint32_t quietBit) {
-  return _mm256_or_si256(result, FlagOf(Above(magnitude, infinity), quietBit));
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] inline __m256i Quieted(__m256i result, __m256i magnitude,
+                                                              std::uint32_t infinity,
+                                                              std::uint32_t quietBit) {
+  return _mm256_or_si256(result, _mm256_and_si256(Above(magnitude, infinity), Set(quietBit)));
 }
 
-template <bool kSwapIn, bool kSwapOut>
-[[gnu::target("avx2,f16c")]] void F16cWiden(const std::byte* in, std::byte* out,
-                                            std::size_t elements, RecodeCounts* counts) {
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] void F16cWidenOf(const std::byte* in, std::byte* out,
+                                                        std::size_t elements,
+                                                        RecodeCounts* counts) {
   using formats::Binary32;
-  while (elements >= kLanes) {
-    const std::size_t run = std::min(elements, kRun) / kLanes * kLanes;
-    Tally<> tally;
-    VectorTally vectors;
-    Clear(vectors);
-    for (std::size_t i = 0; i < run; i += kLanes) {
-      const __m128i narrow = Load16<kSwapIn>(in + 2 * i);
-      const __m256i h = _mm256_cvtepu16_epi32(narrow);
-      const __m256i magnitude = _mm256_and_si256(h, Set(kMagnitude16));
-      __m256i x = _mm256_castps_si256(_mm256_cvtph_ps(narrow));
-      x = Quieted(x, magnitude, Binary16::kExponentMask, Binary32::kQuietBit);
+  KindCounts kinds;
+  const std::size_t vectors = elements / kLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    const __m128i narrow = Load16<kSwapIn>(in + 2 * kLanes * v);
+    const __m256i h = _mm256_cvtepu16_epi32(narrow);
+    const __m256i magnitude = _mm256_and_si256(h, Set(kMagnitude16));
+    __m256i x = _mm256_castps_si256(_mm256_cvtph_ps(narrow));
+    x = Quieted(x, magnitude, Binary16::kExponentMask, Binary32::kQuietBit);
+    if constexpr (kStream) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
+                          kSwapOut ? Swap32(x) : x);
+    } else {
+      Store32<kSwapOut>(out + 4 * kLanes * v, x);
+    }
+    if constexpr (kCount) {
       const __m256i quiet =
           Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)), Binary16::kQuietBit);
-      const __m256i signalling =
-          _mm256_andnot_si256(quiet, Above(magnitude, Binary16::kExponentMask));
-      Add(vectors, FlagOf(signalling, kNanQuieted));
-      Store32<kSwapOut>(out + 4 * i, x);
+      MaskTally tally(kinds);
+      tally.Add(kNanQuieted,
+                Lanes(_mm256_andnot_si256(quiet, Above(magnitude, Binary16::kExponentMask))));
     }
-    AddTo(vectors, tally);
-    // Without counts the flags are worked out all the same: the instructions dominate.
-    if (counts != nullptr) tally.AddTo(*counts, run);
-    in += 2 * run;
-    out += 4 * run;
-    elements -= run;
   }
-  PortableLoop<WidenKernel<Binary16>, kSwapIn, kSwapOut>(in, out, elements, counts);
+  const std::size_t done = vectors * kLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  PortableLoop<WidenKernel<Binary16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
+                                                         elements - done, counts);
+  if constexpr (kStream) _mm_sfence();
 }
 
-template <Rounding kRounding, bool kSwapIn, bool kSwapOut>
-[[gnu::target("avx2,f16c")]] void F16cNarrow(const std::byte* in, std::byte* out,
-                                             std::size_t elements, RecodeCounts* counts) {
+template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
+[[gnu::target(KELVARIN_AVX2 ",f16c")]] void F16cNarrowOf(const std::byte* in, std::byte* out,
+                                                         std::size_t elements,
+                                                         RecodeCounts* counts) {
   using formats::Binary32;
   constexpr int kImmediate =
       kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
-  // binary16's largest finite magnitude is below 2^16: from there on toward zero overflows.
-  constexpr std::uint32_t kTwoTo16 = (Binary32::kBias + 16) << Binary32::kFractionBits;
-  while (elements >= kLanes) {
-    const std::size_t run = std::min(elements, kRun) / kLanes * kLanes;
-    Tally<> tally;
-    VectorTally vectors;
-    Clear(vectors);
-    for (std::size_t i = 0; i < run; i += kLanes) {
-      const __m256i x = Load32<kSwapIn>(in + 4 * i);
-      const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
-      const __m256i rounded16 =
-          _mm256_cvtepu16_epi32(_mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate));
-      const __m256i h = Quieted(rounded16, a, Binary32::kExponentMask, Binary16::kQuietBit);
-      const __m256i hm = _mm256_and_si256(h, Set(kMagnitude16));
-      // The lanes' low halves, in order.
-      const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
-          _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
+  KindCounts kinds;
+  const std::size_t vectors = elements / kLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+    const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
+    const __m256i nan = Above(a, Binary32::kExponentMask);
+    // The quiet bit in the NaN lanes' low halves, where the results are.
+    const __m128i narrow = _mm_or_si128(
+        _mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate),
+        _mm_and_si128(
+            _mm_packs_epi32(_mm256_castsi256_si128(nan), _mm256_extracti128_si256(nan, 1)),
+            _mm_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+    if constexpr (kCount) {
+      const __m256i hm = _mm256_and_si256(_mm256_cvtepu16_epi32(narrow), Set(kMagnitude16));
       const __m256i back =
           _mm256_and_si256(_mm256_castps_si256(_mm256_cvtph_ps(narrow)), Set(~Binary32::kSignMask));
-      const __m256i number =
-          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a));
-      const __m256i beyond = kRounding == Rounding::kNearest ? Equal(hm, Binary16::kExponentMask)
-                                                             : Above(a, kTwoTo16 - 1);
-      const __m256i overflow = _mm256_and_si256(number, beyond);
-      const __m256i toZero = _mm256_and_si256(number, Equal(hm, 0));
-      const __m256i inexact = _mm256_xor_si256(_mm256_cmpeq_epi32(back, a), Set(~0u));
-      const __m256i rounded =
-          _mm256_andnot_si256(_mm256_or_si256(overflow, toZero), _mm256_and_si256(number, inexact));
-      const __m256i subnormal =
-          _mm256_and_si256(rounded, _mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm));
-      const __m256i nan = Above(a, Binary32::kExponentMask);
-      const __m256i signalling = _mm256_andnot_si256(
-          Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)), Binary32::kQuietBit), nan);
-      const __m256i truncated = _mm256_andnot_si256(
-          Equal(_mm256_and_si256(x, Set((1u << Narrowing<Binary16>::kDropped) - 1)), 0), nan);
-      const __m256i flags = _mm256_or_si256(
-          _mm256_or_si256(
-              _mm256_or_si256(FlagOf(overflow, kOverflowed), FlagOf(toZero, kUnderflowedToZero)),
-              _mm256_or_si256(FlagOf(rounded, kRounded),
-                              FlagOf(subnormal, kUnderflowedToSubnormal))),
-          _mm256_or_si256(FlagOf(signalling, kNanQuieted),
-                          FlagOf(truncated, kNanPayloadTruncated)));
-      Add(vectors, flags);
-      Store16<kSwapOut>(out + 2 * i, narrow);
+      const std::uint32_t number = Lanes(
+          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
+      const std::uint32_t beyond =
+          Lanes(kRounding == Rounding::kNearest ? Equal(hm, Binary16::kExponentMask)
+                                                : Above(a, kTwoTo16 - 1));
+      const std::uint32_t overflow = number & beyond;
+      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
+      const std::uint32_t rounded =
+          number & ~Lanes(_mm256_cmpeq_epi32(back, a)) & ~(overflow | toZero);
+      const std::uint32_t nanLanes = Lanes(nan);
+      MaskTally tally(kinds);
+      tally.Add(kOverflowed, overflow);
+      tally.Add(kUnderflowedToZero, toZero);
+      tally.Add(kRounded, rounded);
+      tally.Add(kUnderflowedToSubnormal,
+                rounded & Lanes(_mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm)));
+      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                                     Binary32::kQuietBit)));
+      tally.Add(kNanPayloadTruncated,
+                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDroppedBits)), 0)));
     }
-    AddTo(vectors, tally);
-    if (counts != nullptr) tally.AddTo(*counts, run);
-    in += 4 * run;
-    out += 2 * run;
-    elements -= run;
   }
-  PortableLoop<NarrowKernel<Binary16, kRounding>, kSwapIn, kSwapOut>(in, out, elements, counts);
+  const std::size_t done = vectors * kLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  PortableLoop<NarrowKernel<Binary16, kRounding>, kSwapIn, kSwapOut>(in + 4 * done, out + 2 * done,
+                                                                     elements - done, counts);
+}
+
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+[[gnu::target(KELVARIN_AVX512)]] void Avx512WidenOf(const std::byte* in, std::byte* out,
+                                                    std::size_t elements, RecodeCounts* counts) {
+  using formats::Binary32;
+  KindCounts kinds;
+  const std::size_t vectors = elements / kWideLanes;
+  const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
+  const __m256i infinity = _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask));
+  for (std::size_t v = 0; v < vectors; ++v) {
+    __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * kWideLanes * v));
+    if constexpr (kSwapIn) h = Swap16x16(h);
+    const __mmask16 nan = _mm256_cmpgt_epu16_mask(_mm256_and_si256(h, magnitudeMask), infinity);
+    __m512i x = _mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h));
+    x = _mm512_mask_or_epi32(x, nan, x, Set16(Binary32::kQuietBit));
+    if constexpr (kSwapOut) x = Swap32x16(x);
+    if constexpr (kStream) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 4 * kWideLanes * v), x);
+    } else {
+      _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
+    }
+    if constexpr (kCount) {
+      const __mmask16 quiet =
+          _mm256_test_epi16_mask(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit)));
+      MaskTally tally(kinds);
+      tally.Add(kNanQuieted, static_cast<std::uint32_t>(nan & ~quiet));
+    }
+  }
+  const std::size_t done = vectors * kWideLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
+                                                counts);
+  if constexpr (kStream) _mm_sfence();
+}
+
+template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
+[[gnu::target(KELVARIN_AVX512)]] void Avx512NarrowOf(const std::byte* in, std::byte* out,
+                                                     std::size_t elements, RecodeCounts* counts) {
+  using formats::Binary32;
+  constexpr int kImmediate =
+      kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
+  KindCounts kinds;
+  const std::size_t vectors = elements / kWideLanes;
+  const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
+  for (std::size_t v = 0; v < vectors; ++v) {
+    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+    if constexpr (kSwapIn) x = Swap32x16(x);
+    const __m512i a = _mm512_and_si512(x, Set16(~Binary32::kSignMask));
+    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+    // The zero-masked form, all lanes kept: GCC 12 warns of the plain one's undefined start.
+    __m256i h = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_castsi512_ps(x), kImmediate);
+    h = _mm256_mask_mov_epi16(
+        h, nan, _mm256_or_si256(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v),
+                        kSwapOut ? Swap16x16(h) : h);
+    if constexpr (kCount) {
+      const __m256i hm = _mm256_and_si256(h, magnitudeMask);
+      const __m512i back = _mm512_and_si512(_mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h)),
+                                            Set16(~Binary32::kSignMask));
+      const __mmask16 number =
+          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      const __mmask16 beyond =
+          kRounding == Rounding::kNearest
+              ? _mm256_cmpeq_epi16_mask(
+                    hm, _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask)))
+              : _mm512_cmpgt_epu32_mask(a, Set16(kTwoTo16 - 1));
+      const std::uint32_t overflow = number & beyond;
+      const std::uint32_t toZero = number & ~_mm256_test_epi16_mask(hm, hm);
+      const std::uint32_t rounded =
+          number & _mm512_cmpneq_epi32_mask(back, a) & ~(overflow | toZero);
+      MaskTally tally(kinds);
+      tally.Add(kOverflowed, overflow);
+      tally.Add(kUnderflowedToZero, toZero);
+      tally.Add(kRounded, rounded);
+      tally.Add(kUnderflowedToSubnormal,
+                rounded & _mm256_cmplt_epu16_mask(
+                              hm, _mm256_set1_epi16(static_cast<short>(Binary16::kHiddenBit))));
+      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
+      tally.Add(kNanPayloadTruncated, nan & _mm512_test_epi32_mask(x, Set16(kDroppedBits)));
+    }
+  }
+  const std::size_t done = vectors * kWideLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  F16cNarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in + 4 * done, out + 2 * done, elements - done,
+                                                     counts);
+}
+
+// Counted or not, chosen once a call, and a large output aligned and written around the caches.
+template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
+void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
+                   RecodeCounts* counts) {
+  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
+  const std::size_t rest = elements - before;
+  if constexpr (kWide) {
+    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
+                                                     counts);
+    }
+  } else {
+    F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      F16cWidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
+    }
+  }
+}
+
+template <bool kWide, bool kSwapIn, bool kSwapOut>
+void F16cWiden(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
+                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
+}
+
+template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
+void F16cNarrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  if constexpr (kWide) {
+    counts != nullptr
+        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
+        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+  } else {
+    counts != nullptr
+        ? F16cNarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
+        : F16cNarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+  }
 }
 
 bool HasF16c(RecodeLoops loops) {
@@ -225,26 +267,38 @@ bool HasF16c(RecodeLoops loops) {
   return has && (loops == RecodeLoops::kAvx2 || loops == RecodeLoops::kAvx512);
 }
 
-template <Rounding kRounding>
+template <bool kWide, Rounding kRounding>
 Loop NarrowLoop(Orders orders) {
   static constexpr Loop kLoops[2][2] = {
-      {&F16cNarrow<kRounding, false, false>, &F16cNarrow<kRounding, false, true>},
-      {&F16cNarrow<kRounding, true, false>, &F16cNarrow<kRounding, true, true>}};
+      {&F16cNarrow<kWide, kRounding, false, false>, &F16cNarrow<kWide, kRounding, false, true>},
+      {&F16cNarrow<kWide, kRounding, true, false>, &F16cNarrow<kWide, kRounding, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
+
+template <bool kWide>
+Loop WidenLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&F16cWiden<kWide, false, false>, &F16cWiden<kWide, false, true>},
+      {&F16cWiden<kWide, true, false>, &F16cWiden<kWide, true, true>}};
   return kLoops[orders.swapIn][orders.swapOut];
 }
 
 }  // namespace
 
 Loop ChooseF16cWidenLoop(Orders orders, RecodeLoops loops) {
-  static constexpr Loop kLoops[2][2] = {{&F16cWiden<false, false>, &F16cWiden<false, true>},
-                                        {&F16cWiden<true, false>, &F16cWiden<true, true>}};
-  return HasF16c(loops) ? kLoops[orders.swapIn][orders.swapOut] : nullptr;
+  if (!HasF16c(loops)) return nullptr;
+  return loops == RecodeLoops::kAvx512 ? WidenLoop<true>(orders) : WidenLoop<false>(orders);
 }
 
 Loop ChooseF16cNarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
   if (!HasF16c(loops)) return nullptr;
-  return rounding == Rounding::kNearest ? NarrowLoop<Rounding::kNearest>(orders)
-                                        : NarrowLoop<Rounding::kTruncate>(orders);
+  const bool wide = loops == RecodeLoops::kAvx512;
+  if (rounding == Rounding::kNearest) {
+    return wide ? NarrowLoop<true, Rounding::kNearest>(orders)
+                : NarrowLoop<false, Rounding::kNearest>(orders);
+  }
+  return wide ? NarrowLoop<true, Rounding::kTruncate>(orders)
+              : NarrowLoop<false, Rounding::kTruncate>(orders);
 }
 
 #else

@@ -23,6 +23,10 @@ using Bfloat16 = formats::IeeeBinary<std::uint16_t, 7, 8>;
 static_assert(Binary16::kBias == 15 && Binary16::kExponentMask == 0x7C00);
 static_assert(Bfloat16::kBias == 127 && Bfloat16::kExponentMask == 0x7F80);
 
+// Their kinds are of the tally's first two groups, rounding and range and the NaNs': the
+// kernels tally those only.
+inline constexpr int kHalfGroups = 2;
+
 // What a narrow format is in binary32's terms.
 template <class Narrow>
 struct Narrowing {
@@ -121,6 +125,7 @@ template <class Narrow>
 struct WidenKernel {
   using Source = std::uint16_t;
   using Target = std::uint32_t;
+  static constexpr int kTallyGroups = kHalfGroups;
 
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source h, std::uint32_t& flags) {
@@ -141,6 +146,7 @@ template <class Narrow, Rounding kRounding>
 struct NarrowKernel {
   using Source = std::uint32_t;
   using Target = std::uint16_t;
+  static constexpr int kTallyGroups = kHalfGroups;
 
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source x, std::uint32_t& flags) {

@@ -2,6 +2,7 @@
 // binary32, VAX F with binary32 and VAX G with binary64.
 #include <bit>
 
+#include "recode_bfloat16_vector.h"
 #include "recode_f16c.h"
 #include "recode_half.h"
 #include "recode_loop.h"
@@ -37,10 +38,12 @@ Loop ChooseMoreFormatsLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, 
     return f16c != nullptr ? f16c : ByRounding<NarrowKernel, Binary16>(rounding, orders, loops);
   }
   if (from == kBfloat16 && to == kBinary32) {
-    return ChooseKernelLoop<WidenKernel<Bfloat16>>(orders, loops);
+    const Loop vector = ChooseBfloat16WidenLoop(orders, loops);
+    return vector != nullptr ? vector : ChooseKernelLoop<WidenKernel<Bfloat16>>(orders, loops);
   }
   if (from == kBinary32 && to == kBfloat16) {
-    return ByRounding<NarrowKernel, Bfloat16>(rounding, orders, loops);
+    const Loop vector = ChooseBfloat16NarrowLoop(rounding, orders, loops);
+    return vector != nullptr ? vector : ByRounding<NarrowKernel, Bfloat16>(rounding, orders, loops);
   }
   if (from == kVaxF && to == kBinary32) {
     return ByRounding<VaxToIeee, formats::Binary32>(rounding, fromVax, loops);

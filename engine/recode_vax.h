@@ -31,6 +31,9 @@ namespace kelvarin::recode {
   return ((word >> 16) & kLowWords) | ((word & kLowWords) << 16);
 }
 
+// The VAX kinds are of the tally's first four groups, none of the fifth (saturation).
+inline constexpr int kVaxGroups = 4;
+
 // What Ieee's masks and the kernels' lanes are: 32 bits for F, 64 for G.
 template <class Ieee>
 struct VaxPartner {
@@ -60,6 +63,7 @@ struct VaxToIeee {
   using Source = Word;
   using Target = Word;
   using Flags = Word;
+  static constexpr int kTallyGroups = kVaxGroups;
 
   // x / 2^kShift rounded: to nearest, up beyond half of the last kept bit and at half to even,
   // which adding half less one and the last kept bit carries out of the rest exactly then.
@@ -113,6 +117,7 @@ struct IeeeToVax {
   using Source = Word;
   using Target = Word;
   using Flags = Word;
+  static constexpr int kTallyGroups = kVaxGroups;
 
   template <bool kVector>
   [[gnu::always_inline]] static Target Convert(Source x, Flags& flags) {

@@ -1,9 +1,10 @@
 // The kernels of the formats beyond the dialog's four, on each set of loops this processor runs,
 // against the reference model: the bytes of every element and the counts, both roundings, both
 // byte orders of each side, on edges and random patterns, and in lengths that leave a tail after
-// the vector loops' lanes.
+// the vector loops' lanes; and the bytes of the same loops without counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ std::vector<Image> Patterns(Pair pair) {
 
 TEST(RecodeKernels, EachLoopAsTheModel) {
   const std::vector<NamedRecoder> loops = LoopRecoders();
+  const std::vector<NamedUncountedRecoder> uncounted = UncountedRecoders();
   for (const Pair pair : kPairs) {
     const reference::Definition& from = DefinitionOf(pair.from);
     const reference::Definition& to = DefinitionOf(pair.to);
@@ -117,8 +119,64 @@ TEST(RecodeKernels, EachLoopAsTheModel) {
               }
             }
           }
+          // Without counts, the loops work out no flags: the same bytes all the same.
+          for (const NamedUncountedRecoder& r : uncounted) {
+            for (const std::size_t elements : {in.size(), std::size_t{3 * 240 + 7}}) {
+              std::vector<std::byte> out(elements * ElementSize(pair.to));
+              ASSERT_EQ(r.recode(recoding,
+                                 std::span(bytes).first(elements * ElementSize(pair.from)), out),
+                        RecodeStatus::kDone);
+              const auto first = wantBytes.begin();
+              const auto wrong = std::mismatch(out.begin(), out.end(), first).first;
+              ASSERT_TRUE(wrong == out.end())
+                  << r.name << ", " << from.name << " " << OrderName(fromOrder) << " to " << to.name
+                  << " " << OrderName(toOrder) << ", " << RoundingName(rounding) << ", from "
+                  << Hex(in[static_cast<std::size_t>(wrong - out.begin()) / ElementSize(pair.to)]);
+            }
+          }
         }
       }
+    }
+  }
+}
+
+// Outputs of some MiB, which the widening loops write around the caches from an aligned address
+// on: the source's patterns again and again, the output a word off a vector's alignment.
+TEST(RecodeKernels, LargeOutputs) {
+  constexpr std::size_t kCopies = 16;
+  constexpr std::size_t kOffset = 4;
+  const std::vector<NamedRecoder> loops = LoopRecoders(false);
+  for (const Pair pair : {Pair{kBinary16, kBinary32}, Pair{kBfloat16, kBinary32}}) {
+    const reference::Definition& from = DefinitionOf(pair.from);
+    const reference::Definition& to = DefinitionOf(pair.to);
+    const std::vector<Image> in = Patterns(pair);
+    RecodeCounts want;
+    std::vector<Image> wantImages(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const reference::RecodedAny r =
+          reference::RecodeAny(from, to, Rounding::kNearest, false, in[i]);
+      for (std::size_t c = 0; c < kCopies; ++c) reference::AddTo(r.kinds, want);
+      wantImages[i] = r.pattern;
+    }
+    const ByteOrder order = ByteOrder::kLittle;
+    const RecodeSpec recoding{pair.from, order, pair.to, order, Rounding::kNearest};
+    std::vector<std::byte> bytes;
+    std::vector<std::byte> wantBytes;
+    for (std::size_t c = 0; c < kCopies; ++c) {
+      const std::vector<std::byte> copy = ModelBytes(from, order, in);
+      const std::vector<std::byte> wantCopy = ModelBytes(to, order, wantImages);
+      bytes.insert(bytes.end(), copy.begin(), copy.end());
+      wantBytes.insert(wantBytes.end(), wantCopy.begin(), wantCopy.end());
+    }
+    for (const NamedRecoder& r : loops) {
+      std::vector<std::byte> out(wantBytes.size() + kOffset);
+      const std::span<std::byte> target = std::span(out).subspan(kOffset);
+      RecodeCounts counts;
+      ASSERT_EQ(r.recode(recoding, bytes, target, counts), RecodeStatus::kDone);
+      const auto wrong = std::mismatch(target.begin(), target.end(), wantBytes.begin()).first;
+      ASSERT_TRUE(wrong == target.end())
+          << r.name << ", " << from.name << ", byte " << (wrong - target.begin());
+      ASSERT_EQ(CountsText(counts), CountsText(want)) << r.name << ", " << from.name;
     }
   }
 }

@@ -1,0 +1,279 @@
+// bfloat16 with binary32 in vectors of eight or sixteen lanes: bfloat16 is binary32's top half,
+// so widening is a shift and narrowing an addition that rounds the half dropped into the half
+// kept (its carry makes the next binade, or infinity, as rounding to nearest does), with NaNs
+// kept apart and quieted. Counts by popcounts of the comparisons' masks; none without counts.
+#include "recode_bfloat16_vector.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "recode_half.h"
+#include "recode_lanes.h"
+
+namespace kelvarin::recode {
+
+#ifdef KELVARIN_RECODE_LANES
+
+namespace {
+
+using namespace lanes;
+using formats::Binary32;
+
+constexpr int kLanes = 8;
+constexpr int kWideLanes = 16;
+// The zero-masked forms with every lane kept: GCC 12 warns of the plain ones' undefined start.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+constexpr int kHalf = 16;  // the bits of binary32 below bfloat16's
+constexpr std::uint32_t kMagnitude = ~Binary32::kSignMask;
+constexpr std::uint32_t kDropped = (1u << kHalf) - 1;
+constexpr std::uint32_t kInfinity16 = Bfloat16::kExponentMask;
+
+// The binary32 patterns that round to nearest at bit 16: half of the last kept bit less one,
+// and the last kept bit, added.
+template <Rounding kRounding>
+constexpr std::uint32_t kHalfLessOne = kRounding == Rounding::kNearest ? (1u << (kHalf - 1)) - 1
+                                                                       : 0;
+
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+[[gnu::target(KELVARIN_AVX2)]] void Avx2WidenOf(const std::byte* in, std::byte* out,
+                                                std::size_t elements, RecodeCounts* counts) {
+  KindCounts kinds;
+  const std::size_t vectors = elements / kLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    const __m256i h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in + 2 * kLanes * v));
+    const __m256i nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
+    const __m256i x = _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
+                                      _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
+    if constexpr (kStream) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
+                          kSwapOut ? Swap32(x) : x);
+    } else {
+      Store32<kSwapOut>(out + 4 * kLanes * v, x);
+    }
+    if constexpr (kCount) {
+      const __m256i quiet =
+          Equal(_mm256_and_si256(h, Set(Bfloat16::kQuietBit)), Bfloat16::kQuietBit);
+      MaskTally tally(kinds);
+      tally.Add(kNanQuieted, Lanes(_mm256_andnot_si256(quiet, nan)));
+    }
+  }
+  const std::size_t done = vectors * kLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  PortableLoop<WidenKernel<Bfloat16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
+                                                         elements - done, counts);
+  if constexpr (kStream) _mm_sfence();
+}
+
+template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
+[[gnu::target(KELVARIN_AVX2)]] void Avx2NarrowOf(const std::byte* in, std::byte* out,
+                                                 std::size_t elements, RecodeCounts* counts) {
+  KindCounts kinds;
+  const std::size_t vectors = elements / kLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+    const __m256i a = _mm256_and_si256(x, Set(kMagnitude));
+    const __m256i nan = Above(a, Binary32::kExponentMask);
+    __m256i r = x;
+    if constexpr (kRounding == Rounding::kNearest) {
+      const __m256i last = _mm256_and_si256(_mm256_srli_epi32(x, kHalf), Set(1));
+      r = _mm256_add_epi32(x, _mm256_add_epi32(last, Set(kHalfLessOne<kRounding>)));
+      r = _mm256_blendv_epi8(r, x, nan);
+    }
+    const __m256i h = _mm256_or_si256(_mm256_srli_epi32(r, kHalf),
+                                      _mm256_and_si256(nan, Set(Bfloat16::kQuietBit)));
+    // The lanes' low halves, in order.
+    const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+        _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
+    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+    if constexpr (kCount) {
+      const __m256i hm = _mm256_and_si256(h, Set(kMagnitude >> kHalf));
+      const std::uint32_t number = Lanes(
+          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
+      const std::uint32_t overflow = number & Lanes(Equal(hm, kInfinity16));
+      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
+      const std::uint32_t rounded =
+          number & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)) & ~(overflow | toZero);
+      const std::uint32_t nanLanes = Lanes(nan);
+      MaskTally tally(kinds);
+      tally.Add(kOverflowed, overflow);
+      tally.Add(kUnderflowedToZero, toZero);
+      tally.Add(kRounded, rounded);
+      tally.Add(kUnderflowedToSubnormal,
+                rounded & Lanes(_mm256_cmpgt_epi32(Set(Bfloat16::kHiddenBit), hm)));
+      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                                     Binary32::kQuietBit)));
+      tally.Add(kNanPayloadTruncated,
+                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)));
+    }
+  }
+  const std::size_t done = vectors * kLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  PortableLoop<NarrowKernel<Bfloat16, kRounding>, kSwapIn, kSwapOut>(in + 4 * done, out + 2 * done,
+                                                                     elements - done, counts);
+}
+
+template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+[[gnu::target(KELVARIN_AVX512)]] void Avx512WidenOf(const std::byte* in, std::byte* out,
+                                                    std::size_t elements, RecodeCounts* counts) {
+  KindCounts kinds;
+  const std::size_t vectors = elements / kWideLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    __m256i h16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * kWideLanes * v));
+    if constexpr (kSwapIn) h16 = Swap16x16(h16);
+    const __m512i h = _mm512_maskz_cvtepu16_epi32(kAllLanes, h16);
+    const __mmask16 nan = _mm512_cmpgt_epu32_mask(_mm512_and_si512(h, Set16(kMagnitude >> kHalf)),
+                                                  Set16(kInfinity16));
+    __m512i x = _mm512_maskz_slli_epi32(kAllLanes, h, kHalf);
+    x = _mm512_mask_or_epi32(x, nan, x, Set16(Binary32::kQuietBit));
+    if constexpr (kSwapOut) x = Swap32x16(x);
+    if constexpr (kStream) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 4 * kWideLanes * v), x);
+    } else {
+      _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
+    }
+    if constexpr (kCount) {
+      MaskTally tally(kinds);
+      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(h, Set16(Bfloat16::kQuietBit)));
+    }
+  }
+  const std::size_t done = vectors * kWideLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
+                                                counts);
+  if constexpr (kStream) _mm_sfence();
+}
+
+template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
+[[gnu::target(KELVARIN_AVX512)]] void Avx512NarrowOf(const std::byte* in, std::byte* out,
+                                                     std::size_t elements, RecodeCounts* counts) {
+  KindCounts kinds;
+  const std::size_t vectors = elements / kWideLanes;
+  for (std::size_t v = 0; v < vectors; ++v) {
+    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+    if constexpr (kSwapIn) x = Swap32x16(x);
+    const __m512i a = _mm512_and_si512(x, Set16(kMagnitude));
+    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+    __m512i r = x;
+    if constexpr (kRounding == Rounding::kNearest) {
+      const __m512i last = _mm512_and_si512(_mm512_maskz_srli_epi32(kAllLanes, x, kHalf), Set16(1));
+      r = _mm512_mask_add_epi32(x, static_cast<__mmask16>(~nan), x,
+                                _mm512_add_epi32(last, Set16(kHalfLessOne<kRounding>)));
+    }
+    __m512i h = _mm512_maskz_srli_epi32(kAllLanes, r, kHalf);
+    h = _mm512_mask_or_epi32(h, nan, h, Set16(Bfloat16::kQuietBit));
+    __m256i narrow = _mm512_maskz_cvtepi32_epi16(kAllLanes, h);
+    if constexpr (kSwapOut) narrow = Swap16x16(narrow);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v), narrow);
+    if constexpr (kCount) {
+      const __m512i hm = _mm512_and_si512(h, Set16(kMagnitude >> kHalf));
+      const __mmask16 number =
+          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      const std::uint32_t overflow = number & _mm512_cmpeq_epi32_mask(hm, Set16(kInfinity16));
+      const std::uint32_t toZero = number & ~_mm512_test_epi32_mask(hm, hm);
+      const std::uint32_t rest = _mm512_test_epi32_mask(x, Set16(kDropped));
+      const std::uint32_t rounded = number & rest & ~(overflow | toZero);
+      MaskTally tally(kinds);
+      tally.Add(kOverflowed, overflow);
+      tally.Add(kUnderflowedToZero, toZero);
+      tally.Add(kRounded, rounded);
+      tally.Add(kUnderflowedToSubnormal,
+                rounded & _mm512_cmplt_epu32_mask(hm, Set16(Bfloat16::kHiddenBit)));
+      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
+      tally.Add(kNanPayloadTruncated, nan & rest);
+    }
+  }
+  const std::size_t done = vectors * kWideLanes;
+  if constexpr (kCount) kinds.AddTo(*counts, done);
+  Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in + 4 * done, out + 2 * done, elements - done,
+                                                     counts);
+}
+
+// Counted or not, chosen once a call, and a large output aligned and written around the caches.
+template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
+void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
+                   RecodeCounts* counts) {
+  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
+  const std::size_t rest = elements - before;
+  if constexpr (kWide) {
+    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
+                                                     counts);
+    }
+  } else {
+    Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+    if (rest > 0) {
+      Avx2WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
+    }
+  }
+}
+
+template <bool kWide, bool kSwapIn, bool kSwapOut>
+void Widen(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
+                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
+}
+
+template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
+void Narrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  if constexpr (kWide) {
+    counts != nullptr
+        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
+        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+  } else {
+    counts != nullptr
+        ? Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
+        : Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+  }
+}
+
+template <bool kWide>
+Loop WidenLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {{&Widen<kWide, false, false>, &Widen<kWide, false, true>},
+                                        {&Widen<kWide, true, false>, &Widen<kWide, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
+
+template <bool kWide, Rounding kRounding>
+Loop NarrowLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&Narrow<kWide, kRounding, false, false>, &Narrow<kWide, kRounding, false, true>},
+      {&Narrow<kWide, kRounding, true, false>, &Narrow<kWide, kRounding, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
+
+}  // namespace
+
+Loop ChooseBfloat16WidenLoop(Orders orders, RecodeLoops loops) {
+  if (loops == RecodeLoops::kAvx512) return WidenLoop<true>(orders);
+  if (loops == RecodeLoops::kAvx2) return WidenLoop<false>(orders);
+  return nullptr;
+}
+
+Loop ChooseBfloat16NarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
+  const bool nearest = rounding == Rounding::kNearest;
+  if (loops == RecodeLoops::kAvx512) {
+    return nearest ? NarrowLoop<true, Rounding::kNearest>(orders)
+                   : NarrowLoop<true, Rounding::kTruncate>(orders);
+  }
+  if (loops == RecodeLoops::kAvx2) {
+    return nearest ? NarrowLoop<false, Rounding::kNearest>(orders)
+                   : NarrowLoop<false, Rounding::kTruncate>(orders);
+  }
+  return nullptr;
+}
+
+#else
+
+Loop ChooseBfloat16WidenLoop(Orders, RecodeLoops) {
+  return nullptr;
+}
+
+Loop ChooseBfloat16NarrowLoop(Rounding, Orders, RecodeLoops) {
+  return nullptr;
+}
+
+#endif
+
+}  // namespace kelvarin::recode

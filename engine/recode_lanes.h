@@ -1,0 +1,141 @@
+// What the loops written for AVX2 and AVX-512 share: the counts taken by popcounts of the
+// comparisons' masks, and the vectors' loads and stores in either byte order.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include <kelvarin/recode.h>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define KELVARIN_RECODE_LANES 1
+#endif
+
+namespace kelvarin::recode {
+
+#ifdef KELVARIN_RECODE_LANES
+
+#define KELVARIN_AVX2 "avx2,popcnt"
+#define KELVARIN_AVX512 "avx512f,avx512vl,avx512bw,avx512dq,avx512cd,popcnt"
+
+namespace lanes {
+
+// Outputs of this many bytes or more are written around the caches, by non-temporal stores,
+// which do not read each line before they write it: a widening writes twice what it reads.
+inline constexpr std::size_t kStreamedBytes = std::size_t{4} << 20;
+
+// The elements to write with ordinary stores before the output is aligned to kAlign for the
+// non-temporal ones, or all of them where the output is small or its elements unaligned.
+template <std::size_t kAlign>
+std::size_t BeforeStreamed(const std::byte* out, std::size_t elements, std::size_t targetSize) {
+  const auto at = reinterpret_cast<std::uintptr_t>(out);
+  if (elements * targetSize < kStreamedBytes || at % targetSize != 0) return elements;
+  return std::min(elements, (kAlign - at % kAlign) % kAlign / targetSize);
+}
+
+// The counts of a call, a counter a kind, taken from the vectors' comparisons by popcounts: the
+// comparisons' masks (mask registers, or the lanes' signs gathered) count their lanes.
+struct KindCounts {
+  std::uint64_t byBit[32] = {};
+  std::uint64_t lost = 0;  // the elements with any loss
+
+  [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
+    counts.elements += elements;
+    for (const OutcomeKind& kind : kOutcomeKinds) {
+      counts.*kind.count += kind.bit == kLost ? elements - lost : byBit[std::countr_zero(kind.bit)];
+    }
+  }
+};
+
+// One vector's masks, of the lanes with each kind, into the counts.
+class MaskTally {
+ public:
+  explicit MaskTally(KindCounts& counts) : counts_(counts) {}
+  MaskTally(const MaskTally&) = delete;
+  MaskTally& operator=(const MaskTally&) = delete;
+  ~MaskTally() { counts_.lost += static_cast<unsigned>(std::popcount(losses_)); }
+
+  [[gnu::always_inline]] void Add(std::uint32_t bit, std::uint32_t lanes) {
+    counts_.byBit[std::countr_zero(bit)] += static_cast<unsigned>(std::popcount(lanes));
+    if ((kLosses & bit) != 0) losses_ |= lanes;
+  }
+
+ private:
+  KindCounts& counts_;
+  std::uint32_t losses_ = 0;
+};
+
+[[gnu::target(KELVARIN_AVX2)]] inline __m128i Swap16(__m128i h) {
+  return _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
+}
+
+template <bool kSwap>
+[[gnu::target(KELVARIN_AVX2)]] inline __m128i Load16(const std::byte* at) {
+  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return kSwap ? Swap16(h) : h;
+}
+
+template <bool kSwap>
+[[gnu::target(KELVARIN_AVX2)]] inline void Store16(std::byte* at, __m128i h) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), kSwap ? Swap16(h) : h);
+}
+
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Swap32(__m256i x) {
+  const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                         1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  return _mm256_shuffle_epi8(x, order);
+}
+
+template <bool kSwap>
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Load32(const std::byte* at) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  return kSwap ? Swap32(x) : x;
+}
+
+template <bool kSwap>
+[[gnu::target(KELVARIN_AVX2)]] inline void Store32(std::byte* at, __m256i x) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), kSwap ? Swap32(x) : x);
+}
+
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Set(std::uint32_t value) {
+  return _mm256_set1_epi32(static_cast<int>(value));
+}
+
+// Signed comparisons suffice: the magnitudes compared are below 2^31.
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Above(__m256i a, std::uint32_t b) {
+  return _mm256_cmpgt_epi32(a, Set(b));
+}
+
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Equal(__m256i a, std::uint32_t b) {
+  return _mm256_cmpeq_epi32(a, Set(b));
+}
+
+// The lanes of a comparison's mask as the bits of a word.
+[[gnu::target(KELVARIN_AVX2)]] inline std::uint32_t Lanes(__m256i mask) {
+  return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
+}
+
+[[gnu::target(KELVARIN_AVX512)]] inline __m256i Swap16x16(__m256i h) {
+  const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0,
+                                         3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+  return _mm256_shuffle_epi8(h, order);
+}
+
+[[gnu::target(KELVARIN_AVX512)]] inline __m512i Swap32x16(__m512i x) {
+  // Each word's bytes reversed, in every 128-bit lane.
+  const __m512i order = _mm512_set4_epi32(0x0C0D0E0F, 0x08090A0B, 0x04050607, 0x00010203);
+  return _mm512_shuffle_epi8(x, order);
+}
+
+[[gnu::target(KELVARIN_AVX512)]] inline __m512i Set16(std::uint32_t value) {
+  return _mm512_set1_epi32(static_cast<int>(value));
+}
+
+}  // namespace lanes
+
+#endif
+
+}  // namespace kelvarin::recode
