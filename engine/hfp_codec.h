@@ -30,7 +30,7 @@ struct HfpFields {
   Int fractionMask;
   Int firstDigitOne;  // a fraction below it, and not 0, is unnormalized
 
-  explicit HfpFields(const Format& format)
+  constexpr explicit HfpFields(const Format& format)
       : fractionBits(format.fractionBits),
         digitBits(format.radixBits),
         digitShift(std::countr_zero(static_cast<unsigned>(format.radixBits))),
@@ -48,7 +48,7 @@ struct HfpParts {
   int lowDigitBits;  // of each part's fraction
   int highShift;     // where the high part starts in the image
 
-  explicit HfpParts(const Format& format)
+  constexpr explicit HfpParts(const Format& format)
       : two(static_cast<std::size_t>(1 + format.exponentBits + format.fractionBits) <
             8 * format.size),
         lowDigitBits(format.fractionBits / 2),
@@ -152,7 +152,7 @@ struct HfpCodec {
   HfpFields<Int> fields;
   HfpParts<Int> parts;
 
-  explicit HfpCodec(const Format& row) : format(row), fields(row), parts(row) {}
+  constexpr explicit HfpCodec(const Format& row) : format(row), fields(row), parts(row) {}
 
   [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
     DecodeHfpOne(format, fields, parts.Fold(p), v);

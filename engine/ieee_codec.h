@@ -26,7 +26,7 @@ struct IeeeFieldsOf {
   Int quietBit;
   Int integerBit;  // x87's stored integer bit, 0 where it is hidden
 
-  explicit IeeeFieldsOf(const Format& format)
+  constexpr explicit IeeeFieldsOf(const Format& format)
       : fractionBits(format.fractionBits),
         exponentShift(format.fractionBits + (format.family == FormatFamily::kX87 ? 1 : 0)),
         signShift(exponentShift + format.exponentBits),
@@ -128,7 +128,7 @@ struct IeeeCodec {
   Format format;
   IeeeFieldsOf<Int> f;
 
-  explicit IeeeCodec(const Format& row) : format(row), f(row) {}
+  constexpr explicit IeeeCodec(const Format& row) : format(row), f(row) {}
 
   // Into the array's element, field by field: a value built aside and copied would be stored in
   // halves and loaded whole, which stalls the processor's store forwarding.

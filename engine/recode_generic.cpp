@@ -4,11 +4,13 @@
 #include "recode_generic.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "hfp_codec.h"
 #include "ieee_codec.h"
@@ -61,14 +63,16 @@ enum class Arrangement { kNative, kSwapped, kWordsReversed, kBytes };
 
 Arrangement ArrangementOf(const ElementLayout& layout, std::size_t size) {
   constexpr bool kLittleHost = std::endian::native == std::endian::little;
-  const ElementLayout& native = kLittleHost ? LittleEndianLayout(size) : BigEndianLayout(size);
-  const ElementLayout& reverse = kLittleHost ? BigEndianLayout(size) : LittleEndianLayout(size);
-  if (layout == native) return Arrangement::kNative;
-  if (layout == reverse) return Arrangement::kSwapped;
-  if (kLittleHost && size % 2 == 0 && size != 10 && layout == VaxLayouts(size)[0]) {
-    return Arrangement::kWordsReversed;
+  bool little = true;
+  bool big = true;
+  bool words = size % 2 == 0 && size != 10;  // VAX's sizes
+  for (std::size_t j = 0; j < size; ++j) {
+    little = little && layout[j] == j;
+    big = big && layout[j] == size - 1 - j;
+    words = words && layout[j] == size - 2 - (j & ~std::size_t{1}) + (j & 1);
   }
-  return Arrangement::kBytes;
+  if (little || big) return little == kLittleHost ? Arrangement::kNative : Arrangement::kSwapped;
+  return words && kLittleHost ? Arrangement::kWordsReversed : Arrangement::kBytes;
 }
 
 // A run of images from elements of kSize bytes, and back.
@@ -217,41 +221,131 @@ template <typename Int>
   value.cut = value.cut || cut.inexact;
 }
 
-// The recoding of rows of two formats of the families given, in the widths of their images.
-template <class FromCodec, class ToCodec>
+// The integer of a format's values: 64 bits for formats of up to 8 bytes, which cost a fraction
+// of the 128-bit ones' shifts and comparisons.
+template <std::size_t kSize>
+using ValueIntOf = std::conditional_t<(kSize > sizeof(std::uint64_t)), Uint128, std::uint64_t>;
+
+// A format's codec with its row's fields as constants, so that each format's loops are compiled
+// for its own widths and rules.
+template <ArrayFormat kId, typename Int>
+constexpr auto CodecFor() {
+  constexpr Format kRow = FormatOf(kId);
+  if constexpr (kRow.family == FormatFamily::kIeee) {
+    return IeeeCodec<Int>(kRow);
+  } else if constexpr (kRow.family == FormatFamily::kHfp) {
+    return HfpCodec<Int>(kRow);
+  } else if constexpr (kRow.family == FormatFamily::kX87) {
+    return X87Codec(kRow);
+  } else {
+    return VaxCodec<Int>(kRow);
+  }
+}
+
+// A run of images of the format kId (of its ValueIntOf) decoded into values of the width V, cut
+// first to binary64's bits where truncation keeps the dialog's bits.
+template <typename V>
+using DecodeRunOf = void (*)(const void* images, ExactValueOf<V>* values, std::size_t count);
+
+template <ArrayFormat kId, typename V, bool kCut>
+void DecodeRun(const void* images, ExactValueOf<V>* values, std::size_t count) {
+  using Int = ValueIntOf<FormatOf(kId).size>;
+  static constexpr auto kCodec = CodecFor<kId, Int>();
+  constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
+  const Int* in = static_cast<const Int*>(images);
+  for (std::size_t i = 0; i < count; ++i) {
+    if constexpr (std::is_same_v<Int, V> && !kCut) {
+      kCodec.Decode(in[i], values[i]);
+    } else {
+      ExactValueOf<Int> read;
+      kCodec.Decode(in[i], read);
+      if constexpr (kCut) CutToSignificantBits(read, kBinary64Bits);
+      values[i] = Resized<V>(read);
+    }
+  }
+}
+
+// A run of values encoded into images of the format kId, whose width V is, and their counts.
+template <typename V>
+using EncodeRunOf = void (*)(bool saturate, const ExactValueOf<V>* values, V* images,
+                             Tally<>::Totals& totals, std::size_t count);
+
+template <ArrayFormat kId, typename V, Direction kDirection>
+void EncodeRun(bool saturate, const ExactValueOf<V>* values, V* images, Tally<>::Totals& totals,
+               std::size_t count) {
+  static constexpr auto kCodec = CodecFor<kId, V>();
+  Tally<> tally;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t flags;
+    images[i] = kCodec.Encode(kDirection, saturate, values[i], flags);
+    tally.Add(flags);
+  }
+  tally.AddTo(totals, count);
+}
+
+constexpr std::size_t kFormatCount = kFormats.size();
+
+template <typename V, bool kCut, std::size_t... kIds>
+constexpr std::array<DecodeRunOf<V>, kFormatCount> DecodeRuns(std::index_sequence<kIds...>) {
+  return {&DecodeRun < static_cast<ArrayFormat>(kIds), V,
+          kCut && FormatOf(static_cast<ArrayFormat>(kIds)).dialog > ...};
+}
+
+template <ArrayFormat kId, typename V, Direction kDirection>
+constexpr EncodeRunOf<V> EncodeRunIfOfWidth() {
+  if constexpr (std::is_same_v<ValueIntOf<FormatOf(kId).size>, V>) {
+    return &EncodeRun<kId, V, kDirection>;
+  } else {
+    return nullptr;
+  }
+}
+
+template <typename V, Direction kDirection, std::size_t... kIds>
+constexpr std::array<EncodeRunOf<V>, kFormatCount> EncodeRuns(std::index_sequence<kIds...>) {
+  return {EncodeRunIfOfWidth<static_cast<ArrayFormat>(kIds), V, kDirection>()...};
+}
+
+template <typename V>
+DecodeRunOf<V> DecodeRunFor(ArrayFormat id, bool cut) {
+  static constexpr auto kPlain = DecodeRuns<V, false>(std::make_index_sequence<kFormatCount>());
+  static constexpr auto kCutFirst = DecodeRuns<V, true>(std::make_index_sequence<kFormatCount>());
+  return (cut ? kCutFirst : kPlain)[static_cast<std::size_t>(id)];
+}
+
+template <typename V>
+EncodeRunOf<V> EncodeRunFor(ArrayFormat id, Direction direction) {
+  static constexpr auto kNearest =
+      EncodeRuns<V, Direction::kNearestEven>(std::make_index_sequence<kFormatCount>());
+  static constexpr auto kTowardZero =
+      EncodeRuns<V, Direction::kTowardZero>(std::make_index_sequence<kFormatCount>());
+  return (direction == Direction::kNearestEven ? kNearest
+                                               : kTowardZero)[static_cast<std::size_t>(id)];
+}
+
+// Runs of elements gathered, decoded, encoded and scattered, each pass a loop of its own format.
+template <typename InInt, typename V>
 void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Format& to,
                   const ElementLayout& outLayout, Rounding rounding, bool saturate,
                   const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
-  using InInt = typename FromCodec::Int;
-  using OutInt = typename ToCodec::Int;
   const bool truncate = rounding == Rounding::kTruncate;
   const bool cutFirst = truncate && !TruncatesTowardZero(from, to);
   const Direction direction =
       truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
-  const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
-
   const GatherRun<InInt> gather = MoverOf<InInt>(inLayout, from.size).gather;
-  const ScatterRun<OutInt> scatter = MoverOf<OutInt>(outLayout, to.size).scatter;
-  const FromCodec decoder(from);
-  const ToCodec encoder(to);
+  const DecodeRunOf<V> decode = DecodeRunFor<V>(from.id, cutFirst);
+  const EncodeRunOf<V> encode = EncodeRunFor<V>(to.id, direction);
+  const ScatterRun<V> scatter = MoverOf<V>(outLayout, to.size).scatter;
 
   InInt inImages[kRun];
-  OutInt outImages[kRun];
+  ExactValueOf<V> values[kRun];
+  V outImages[kRun];
   Tally<>::Totals totals;
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
     gather(inLayout, in, inImages, run);
-    Tally<> tally;
-    for (std::size_t i = 0; i < run; ++i) {
-      ExactValueOf<InInt> read;
-      decoder.Decode(inImages[i], read);
-      if (cutFirst) CutToSignificantBits(read, binary64Bits);
-      std::uint32_t flags;
-      outImages[i] = encoder.Encode(direction, saturate, Resized<OutInt>(read), flags);
-      tally.Add(flags);
-    }
+    decode(inImages, values, run);
+    encode(saturate, values, outImages, totals, run);
     scatter(outLayout, outImages, out, run);
-    tally.AddTo(totals, run);
     in += run * from.size;
     out += run * to.size;
     elements -= run;
@@ -283,47 +377,8 @@ void MoveRows(const Format& format, const ElementLayout& inLayout, const Element
   }
 }
 
-using RowsRun = void (*)(const Format&, const ElementLayout&, const Format&, const ElementLayout&,
-                         Rounding, bool, const std::byte*, std::byte*, std::size_t, RecodeCounts&);
-
-// Formats of up to 8 bytes have their values in 64-bit integers, which cost a fraction of the
-// 128-bit ones' shifts and comparisons.
 bool Fits64(const Format& format) {
   return format.size <= sizeof(std::uint64_t);
-}
-
-template <class FromCodec>
-RowsRun RowsTo(const Format& to) {
-  const bool fits = Fits64(to);
-  switch (to.family) {
-    case FormatFamily::kIeee:
-      return fits ? &RecodeRowsOf<FromCodec, IeeeCodec<std::uint64_t>>
-                  : &RecodeRowsOf<FromCodec, IeeeCodec<Uint128>>;
-    case FormatFamily::kHfp:
-      return fits ? &RecodeRowsOf<FromCodec, HfpCodec<std::uint64_t>>
-                  : &RecodeRowsOf<FromCodec, HfpCodec<Uint128>>;
-    case FormatFamily::kX87:
-      return &RecodeRowsOf<FromCodec, X87Codec>;
-    case FormatFamily::kVax:
-      return fits ? &RecodeRowsOf<FromCodec, VaxCodec<std::uint64_t>>
-                  : &RecodeRowsOf<FromCodec, VaxCodec<Uint128>>;
-  }
-  std::abort();
-}
-
-RowsRun RowsOf(const Format& from, const Format& to) {
-  const bool fits = Fits64(from);
-  switch (from.family) {
-    case FormatFamily::kIeee:
-      return fits ? RowsTo<IeeeCodec<std::uint64_t>>(to) : RowsTo<IeeeCodec<Uint128>>(to);
-    case FormatFamily::kHfp:
-      return fits ? RowsTo<HfpCodec<std::uint64_t>>(to) : RowsTo<HfpCodec<Uint128>>(to);
-    case FormatFamily::kX87:
-      return RowsTo<X87Codec>(to);
-    case FormatFamily::kVax:
-      return fits ? RowsTo<VaxCodec<std::uint64_t>>(to) : RowsTo<VaxCodec<Uint128>>(to);
-  }
-  std::abort();
 }
 
 }  // namespace
@@ -346,7 +401,19 @@ void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format&
     }
     return;
   }
-  RowsOf(from, to)(from, inLayout, to, outLayout, rounding, saturate, in, out, elements, counts);
+  if (Fits64(from) && Fits64(to)) {
+    RecodeRowsOf<std::uint64_t, std::uint64_t>(from, inLayout, to, outLayout, rounding, saturate,
+                                               in, out, elements, counts);
+  } else if (Fits64(from)) {
+    RecodeRowsOf<std::uint64_t, Uint128>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+                                         elements, counts);
+  } else if (Fits64(to)) {
+    RecodeRowsOf<Uint128, std::uint64_t>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+                                         elements, counts);
+  } else {
+    RecodeRowsOf<Uint128, Uint128>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+                                   elements, counts);
+  }
 }
 
 }  // namespace kelvarin::recode

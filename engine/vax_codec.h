@@ -23,7 +23,7 @@ struct VaxFields {
   Int hiddenBit;
   int lowestQuantum;  // of the smallest normal's last bit: it is 2^-bias
 
-  explicit VaxFields(const Format& format)
+  constexpr explicit VaxFields(const Format& format)
       : fractionBits(format.fractionBits),
         signShift(format.fractionBits + format.exponentBits),
         maxField((1u << format.exponentBits) - 1),
@@ -108,7 +108,7 @@ struct VaxCodec {
   Format format;
   VaxFields<Int> fields;
 
-  explicit VaxCodec(const Format& row) : format(row), fields(row) {}
+  constexpr explicit VaxCodec(const Format& row) : format(row), fields(row) {}
 
   [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
     DecodeVaxOne(format, fields, p, v);

@@ -23,7 +23,7 @@ struct X87Codec {
   Format format;
   IeeeFields f;
 
-  explicit X87Codec(const Format& row) : format(row), f(row) {}
+  constexpr explicit X87Codec(const Format& row) : format(row), f(row) {}
 
   [[gnu::always_inline]] void Decode(Uint128 image, ExactValue& v) const {
     const Uint128 p = image & ((Uint128{1} << kValueBits) - 1);
