@@ -242,88 +242,64 @@ constexpr auto CodecFor() {
   }
 }
 
-// A run of images of the format kId (of its ValueIntOf) decoded into values of the width V, cut
-// first to binary64's bits where truncation keeps the dialog's bits.
-template <typename V>
-using DecodeRunOf = void (*)(const void* images, ExactValueOf<V>* values, std::size_t count);
+// A run of images of the format kFrom (of its ValueIntOf) recoded into images of kTo, with each
+// element's Outcome bits: one loop a pair, so that the value passes from the decode to the encode
+// in registers. cut: to binary64's bits first, where truncation keeps the dialog's bits.
+using PairRun = void (*)(const void* in, void* out, Direction direction, bool cut, bool saturate,
+                         std::uint32_t* flags, std::size_t count);
 
-template <ArrayFormat kId, typename V, bool kCut>
-void DecodeRun(const void* images, ExactValueOf<V>* values, std::size_t count) {
-  using Int = ValueIntOf<FormatOf(kId).size>;
-  static constexpr auto kCodec = CodecFor<kId, Int>();
+template <ArrayFormat kFrom, ArrayFormat kTo>
+void RecodePairRun(const void* in, void* out, Direction direction, bool cut, bool saturate,
+                   std::uint32_t* flags, std::size_t count) {
+  using InInt = ValueIntOf<FormatOf(kFrom).size>;
+  using OutInt = ValueIntOf<FormatOf(kTo).size>;
+  static constexpr auto kDecoder = CodecFor<kFrom, InInt>();
+  static constexpr auto kEncoder = CodecFor<kTo, OutInt>();
   constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
-  const Int* in = static_cast<const Int*>(images);
+  const InInt* images = static_cast<const InInt*>(in);
+  OutInt* written = static_cast<OutInt*>(out);
   for (std::size_t i = 0; i < count; ++i) {
-    if constexpr (std::is_same_v<Int, V> && !kCut) {
-      kCodec.Decode(in[i], values[i]);
-    } else {
-      ExactValueOf<Int> read;
-      kCodec.Decode(in[i], read);
-      if constexpr (kCut) CutToSignificantBits(read, kBinary64Bits);
-      values[i] = Resized<V>(read);
+    ExactValueOf<InInt> read;
+    kDecoder.Decode(images[i], read);
+    if constexpr (FormatOf(kFrom).dialog) {
+      if (cut) CutToSignificantBits(read, kBinary64Bits);
     }
+    written[i] = kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]);
   }
-}
-
-// A run of values encoded into images of the format kId, whose width V is, and their counts.
-template <typename V>
-using EncodeRunOf = void (*)(bool saturate, const ExactValueOf<V>* values, V* images,
-                             Tally<>::Totals& totals, std::size_t count);
-
-template <ArrayFormat kId, typename V, Direction kDirection>
-void EncodeRun(bool saturate, const ExactValueOf<V>* values, V* images, Tally<>::Totals& totals,
-               std::size_t count) {
-  static constexpr auto kCodec = CodecFor<kId, V>();
-  Tally<> tally;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t flags;
-    images[i] = kCodec.Encode(kDirection, saturate, values[i], flags);
-    tally.Add(flags);
-  }
-  tally.AddTo(totals, count);
 }
 
 constexpr std::size_t kFormatCount = kFormats.size();
 
-template <typename V, bool kCut, std::size_t... kIds>
-constexpr std::array<DecodeRunOf<V>, kFormatCount> DecodeRuns(std::index_sequence<kIds...>) {
-  return {&DecodeRun < static_cast<ArrayFormat>(kIds), V,
-          kCut && FormatOf(static_cast<ArrayFormat>(kIds)).dialog > ...};
-}
-
-template <ArrayFormat kId, typename V, Direction kDirection>
-constexpr EncodeRunOf<V> EncodeRunIfOfWidth() {
-  if constexpr (std::is_same_v<ValueIntOf<FormatOf(kId).size>, V>) {
-    return &EncodeRun<kId, V, kDirection>;
+template <std::size_t kPair>
+constexpr PairRun PairRunOf() {
+  constexpr auto kFrom = static_cast<ArrayFormat>(kPair / kFormatCount);
+  constexpr auto kTo = static_cast<ArrayFormat>(kPair % kFormatCount);
+  if constexpr (kFrom == kTo) {
+    return nullptr;  // the bytes are moved only
   } else {
-    return nullptr;
+    return &RecodePairRun<kFrom, kTo>;
   }
 }
 
-template <typename V, Direction kDirection, std::size_t... kIds>
-constexpr std::array<EncodeRunOf<V>, kFormatCount> EncodeRuns(std::index_sequence<kIds...>) {
-  return {EncodeRunIfOfWidth<static_cast<ArrayFormat>(kIds), V, kDirection>()...};
+template <std::size_t... kPairs>
+constexpr std::array<PairRun, sizeof...(kPairs)> PairRuns(std::index_sequence<kPairs...>) {
+  return {PairRunOf<kPairs>()...};
 }
 
-template <typename V>
-DecodeRunOf<V> DecodeRunFor(ArrayFormat id, bool cut) {
-  static constexpr auto kPlain = DecodeRuns<V, false>(std::make_index_sequence<kFormatCount>());
-  static constexpr auto kCutFirst = DecodeRuns<V, true>(std::make_index_sequence<kFormatCount>());
-  return (cut ? kCutFirst : kPlain)[static_cast<std::size_t>(id)];
+PairRun PairRunFor(ArrayFormat from, ArrayFormat to) {
+  static constexpr auto kRuns = PairRuns(std::make_index_sequence<kFormatCount * kFormatCount>());
+  return kRuns[static_cast<std::size_t>(from) * kFormatCount + static_cast<std::size_t>(to)];
 }
 
-template <typename V>
-EncodeRunOf<V> EncodeRunFor(ArrayFormat id, Direction direction) {
-  static constexpr auto kNearest =
-      EncodeRuns<V, Direction::kNearestEven>(std::make_index_sequence<kFormatCount>());
-  static constexpr auto kTowardZero =
-      EncodeRuns<V, Direction::kTowardZero>(std::make_index_sequence<kFormatCount>());
-  return (direction == Direction::kNearestEven ? kNearest
-                                               : kTowardZero)[static_cast<std::size_t>(id)];
+// A run's flags counted in a loop of their own, which the compiler vectorizes.
+void TallyRun(const std::uint32_t* flags, std::size_t count, Tally<>::Totals& totals) {
+  Tally<> tally;
+  for (std::size_t i = 0; i < count; ++i) tally.Add(flags[i]);
+  tally.AddTo(totals, count);
 }
 
-// Runs of elements gathered, decoded, encoded and scattered, each pass a loop of its own format.
-template <typename InInt, typename V>
+// Runs of elements gathered, recoded and scattered.
+template <typename InInt, typename OutInt>
 void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Format& to,
                   const ElementLayout& outLayout, Rounding rounding, bool saturate,
                   const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
@@ -332,19 +308,18 @@ void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Forma
   const Direction direction =
       truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
   const GatherRun<InInt> gather = MoverOf<InInt>(inLayout, from.size).gather;
-  const DecodeRunOf<V> decode = DecodeRunFor<V>(from.id, cutFirst);
-  const EncodeRunOf<V> encode = EncodeRunFor<V>(to.id, direction);
-  const ScatterRun<V> scatter = MoverOf<V>(outLayout, to.size).scatter;
+  const PairRun recode = PairRunFor(from.id, to.id);
+  const ScatterRun<OutInt> scatter = MoverOf<OutInt>(outLayout, to.size).scatter;
 
   InInt inImages[kRun];
-  ExactValueOf<V> values[kRun];
-  V outImages[kRun];
+  OutInt outImages[kRun];
+  std::uint32_t flags[kRun];
   Tally<>::Totals totals;
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
     gather(inLayout, in, inImages, run);
-    decode(inImages, values, run);
-    encode(saturate, values, outImages, totals, run);
+    recode(inImages, outImages, direction, cutFirst, saturate, flags, run);
+    TallyRun(flags, run, totals);
     scatter(outLayout, outImages, out, run);
     in += run * from.size;
     out += run * to.size;
