@@ -71,8 +71,39 @@ Arrangement ArrangementOf(const ElementLayout& layout, std::size_t size) {
     big = big && layout[j] == size - 1 - j;
     words = words && layout[j] == size - 2 - (j & ~std::size_t{1}) + (j & 1);
   }
+  if (!kLittleHost && size == 10) return Arrangement::kBytes;
   if (little || big) return little == kLittleHost ? Arrangement::kNative : Arrangement::kSwapped;
   return words && kLittleHost ? Arrangement::kWordsReversed : Arrangement::kBytes;
+}
+
+// kSize bytes in the processor's order (little-endian, for the sizes that are not a word's), in
+// whole words: ten bytes copied through memory would
+// be stored in parts and loaded whole, which stalls the processor's store forwarding.
+template <std::size_t kSize, typename Word>
+[[gnu::always_inline]] inline Word Loaded(const std::byte* in) {
+  if constexpr (kSize == sizeof(Word)) {
+    Word word;
+    std::memcpy(&word, in, kSize);
+    return word;
+  } else {
+    std::uint64_t low;
+    std::memcpy(&low, in, sizeof low);
+    ImageOf<kSize - sizeof low> high;
+    std::memcpy(&high, in + sizeof low, sizeof high);
+    return Word{high} << 64 | low;
+  }
+}
+
+template <std::size_t kSize, typename Word>
+[[gnu::always_inline]] inline void Store(Word word, std::byte* out) {
+  if constexpr (kSize == sizeof(Word)) {
+    std::memcpy(out, &word, kSize);
+  } else {
+    const auto low = static_cast<std::uint64_t>(word);
+    const auto high = static_cast<ImageOf<kSize - sizeof low>>(word >> 64);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
+  }
 }
 
 // A run of images from elements of kSize bytes, and back.
@@ -88,8 +119,7 @@ void GatherOf(const ElementLayout& layout, const std::byte* in, Int* images, std
       }
       images[i] = image;
     } else {
-      Word word = 0;
-      std::memcpy(&word, in + i * kSize, kSize);
+      Word word = Loaded<kSize, Word>(in + i * kSize);
       if constexpr (kArrangement == Arrangement::kSwapped) word = Swapped(word) >> kSpare;
       if constexpr (kArrangement == Arrangement::kWordsReversed) word = WordsReversed(word);
       images[i] = word;
@@ -110,7 +140,7 @@ void ScatterOf(const ElementLayout& layout, const Int* images, std::byte* out, s
       auto word = static_cast<Word>(images[i]);
       if constexpr (kArrangement == Arrangement::kSwapped) word = Swapped(Word(word << kSpare));
       if constexpr (kArrangement == Arrangement::kWordsReversed) word = WordsReversed(word);
-      std::memcpy(out + i * kSize, &word, kSize);
+      Store<kSize>(word, out + i * kSize);
     }
   }
 }
