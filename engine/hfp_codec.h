@@ -54,12 +54,12 @@ struct HfpParts {
         lowDigitBits(format.fractionBits / 2),
         highShift(static_cast<int>(4 * format.size)) {}
 
-  Int Fold(Int p) const {
+  [[gnu::always_inline]] Int Fold(Int p) const {
     if (!two) return p;
     return (p >> highShift) << lowDigitBits | (p & ((Int{1} << lowDigitBits) - 1));
   }
 
-  Int Unfold(const HfpFields<Int>& f, Int folded) const {
+  [[gnu::always_inline]] Int Unfold(const HfpFields<Int>& f, Int folded) const {
     if (!two || folded == 0) return folded;
     const Int high = folded >> lowDigitBits;
     const auto characteristic = static_cast<int>(folded >> f.fractionBits) & f.maxCharacteristic;

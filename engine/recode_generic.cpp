@@ -1,6 +1,7 @@
 // The generic recoding: elements gathered from their bytes by the registry's layouts, decoded
 // by the source's family and encoded by the target's with the rounding's rules in one loop of
-// the pair of families, in runs whose counts go through the tally of the kernels.
+// the pair of formats compiled with both rows' fields as constants, in runs whose counts go
+// through the tally of the kernels.
 #include "recode_generic.h"
 
 #include <algorithm>
@@ -207,9 +208,9 @@ Mover<Int> MoverOf(const ElementLayout& layout, std::size_t size) {
   std::abort();
 }
 
-// A value in the target's width. Narrowed, the significand keeps its leading 63 bits and a
-// sticky bit for the rest, and the payload its leading 63 and a sticky bit: every format of up
-// to 8 bytes rounds to at most 56 bits (System/360 long: its first digit's leading zeros
+// A value in the target's width. Narrowed, the significand and the payload keep their leading
+// 63 bits, the last of them ORed with every bit below: every format of up to 8 bytes rounds to
+// at most 56 bits below the leading one (System/360 long: its first digit's leading zeros
 // besides), so the rounding, its inexactness and a payload's loss come out as from all the bits.
 template <typename To, typename From>
 [[gnu::always_inline]] inline ExactValueOf<To> Resized(const ExactValueOf<From>& v) {
@@ -278,6 +279,40 @@ constexpr auto CodecFor() {
 using PairRun = void (*)(const void* in, void* out, Direction direction, bool cut, bool saturate,
                          std::uint32_t* flags, std::size_t count);
 
+// Image i of a run, its halves read and written each as a word: GCC writes a 128-bit value
+// built in two registers to the stack in halves and copies it whole, which stalls the
+// processor's store forwarding.
+constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
+
+template <typename Int>
+[[gnu::always_inline]] inline Int ImageAt(const void* images, std::size_t i) {
+  const auto* at = static_cast<const std::byte*>(images) + i * sizeof(Int);
+  if constexpr (sizeof(Int) == sizeof(std::uint64_t)) {
+    Int image;
+    std::memcpy(&image, at, sizeof image);
+    return image;
+  } else {
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, at + kLowHalf, sizeof low);
+    std::memcpy(&high, at + (sizeof low - kLowHalf), sizeof high);
+    return Int{high} << 64 | low;
+  }
+}
+
+template <typename Int>
+[[gnu::always_inline]] inline void PutImage(void* images, std::size_t i, Int image) {
+  auto* at = static_cast<std::byte*>(images) + i * sizeof(Int);
+  if constexpr (sizeof(Int) == sizeof(std::uint64_t)) {
+    std::memcpy(at, &image, sizeof image);
+  } else {
+    const auto low = static_cast<std::uint64_t>(image);
+    const auto high = static_cast<std::uint64_t>(image >> 64);
+    std::memcpy(at + kLowHalf, &low, sizeof low);
+    std::memcpy(at + (sizeof low - kLowHalf), &high, sizeof high);
+  }
+}
+
 template <ArrayFormat kFrom, ArrayFormat kTo>
 void RecodePairRun(const void* in, void* out, Direction direction, bool cut, bool saturate,
                    std::uint32_t* flags, std::size_t count) {
@@ -286,15 +321,13 @@ void RecodePairRun(const void* in, void* out, Direction direction, bool cut, boo
   static constexpr auto kDecoder = CodecFor<kFrom, InInt>();
   static constexpr auto kEncoder = CodecFor<kTo, OutInt>();
   constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
-  const InInt* images = static_cast<const InInt*>(in);
-  OutInt* written = static_cast<OutInt*>(out);
   for (std::size_t i = 0; i < count; ++i) {
     ExactValueOf<InInt> read;
-    kDecoder.Decode(images[i], read);
+    kDecoder.Decode(ImageAt<InInt>(in, i), read);
     if constexpr (FormatOf(kFrom).dialog) {
       if (cut) CutToSignificantBits(read, kBinary64Bits);
     }
-    written[i] = kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]);
+    PutImage(out, i, kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]));
   }
 }
 
