@@ -19,22 +19,13 @@ using EncodeRun = void (*)(const Format& format, Direction direction, bool satur
                            const ExactValue* values, RegisterImage* images, std::uint32_t* flags,
                            std::size_t count);
 
-// The same in 64-bit integers, for formats of up to 8 bytes: the generic path's own width there.
-using DecodeRun64 = void (*)(const Format& format, const std::uint64_t* images,
-                             ExactValue64* values, std::size_t count);
-using EncodeRun64 = void (*)(const Format& format, Direction direction, bool saturate,
-                             const ExactValue64* values, std::uint64_t* images,
-                             std::uint32_t* flags, std::size_t count);
-
-// A family without the 64-bit runs leaves them null: its formats take the 128-bit ones.
+// A family's runs.
 struct Codec {
   DecodeRun decode;
   EncodeRun encode;
-  DecodeRun64 decode64 = nullptr;
-  EncodeRun64 encode64 = nullptr;
 };
 
-// The families' codecs, one file each.
+// The families' codecs, whose elements' decode and encode are in <family>_codec.h.
 void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
                 std::size_t count);
 void EncodeIeee(const Format& format, Direction direction, bool saturate, const ExactValue* values,
@@ -51,27 +42,12 @@ void DecodeVax(const Format& format, const RegisterImage* images, ExactValue* va
                std::size_t count);
 void EncodeVax(const Format& format, Direction direction, bool saturate, const ExactValue* values,
                RegisterImage* images, std::uint32_t* flags, std::size_t count);
-void DecodeIeee64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                  std::size_t count);
-void EncodeIeee64(const Format& format, Direction direction, bool saturate,
-                  const ExactValue64* values, std::uint64_t* images, std::uint32_t* flags,
-                  std::size_t count);
-void DecodeHfp64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                 std::size_t count);
-void EncodeHfp64(const Format& format, Direction direction, bool saturate,
-                 const ExactValue64* values, std::uint64_t* images, std::uint32_t* flags,
-                 std::size_t count);
-void DecodeVax64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                 std::size_t count);
-void EncodeVax64(const Format& format, Direction direction, bool saturate,
-                 const ExactValue64* values, std::uint64_t* images, std::uint32_t* flags,
-                 std::size_t count);
 
 // By FormatFamily.
-inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee, &DecodeIeee64, &EncodeIeee64},
-                                    {&DecodeHfp, &EncodeHfp, &DecodeHfp64, &EncodeHfp64},
+inline constexpr Codec kCodecs[] = {{&DecodeIeee, &EncodeIeee},
+                                    {&DecodeHfp, &EncodeHfp},
                                     {&DecodeX87, &EncodeX87},
-                                    {&DecodeVax, &EncodeVax, &DecodeVax64, &EncodeVax64}};
+                                    {&DecodeVax, &EncodeVax}};
 static_assert(static_cast<int>(FormatFamily::kIeee) == 0 &&
               static_cast<int>(FormatFamily::kHfp) == 1 &&
               static_cast<int>(FormatFamily::kX87) == 2 &&

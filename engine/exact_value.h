@@ -71,12 +71,18 @@ using Rounded = RoundedOf<Uint128>;
 // x / 2^shift as a whole number in the direction given (a negative shift multiplies, exactly
 // when the result fits).
 template <typename Int>
-inline RoundedOf<Int> ShiftRightRounded(Int x, int shift, Direction direction) {
+[[gnu::always_inline]] inline RoundedOf<Int> ShiftRightRounded(Int x, int shift,
+                                                               Direction direction) {
   constexpr int kBits = kIntBits<Int>;
   if (shift <= 0) return {static_cast<Int>(x << -shift), false};
-  if (shift > kBits) return {0, x != 0};
-  const Int kept = shift == kBits ? 0 : x >> shift;
-  const Int rest = shift == kBits ? x : x & ((Int{1} << shift) - 1);
+  if (shift >= kBits) [[unlikely]] {
+    // Every bit is below the unit: only more than half of it rounds up, to 1.
+    const bool up =
+        direction == Direction::kNearestEven && shift == kBits && x > (Int{1} << (kBits - 1));
+    return {Int{up}, x != 0};
+  }
+  const Int kept = x >> shift;
+  const Int rest = x & ((Int{1} << shift) - 1);
   if (direction == Direction::kTowardZero) return {kept, rest != 0};
   const Int half = Int{1} << (shift - 1);
   return {static_cast<Int>(kept + (rest > half || (rest == half && (kept & 1) != 0))), rest != 0};

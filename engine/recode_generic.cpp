@@ -1,15 +1,23 @@
 // The generic recoding: elements gathered from their bytes by the registry's layouts, decoded
-// by the source's family, encoded by the target's with the rounding's rules, in runs whose
-// counts go through the tally of the kernels.
+// by the source's family and encoded by the target's with the rounding's rules in one loop of
+// the pair of formats compiled with both rows' fields as constants, in runs whose counts go
+// through the tally of the kernels.
 #include "recode_generic.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
-#include "codec.h"
+#include "hfp_codec.h"
+#include "ieee_codec.h"
 #include "recode_outcomes.h"
+#include "vax_codec.h"
+#include "x87_codec.h"
 
 namespace kelvarin::recode {
 
@@ -17,64 +25,131 @@ namespace {
 
 constexpr std::size_t kRun = Tally<>::kRun;
 
-// Elements of any layout, a byte at a time.
-template <typename Int>
-void Gather(const ElementLayout& layout, std::size_t size, const std::byte* in, Int* images,
-            std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    Int image = 0;
-    for (std::size_t j = 0; j < size; ++j) {
-      image |= Int{std::to_integer<std::uint8_t>(in[i * size + j])} << (8 * layout[j]);
-    }
-    images[i] = image;
-  }
-}
-
-template <typename Int>
-void Scatter(const ElementLayout& layout, std::size_t size, const Int* images, std::byte* out,
-             std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      out[i * size + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
-    }
-  }
-}
+// The integer that holds a format's register image.
+template <std::size_t kSize>
+using ImageOf = std::conditional_t<
+    (kSize > sizeof(std::uint64_t)), Uint128,
+    std::conditional_t<
+        (kSize > sizeof(std::uint32_t)), std::uint64_t,
+        std::conditional_t<(kSize > 2), std::uint32_t,
+                           std::conditional_t<(kSize > 1), std::uint16_t, std::uint8_t>>>>;
 
 template <typename Word>
-Word Swapped(Word word) {
-  if constexpr (sizeof word == 1) return word;
-  if constexpr (sizeof word == 2) return __builtin_bswap16(word);
-  if constexpr (sizeof word == 4) return __builtin_bswap32(word);
-  if constexpr (sizeof word == 8) return __builtin_bswap64(word);
+[[gnu::always_inline]] inline Word Swapped(Word word) {
+  if constexpr (sizeof word == 1) {
+    return word;
+  } else if constexpr (sizeof word == 2) {
+    return __builtin_bswap16(word);
+  } else if constexpr (sizeof word == 4) {
+    return __builtin_bswap32(word);
+  } else if constexpr (sizeof word == 8) {
+    return __builtin_bswap64(word);
+  } else {
+    return Uint128{__builtin_bswap64(static_cast<std::uint64_t>(word))} << 64 |
+           __builtin_bswap64(static_cast<std::uint64_t>(word >> 64));
+  }
 }
 
-// Elements of a processor word in its own byte order or the reverse, which is what the layouts
-// of the usual orders come to: a word's load or store instead of a byte's.
-template <typename Word, bool kSwap, typename Int>
-void GatherWords(const ElementLayout&, std::size_t, const std::byte* in, Int* images,
-                 std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+// The 16-bit words of a little-endian load in the reverse order: VAX's layouts.
+template <typename Word>
+[[gnu::always_inline]] inline Word WordsReversed(Word word) {
+  const Word swapped = Swapped(word);
+  const Word low = static_cast<Word>(~Word{0} / 0xFFFF * 0xFF);  // 0x00FF in every word
+  return static_cast<Word>((swapped >> 8 & low) | (swapped & low) << 8);
+}
+
+// How a layout maps an element's bytes to its image: a load of the processor's order, of the
+// reverse, of VAX's, or a byte at a time.
+enum class Arrangement { kNative, kSwapped, kWordsReversed, kBytes };
+
+Arrangement ArrangementOf(const ElementLayout& layout, std::size_t size) {
+  constexpr bool kLittleHost = std::endian::native == std::endian::little;
+  bool little = true;
+  bool big = true;
+  bool words = size % 2 == 0 && size != 10;  // VAX's sizes
+  for (std::size_t j = 0; j < size; ++j) {
+    little = little && layout[j] == j;
+    big = big && layout[j] == size - 1 - j;
+    words = words && layout[j] == size - 2 - (j & ~std::size_t{1}) + (j & 1);
+  }
+  if (!kLittleHost && size == 10) return Arrangement::kBytes;
+  if (little || big) return little == kLittleHost ? Arrangement::kNative : Arrangement::kSwapped;
+  return words && kLittleHost ? Arrangement::kWordsReversed : Arrangement::kBytes;
+}
+
+// kSize bytes in the processor's order (little-endian, for the sizes that are not a word's), in
+// whole words: ten bytes copied through memory would
+// be stored in parts and loaded whole, which stalls the processor's store forwarding.
+template <std::size_t kSize, typename Word>
+[[gnu::always_inline]] inline Word Loaded(const std::byte* in) {
+  if constexpr (kSize == sizeof(Word)) {
     Word word;
-    std::memcpy(&word, in + i * sizeof word, sizeof word);
-    if constexpr (kSwap) word = Swapped(word);
-    images[i] = word;
+    std::memcpy(&word, in, kSize);
+    return word;
+  } else {
+    std::uint64_t low;
+    std::memcpy(&low, in, sizeof low);
+    ImageOf<kSize - sizeof low> high;
+    std::memcpy(&high, in + sizeof low, sizeof high);
+    return Word{high} << 64 | low;
   }
 }
 
-template <typename Word, bool kSwap, typename Int>
-void ScatterWords(const ElementLayout&, std::size_t, const Int* images, std::byte* out,
-                  std::size_t count) {
+template <std::size_t kSize, typename Word>
+[[gnu::always_inline]] inline void Store(Word word, std::byte* out) {
+  if constexpr (kSize == sizeof(Word)) {
+    std::memcpy(out, &word, kSize);
+  } else {
+    const auto low = static_cast<std::uint64_t>(word);
+    const auto high = static_cast<ImageOf<kSize - sizeof low>>(word >> 64);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
+  }
+}
+
+// A run of images from elements of kSize bytes, and back.
+template <std::size_t kSize, Arrangement kArrangement, typename Int>
+void GatherOf(const ElementLayout& layout, const std::byte* in, Int* images, std::size_t count) {
+  using Word = ImageOf<kSize>;
+  constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);  // x87's ten bytes of 16
   for (std::size_t i = 0; i < count; ++i) {
-    auto word = static_cast<Word>(images[i]);
-    if constexpr (kSwap) word = Swapped(word);
-    std::memcpy(out + i * sizeof word, &word, sizeof word);
+    if constexpr (kArrangement == Arrangement::kBytes) {
+      Int image = 0;
+      for (std::size_t j = 0; j < kSize; ++j) {
+        image |= Int{std::to_integer<std::uint8_t>(in[i * kSize + j])} << (8 * layout[j]);
+      }
+      images[i] = image;
+    } else {
+      Word word = Loaded<kSize, Word>(in + i * kSize);
+      if constexpr (kArrangement == Arrangement::kSwapped) word = Swapped(word) >> kSpare;
+      if constexpr (kArrangement == Arrangement::kWordsReversed) word = WordsReversed(word);
+      images[i] = word;
+    }
+  }
+}
+
+template <std::size_t kSize, Arrangement kArrangement, typename Int>
+void ScatterOf(const ElementLayout& layout, const Int* images, std::byte* out, std::size_t count) {
+  using Word = ImageOf<kSize>;
+  constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);
+  for (std::size_t i = 0; i < count; ++i) {
+    if constexpr (kArrangement == Arrangement::kBytes) {
+      for (std::size_t j = 0; j < kSize; ++j) {
+        out[i * kSize + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
+      }
+    } else {
+      auto word = static_cast<Word>(images[i]);
+      if constexpr (kArrangement == Arrangement::kSwapped) word = Swapped(Word(word << kSpare));
+      if constexpr (kArrangement == Arrangement::kWordsReversed) word = WordsReversed(word);
+      Store<kSize>(word, out + i * kSize);
+    }
   }
 }
 
 template <typename Int>
-using GatherRun = void (*)(const ElementLayout&, std::size_t, const std::byte*, Int*, std::size_t);
+using GatherRun = void (*)(const ElementLayout&, const std::byte*, Int*, std::size_t);
 template <typename Int>
-using ScatterRun = void (*)(const ElementLayout&, std::size_t, const Int*, std::byte*, std::size_t);
+using ScatterRun = void (*)(const ElementLayout&, const Int*, std::byte*, std::size_t);
 
 template <typename Int>
 struct Mover {
@@ -82,45 +157,266 @@ struct Mover {
   ScatterRun<Int> scatter;
 };
 
-template <typename Word, typename Int>
-constexpr Mover<Int> WordMover(bool swap) {
-  return swap ? Mover<Int>{&GatherWords<Word, true, Int>, &ScatterWords<Word, true, Int>}
-              : Mover<Int>{&GatherWords<Word, false, Int>, &ScatterWords<Word, false, Int>};
+template <std::size_t kSize, typename Int>
+Mover<Int> MoverOfSize(Arrangement arrangement) {
+  switch (arrangement) {
+    case Arrangement::kNative:
+      return {&GatherOf<kSize, Arrangement::kNative, Int>,
+              &ScatterOf<kSize, Arrangement::kNative, Int>};
+    case Arrangement::kSwapped:
+      return {&GatherOf<kSize, Arrangement::kSwapped, Int>,
+              &ScatterOf<kSize, Arrangement::kSwapped, Int>};
+    case Arrangement::kWordsReversed:
+      if constexpr (kSize % 2 == 0 && kSize != 10) {
+        return {&GatherOf<kSize, Arrangement::kWordsReversed, Int>,
+                &ScatterOf<kSize, Arrangement::kWordsReversed, Int>};
+      }
+      break;
+    case Arrangement::kBytes:
+      break;
+  }
+  return {&GatherOf<kSize, Arrangement::kBytes, Int>, &ScatterOf<kSize, Arrangement::kBytes, Int>};
 }
 
+// The sizes of the registry's formats, in the width of their values: no row has another.
 template <typename Int>
 Mover<Int> MoverOf(const ElementLayout& layout, std::size_t size) {
-  constexpr bool kLittleHost = std::endian::native == std::endian::little;
-  const bool little = layout == LittleEndianLayout(size);
-  const bool big = layout == BigEndianLayout(size);
-  if (little || big) {
-    const bool swap = big == kLittleHost;
+  const Arrangement arrangement = ArrangementOf(layout, size);
+  if constexpr (sizeof(Int) == sizeof(std::uint64_t)) {
     switch (size) {
-      case sizeof(std::uint8_t):
-        return WordMover<std::uint8_t, Int>(false);
-      case sizeof(std::uint16_t):
-        return WordMover<std::uint16_t, Int>(swap);
-      case sizeof(std::uint32_t):
-        return WordMover<std::uint32_t, Int>(swap);
-      case sizeof(std::uint64_t):
-        return WordMover<std::uint64_t, Int>(swap);
+      case 1:
+        return MoverOfSize<1, Int>(arrangement);
+      case 2:
+        return MoverOfSize<2, Int>(arrangement);
+      case 4:
+        return MoverOfSize<4, Int>(arrangement);
+      case 8:
+        return MoverOfSize<8, Int>(arrangement);
+      default:
+        break;
+    }
+  } else {
+    switch (size) {
+      case 10:
+        return MoverOfSize<10, Int>(arrangement);
+      case 16:
+        return MoverOfSize<16, Int>(arrangement);
       default:
         break;
     }
   }
-  return {&Gather<Int>, &Scatter<Int>};
+  std::abort();
+}
+
+// A value in the target's width. Narrowed, the significand and the payload keep their leading
+// 63 bits, the last of them ORed with every bit below: every format of up to 8 bytes rounds to
+// at most 56 bits below the leading one (System/360 long: its first digit's leading zeros
+// besides), so the rounding, its inexactness and a payload's loss come out as from all the bits.
+template <typename To, typename From>
+[[gnu::always_inline]] inline ExactValueOf<To> Resized(const ExactValueOf<From>& v) {
+  if constexpr (std::is_same_v<To, From>) {
+    return v;
+  } else {
+    ExactValueOf<To> w;
+    w.kind = v.kind;
+    w.negative = v.negative;
+    w.quiet = v.quiet;
+    w.cut = v.cut;
+    w.notes = v.notes;
+    if constexpr (sizeof(To) > sizeof(From)) {
+      w.exponent = v.exponent;
+      w.significand = v.significand;
+      w.payload = To{v.payload} << kIntBits<From>;
+    } else {
+      constexpr int kKept = kIntBits<To> - 1;
+      const int excess = std::max(BitLength(v.significand) - kKept, 0);
+      const From rest = v.significand & ((From{1} << excess) - 1);
+      w.exponent = v.exponent + excess;
+      w.significand = static_cast<To>(v.significand >> excess) | To{rest != 0};
+      const auto high = static_cast<To>(v.payload >> kIntBits<To>);
+      w.payload = high | To{static_cast<To>(v.payload) != 0};
+    }
+    return w;
+  }
 }
 
 // A number cut toward zero to `bits` significant bits, as the working value's binary64 read
 // cuts it: every value that the formats read lies within binary64's normal range.
 template <typename Int>
-void CutToSignificantBits(ExactValueOf<Int>& value, int bits) {
+[[gnu::always_inline]] inline void CutToSignificantBits(ExactValueOf<Int>& value, int bits) {
   const int excess = BitLength(value.significand) - bits;
   if (value.kind != ValueClass::kFinite || excess <= 0) return;
   const auto cut = ShiftRightRounded(value.significand, excess, Direction::kTowardZero);
   value.significand = cut.value;
   value.exponent += excess;
   value.cut = value.cut || cut.inexact;
+}
+
+// The integer of a format's values: 64 bits for formats of up to 8 bytes, which cost a fraction
+// of the 128-bit ones' shifts and comparisons.
+template <std::size_t kSize>
+using ValueIntOf = std::conditional_t<(kSize > sizeof(std::uint64_t)), Uint128, std::uint64_t>;
+
+// A format's codec with its row's fields as constants, so that each format's loops are compiled
+// for its own widths and rules.
+template <ArrayFormat kId, typename Int>
+constexpr auto CodecFor() {
+  constexpr Format kRow = FormatOf(kId);
+  if constexpr (kRow.family == FormatFamily::kIeee) {
+    return IeeeCodec<Int>(kRow);
+  } else if constexpr (kRow.family == FormatFamily::kHfp) {
+    return HfpCodec<Int>(kRow);
+  } else if constexpr (kRow.family == FormatFamily::kX87) {
+    return X87Codec(kRow);
+  } else {
+    return VaxCodec<Int>(kRow);
+  }
+}
+
+// A run of images of the format kFrom (of its ValueIntOf) recoded into images of kTo, with each
+// element's Outcome bits: one loop a pair, so that the value passes from the decode to the encode
+// in registers. cut: to binary64's bits first, where truncation keeps the dialog's bits.
+using PairRun = void (*)(const void* in, void* out, Direction direction, bool cut, bool saturate,
+                         std::uint32_t* flags, std::size_t count);
+
+// Image i of a run, its halves read and written each as a word: GCC writes a 128-bit value
+// built in two registers to the stack in halves and copies it whole, which stalls the
+// processor's store forwarding.
+constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
+
+template <typename Int>
+[[gnu::always_inline]] inline Int ImageAt(const void* images, std::size_t i) {
+  const auto* at = static_cast<const std::byte*>(images) + i * sizeof(Int);
+  if constexpr (sizeof(Int) == sizeof(std::uint64_t)) {
+    Int image;
+    std::memcpy(&image, at, sizeof image);
+    return image;
+  } else {
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, at + kLowHalf, sizeof low);
+    std::memcpy(&high, at + (sizeof low - kLowHalf), sizeof high);
+    return Int{high} << 64 | low;
+  }
+}
+
+template <typename Int>
+[[gnu::always_inline]] inline void PutImage(void* images, std::size_t i, Int image) {
+  auto* at = static_cast<std::byte*>(images) + i * sizeof(Int);
+  if constexpr (sizeof(Int) == sizeof(std::uint64_t)) {
+    std::memcpy(at, &image, sizeof image);
+  } else {
+    const auto low = static_cast<std::uint64_t>(image);
+    const auto high = static_cast<std::uint64_t>(image >> 64);
+    std::memcpy(at + kLowHalf, &low, sizeof low);
+    std::memcpy(at + (sizeof low - kLowHalf), &high, sizeof high);
+  }
+}
+
+template <ArrayFormat kFrom, ArrayFormat kTo>
+void RecodePairRun(const void* in, void* out, Direction direction, bool cut, bool saturate,
+                   std::uint32_t* flags, std::size_t count) {
+  using InInt = ValueIntOf<FormatOf(kFrom).size>;
+  using OutInt = ValueIntOf<FormatOf(kTo).size>;
+  static constexpr auto kDecoder = CodecFor<kFrom, InInt>();
+  static constexpr auto kEncoder = CodecFor<kTo, OutInt>();
+  constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    ExactValueOf<InInt> read;
+    kDecoder.Decode(ImageAt<InInt>(in, i), read);
+    if constexpr (FormatOf(kFrom).dialog) {
+      if (cut) CutToSignificantBits(read, kBinary64Bits);
+    }
+    PutImage(out, i, kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]));
+  }
+}
+
+constexpr std::size_t kFormatCount = kFormats.size();
+
+template <std::size_t kPair>
+constexpr PairRun PairRunOf() {
+  constexpr auto kFrom = static_cast<ArrayFormat>(kPair / kFormatCount);
+  constexpr auto kTo = static_cast<ArrayFormat>(kPair % kFormatCount);
+  if constexpr (kFrom == kTo) {
+    return nullptr;  // the bytes are moved only
+  } else {
+    return &RecodePairRun<kFrom, kTo>;
+  }
+}
+
+template <std::size_t... kPairs>
+constexpr std::array<PairRun, sizeof...(kPairs)> PairRuns(std::index_sequence<kPairs...>) {
+  return {PairRunOf<kPairs>()...};
+}
+
+PairRun PairRunFor(ArrayFormat from, ArrayFormat to) {
+  static constexpr auto kRuns = PairRuns(std::make_index_sequence<kFormatCount * kFormatCount>());
+  return kRuns[static_cast<std::size_t>(from) * kFormatCount + static_cast<std::size_t>(to)];
+}
+
+// A run's flags counted in a loop of their own, which the compiler vectorizes.
+void TallyRun(const std::uint32_t* flags, std::size_t count, Tally<>::Totals& totals) {
+  Tally<> tally;
+  for (std::size_t i = 0; i < count; ++i) tally.Add(flags[i]);
+  tally.AddTo(totals, count);
+}
+
+// Runs of elements gathered, recoded and scattered.
+template <typename InInt, typename OutInt>
+void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Format& to,
+                  const ElementLayout& outLayout, Rounding rounding, bool saturate,
+                  const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  const bool truncate = rounding == Rounding::kTruncate;
+  const bool cutFirst = truncate && !TruncatesTowardZero(from, to);
+  const Direction direction =
+      truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
+  const GatherRun<InInt> gather = MoverOf<InInt>(inLayout, from.size).gather;
+  const PairRun recode = PairRunFor(from.id, to.id);
+  const ScatterRun<OutInt> scatter = MoverOf<OutInt>(outLayout, to.size).scatter;
+
+  InInt inImages[kRun];
+  OutInt outImages[kRun];
+  std::uint32_t flags[kRun];
+  Tally<>::Totals totals;
+  while (elements > 0) {
+    const std::size_t run = std::min(elements, kRun);
+    gather(inLayout, in, inImages, run);
+    recode(inImages, outImages, direction, cutFirst, saturate, flags, run);
+    TallyRun(flags, run, totals);
+    scatter(outLayout, outImages, out, run);
+    in += run * from.size;
+    out += run * to.size;
+    elements -= run;
+  }
+  totals.AddTo(counts);
+}
+
+// The same format on both sides: the bytes moved, padding written as zeros, every element exact.
+template <typename Int>
+void MoveRows(const Format& format, const ElementLayout& inLayout, const ElementLayout& outLayout,
+              const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  const GatherRun<Int> gather = MoverOf<Int>(inLayout, format.size).gather;
+  const ScatterRun<Int> scatter = MoverOf<Int>(outLayout, format.size).scatter;
+  const std::size_t fieldBytes = format.size - format.paddingBytes;
+  const Int fields = fieldBytes >= sizeof(Int) ? ~Int{0} : (Int{1} << (8 * fieldBytes)) - 1;
+  Int images[kRun];
+  counts.elements += elements;
+  counts.exact += elements;
+  while (elements > 0) {
+    const std::size_t run = std::min(elements, kRun);
+    gather(inLayout, in, images, run);
+    if (format.paddingBytes != 0) {
+      for (std::size_t i = 0; i < run; ++i) images[i] &= fields;
+    }
+    scatter(outLayout, images, out, run);
+    in += run * format.size;
+    out += run * format.size;
+    elements -= run;
+  }
+}
+
+bool Fits64(const Format& format) {
+  return format.size <= sizeof(std::uint64_t);
 }
 
 }  // namespace
@@ -132,80 +428,29 @@ void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* o
              recoding.saturate, in, out, elements, counts);
 }
 
-namespace {
-
-// The codec runs of a family in the width Int.
-struct Runs128 {
-  static DecodeRun Decode(const Codec& codec) { return codec.decode; }
-  static EncodeRun Encode(const Codec& codec) { return codec.encode; }
-};
-struct Runs64 {
-  static DecodeRun64 Decode(const Codec& codec) { return codec.decode64; }
-  static EncodeRun64 Encode(const Codec& codec) { return codec.encode64; }
-};
-
-template <typename Int, class Runs>
-void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Format& to,
-                  const ElementLayout& outLayout, Rounding rounding, bool saturate,
-                  const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
-  const bool truncate = rounding == Rounding::kTruncate;
-  const bool cutFirst = truncate && !TruncatesTowardZero(from, to);
-  const Direction direction =
-      truncate && !cutFirst ? Direction::kTowardZero : Direction::kNearestEven;
-  const int binary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
-
-  const GatherRun<Int> gather = MoverOf<Int>(inLayout, from.size).gather;
-  const ScatterRun<Int> scatter = MoverOf<Int>(outLayout, to.size).scatter;
-  const auto decode = Runs::Decode(CodecOf(from));
-  const auto encode = Runs::Encode(CodecOf(to));
-
-  Int images[kRun];
-  ExactValueOf<Int> values[kRun];
-  std::uint32_t flags[kRun];
-  while (elements > 0) {
-    const std::size_t run = std::min(elements, kRun);
-    gather(inLayout, from.size, in, images, run);
-    Tally<> tally;
-    if (from.id != to.id) {
-      decode(from, images, values, run);
-      if (cutFirst) {
-        for (std::size_t i = 0; i < run; ++i) CutToSignificantBits(values[i], binary64Bits);
-      }
-      encode(to, direction, saturate, values, images, flags, run);
-      for (std::size_t i = 0; i < run; ++i) tally.Add(flags[i]);
-    } else if constexpr (sizeof(Int) > sizeof(std::uint64_t)) {
-      // Padding, which only elements wider than 8 bytes have, is written as zeros.
-      if (from.paddingBytes != 0) {
-        const Int fields = (Int{1} << (8 * (from.size - from.paddingBytes))) - 1;
-        for (std::size_t i = 0; i < run; ++i) images[i] &= fields;
-      }
-    }
-    scatter(outLayout, to.size, images, out, run);
-    tally.AddTo(counts, run);
-    in += run * from.size;
-    out += run * to.size;
-    elements -= run;
-  }
-}
-
-// Formats of up to 8 bytes have their values in 64-bit integers, which cost a fraction of the
-// 128-bit ones' shifts and comparisons.
-bool Fits64(const Format& format) {
-  return format.size <= sizeof(std::uint64_t) && CodecOf(format).decode64 != nullptr &&
-         CodecOf(format).encode64 != nullptr;
-}
-
-}  // namespace
-
 void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
                 const ElementLayout& outLayout, Rounding rounding, bool saturate,
                 const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts) {
+  if (from.id == to.id) {
+    if (Fits64(from)) {
+      MoveRows<std::uint64_t>(from, inLayout, outLayout, in, out, elements, counts);
+    } else {
+      MoveRows<Uint128>(from, inLayout, outLayout, in, out, elements, counts);
+    }
+    return;
+  }
   if (Fits64(from) && Fits64(to)) {
-    RecodeRowsOf<std::uint64_t, Runs64>(from, inLayout, to, outLayout, rounding, saturate, in, out,
-                                        elements, counts);
-  } else {
-    RecodeRowsOf<RegisterImage, Runs128>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+    RecodeRowsOf<std::uint64_t, std::uint64_t>(from, inLayout, to, outLayout, rounding, saturate,
+                                               in, out, elements, counts);
+  } else if (Fits64(from)) {
+    RecodeRowsOf<std::uint64_t, Uint128>(from, inLayout, to, outLayout, rounding, saturate, in, out,
                                          elements, counts);
+  } else if (Fits64(to)) {
+    RecodeRowsOf<Uint128, std::uint64_t>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+                                         elements, counts);
+  } else {
+    RecodeRowsOf<Uint128, Uint128>(from, inLayout, to, outLayout, rounding, saturate, in, out,
+                                   elements, counts);
   }
 }
 

@@ -12,7 +12,8 @@ namespace kelvarin::recode {
 void RecodeAnyPair(const RecodeSpec& recoding, const std::byte* in, std::byte* out,
                    std::size_t elements, RecodeCounts& counts);
 
-// The same for rows and layouts given, which need not be the registry's.
+// The same for layouts given, which need not be the registry's; the formats are decoded and
+// encoded by the registry's rows of their ids.
 void RecodeRows(const Format& from, const ElementLayout& inLayout, const Format& to,
                 const ElementLayout& outLayout, Rounding rounding, bool saturate,
                 const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts& counts);

@@ -5,46 +5,45 @@
 // ties to even, or toward zero, with gradual underflow and overflow to infinity (to the largest
 // finite magnitude toward zero, when saturating, or where the row saturates; E4M3 to nearest: to
 // its NaN); a NaN is written quiet with its payload's first bits.
-#include <algorithm>
+#pragma once
 
-#include "codec.h"
-#include "ieee_fields.h"
+#include <algorithm>
+#include <cstdint>
+
+#include <kelvarin/formats.h>
+#include "exact_value.h"
 #include "recode_outcomes.h"
 
 namespace kelvarin::recode {
 
-namespace {
-
-using Class = ExactValue::Class;
-
-// Into the array's element, field by field: a value built aside and copied would be stored in
-// halves and loaded whole, which stalls the processor's store forwarding.
 template <typename Int>
-void DecodeOne(const Format& format, const IeeeFieldsOf<Int>& f, Int p, ExactValueOf<Int>& v) {
-  const Int fraction = p & f.fractionMask;
-  const auto field = static_cast<unsigned>(p >> f.exponentShift) & f.maxField;
-  const bool top = field == f.maxField;
-  const bool special = top && (format.rules.hasInfinity || fraction == f.fractionMask);
-  const bool nan = special && (fraction != 0 || !format.rules.hasInfinity);
-  // E4M3's one NaN is quiet and has no payload.
-  const bool quiet = (fraction & f.quietBit) != 0 || !format.rules.hasInfinity;
-  const int payloadBits = format.rules.hasInfinity ? f.fractionBits - 1 : 0;
-  v.kind = special ? (nan ? Class::kNaN : Class::kInfinity)
-                   : (field == 0 && fraction == 0 ? Class::kZero : Class::kFinite);
-  v.negative = (p >> f.signShift & 1) != 0;
-  v.quiet = quiet;
-  v.cut = false;
-  v.exponent = static_cast<int>(std::max(field, 1u)) - format.bias - f.fractionBits;
-  v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
-  v.payload = payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (kIntBits<Int> - payloadBits) : 0;
-  v.notes = Flag(nan && !quiet, kNanQuieted);
-}
+struct IeeeFieldsOf {
+  int fractionBits;   // stored, below x87's integer bit
+  int exponentShift;  // above the fraction and the integer bit
+  int signShift;
+  unsigned maxField;  // of infinities and NaNs
+  Int fractionMask;
+  Int quietBit;
+  Int integerBit;  // x87's stored integer bit, 0 where it is hidden
 
-}  // namespace
+  constexpr explicit IeeeFieldsOf(const Format& format)
+      : fractionBits(format.fractionBits),
+        exponentShift(format.fractionBits + (format.family == FormatFamily::kX87 ? 1 : 0)),
+        signShift(exponentShift + format.exponentBits),
+        maxField((1u << format.exponentBits) - 1),
+        fractionMask((Int{1} << format.fractionBits) - 1),
+        quietBit(Int{1} << (format.fractionBits - 1)),
+        integerBit(format.family == FormatFamily::kX87 ? Int{1} << format.fractionBits : 0) {}
+};
 
+using IeeeFields = IeeeFieldsOf<Uint128>;
+
+// One value written: the pattern, and the Outcome bits in `flags`.
 template <typename Int>
-Int EncodeIeeeOne(const Format& format, const IeeeFieldsOf<Int>& f, Direction direction,
-                  bool saturate, const ExactValueOf<Int>& v, std::uint32_t& flags) {
+[[gnu::always_inline]] inline Int EncodeIeeeOne(const Format& format, const IeeeFieldsOf<Int>& f,
+                                                Direction direction, bool saturate,
+                                                const ExactValueOf<Int>& v, std::uint32_t& flags) {
+  using Class = ValueClass;
   const Int sign = Int{v.negative} << f.signShift;
   const Int top = Int{f.maxField} << f.exponentShift;
   const Int infinity = top | f.integerBit;
@@ -121,49 +120,43 @@ Int EncodeIeeeOne(const Format& format, const IeeeFieldsOf<Int>& f, Direction di
   return sign | Int{field} << f.exponentShift | (f.integerBit != 0 ? kept : fraction);
 }
 
-template Uint128 EncodeIeeeOne(const Format&, const IeeeFields&, Direction, bool, const ExactValue&,
-                               std::uint32_t&);
+// A format of the family, its row and fields held by value so that a loop keeps them in
+// registers; Int is std::uint64_t for formats of up to 8 bytes, else Uint128.
+template <typename IntType>
+struct IeeeCodec {
+  using Int = IntType;
+  Format format;
+  IeeeFieldsOf<Int> f;
 
-namespace {
+  constexpr explicit IeeeCodec(const Format& row) : format(row), f(row) {}
 
-template <typename Int>
-void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
-               std::size_t count) {
-  const IeeeFieldsOf<Int> fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
-}
-
-template <typename Int>
-void EncodeAll(const Format& format, Direction direction, bool saturate,
-               const ExactValueOf<Int>* values, Int* images, std::uint32_t* flags,
-               std::size_t count) {
-  const IeeeFieldsOf<Int> fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeIeeeOne(format, fields, direction, saturate, values[i], flags[i]);
+  // Into the array's element, field by field: a value built aside and copied would be stored in
+  // halves and loaded whole, which stalls the processor's store forwarding.
+  [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
+    const Int fraction = p & f.fractionMask;
+    const auto field = static_cast<unsigned>(p >> f.exponentShift) & f.maxField;
+    const bool top = field == f.maxField;
+    const bool special = top && (format.rules.hasInfinity || fraction == f.fractionMask);
+    const bool nan = special && (fraction != 0 || !format.rules.hasInfinity);
+    // E4M3's one NaN is quiet and has no payload.
+    const bool quiet = (fraction & f.quietBit) != 0 || !format.rules.hasInfinity;
+    const int payloadBits = format.rules.hasInfinity ? f.fractionBits - 1 : 0;
+    v.kind = special ? (nan ? ValueClass::kNaN : ValueClass::kInfinity)
+                     : (field == 0 && fraction == 0 ? ValueClass::kZero : ValueClass::kFinite);
+    v.negative = (p >> f.signShift & 1) != 0;
+    v.quiet = quiet;
+    v.cut = false;
+    v.exponent = static_cast<int>(std::max(field, 1u)) - format.bias - f.fractionBits;
+    v.significand = field == 0 ? fraction : fraction | (f.fractionMask + 1);
+    v.payload =
+        payloadBits > 0 ? (fraction & (f.quietBit - 1)) << (kIntBits<Int> - payloadBits) : 0;
+    v.notes = Flag(nan && !quiet, kNanQuieted);
   }
-}
 
-}  // namespace
-
-void DecodeIeee(const Format& format, const RegisterImage* images, ExactValue* values,
-                std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeIeee(const Format& format, Direction direction, bool saturate, const ExactValue* values,
-                RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  EncodeAll(format, direction, saturate, values, images, flags, count);
-}
-
-void DecodeIeee64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                  std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeIeee64(const Format& format, Direction direction, bool saturate,
-                  const ExactValue64* values, std::uint64_t* images, std::uint32_t* flags,
-                  std::size_t count) {
-  EncodeAll(format, direction, saturate, values, images, flags, count);
-}
+  [[gnu::always_inline]] Int Encode(Direction direction, bool saturate, const ExactValueOf<Int>& v,
+                                    std::uint32_t& flags) const {
+    return EncodeIeeeOne(format, f, direction, saturate, v, flags);
+  }
+};
 
 }  // namespace kelvarin::recode

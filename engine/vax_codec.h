@@ -4,17 +4,18 @@
 // read as the indefinite NaN. An encode rounds to nearest with ties to even or cuts toward zero;
 // below the smallest normal it writes zero, beyond the largest magnitude (or an infinity) the
 // largest of the sign, a NaN as the reserved operand and -0 as +0.
-#include "codec.h"
+#pragma once
+
+#include <cstdint>
+
+#include <kelvarin/formats.h>
+#include "exact_value.h"
 #include "recode_outcomes.h"
 
 namespace kelvarin::recode {
 
-namespace {
-
-using Class = ExactValue::Class;
-
 template <typename Int>
-struct Fields {
+struct VaxFields {
   int fractionBits;
   int signShift;
   unsigned maxField;
@@ -22,7 +23,7 @@ struct Fields {
   Int hiddenBit;
   int lowestQuantum;  // of the smallest normal's last bit: it is 2^-bias
 
-  explicit Fields(const Format& format)
+  constexpr explicit VaxFields(const Format& format)
       : fractionBits(format.fractionBits),
         signShift(format.fractionBits + format.exponentBits),
         maxField((1u << format.exponentBits) - 1),
@@ -32,12 +33,13 @@ struct Fields {
 };
 
 template <typename Int>
-void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+[[gnu::always_inline]] inline void DecodeVaxOne(const Format& format, const VaxFields<Int>& f,
+                                                Int p, ExactValueOf<Int>& v) {
   const Int fraction = p & f.fractionMask;
   const auto field = static_cast<unsigned>(p >> f.fractionBits) & f.maxField;
   const bool negative = (p >> f.signShift & 1) != 0;
   const bool reserved = field == 0 && negative;
-  v.kind = reserved ? Class::kNaN : field == 0 ? Class::kZero : Class::kFinite;
+  v.kind = reserved ? ValueClass::kNaN : field == 0 ? ValueClass::kZero : ValueClass::kFinite;
   v.negative = negative;  // the reserved operand's sign is the indefinite's
   v.quiet = true;
   v.cut = false;
@@ -49,25 +51,25 @@ void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<I
 }
 
 template <typename Int>
-Int EncodeOne(const Fields<Int>& f, Direction direction, const ExactValueOf<Int>& v,
-              std::uint32_t& flags) {
+[[gnu::always_inline]] inline Int EncodeVaxOne(const VaxFields<Int>& f, Direction direction,
+                                               const ExactValueOf<Int>& v, std::uint32_t& flags) {
   const Int signBit = Int{1} << f.signShift;
   const Int sign = v.negative ? signBit : 0;
   const Int largest = signBit - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
-    case Class::kZero:
+    case ValueClass::kZero:
       flags = notes | Flag(v.negative, kZeroSignDropped);
       return 0;
-    case Class::kInfinity:
+    case ValueClass::kInfinity:
       flags = notes | kOverflowed;
       return sign | largest;
-    case Class::kNaN:
+    case ValueClass::kNaN:
       // It reads back as the indefinite: negative, quiet, no payload.
       flags = v.notes | kNanAsReserved | Flag(v.payload != 0, kNanPayloadTruncated) |
               Flag(!v.negative, kLost);
       return signBit;
-    case Class::kFinite:
+    case ValueClass::kFinite:
       break;
   }
   const int leading = v.exponent + BitLength(v.significand) - 1;
@@ -97,43 +99,24 @@ Int EncodeOne(const Fields<Int>& f, Direction direction, const ExactValueOf<Int>
   return sign | Int{field} << f.fractionBits | (kept & f.fractionMask);
 }
 
-template <typename Int>
-void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
-               std::size_t count) {
-  const Fields<Int> fields(format);
-  for (std::size_t i = 0; i < count; ++i) DecodeOne(format, fields, images[i], values[i]);
-}
+// A format of the family, its row and fields held by value so that a loop keeps them in
+// registers; Int is std::uint64_t for formats of up to 8 bytes, else Uint128. VAX clamps every
+// overflow already: saturation changes nothing.
+template <typename IntType>
+struct VaxCodec {
+  using Int = IntType;
+  Format format;
+  VaxFields<Int> fields;
 
-// VAX clamps every overflow already: saturation changes nothing.
-template <typename Int>
-void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
-               Int* images, std::uint32_t* flags, std::size_t count) {
-  const Fields<Int> fields(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = EncodeOne(fields, direction, values[i], flags[i]);
+  constexpr explicit VaxCodec(const Format& row) : format(row), fields(row) {}
+
+  [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
+    DecodeVaxOne(format, fields, p, v);
   }
-}
-
-}  // namespace
-
-void DecodeVax(const Format& format, const RegisterImage* images, ExactValue* values,
-               std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeVax(const Format& format, Direction direction, bool, const ExactValue* values,
-               RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  EncodeAll(format, direction, values, images, flags, count);
-}
-
-void DecodeVax64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                 std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeVax64(const Format& format, Direction direction, bool, const ExactValue64* values,
-                 std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
-  EncodeAll(format, direction, values, images, flags, count);
-}
+  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<Int>& v,
+                                    std::uint32_t& flags) const {
+    return EncodeVaxOne(fields, direction, v, flags);
+  }
+};
 
 }  // namespace kelvarin::recode

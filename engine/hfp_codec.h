@@ -9,19 +9,19 @@
 // high part first: its digits are the high part's and the low part's, whose sign and
 // characteristic are ignored when read; written, the low part has the high part's sign and its
 // characteristic less 14 (modulo 128), and zero is all zero bits.
-#include <bit>
+#pragma once
 
-#include "codec.h"
+#include <bit>
+#include <cstdint>
+
+#include <kelvarin/formats.h>
+#include "exact_value.h"
 #include "recode_outcomes.h"
 
 namespace kelvarin::recode {
 
-namespace {
-
-using Class = ExactValue::Class;
-
 template <typename Int>
-struct Fields {
+struct HfpFields {
   int fractionBits;
   int digitBits;
   int digitShift;  // log2(digitBits): a digit's bits are a power of 2
@@ -30,7 +30,7 @@ struct Fields {
   Int fractionMask;
   Int firstDigitOne;  // a fraction below it, and not 0, is unnormalized
 
-  explicit Fields(const Format& format)
+  constexpr explicit HfpFields(const Format& format)
       : fractionBits(format.fractionBits),
         digitBits(format.radixBits),
         digitShift(std::countr_zero(static_cast<unsigned>(format.radixBits))),
@@ -43,23 +43,23 @@ struct Fields {
 // A row whose fields fill less than its element holds two numbers of half the digits each: its
 // image folded into one sign, characteristic and fraction, and back.
 template <typename Int>
-struct Parts {
+struct HfpParts {
   bool two;
   int lowDigitBits;  // of each part's fraction
   int highShift;     // where the high part starts in the image
 
-  explicit Parts(const Format& format)
+  constexpr explicit HfpParts(const Format& format)
       : two(static_cast<std::size_t>(1 + format.exponentBits + format.fractionBits) <
             8 * format.size),
         lowDigitBits(format.fractionBits / 2),
         highShift(static_cast<int>(4 * format.size)) {}
 
-  Int Fold(Int p) const {
+  [[gnu::always_inline]] Int Fold(Int p) const {
     if (!two) return p;
     return (p >> highShift) << lowDigitBits | (p & ((Int{1} << lowDigitBits) - 1));
   }
 
-  Int Unfold(const Fields<Int>& f, Int folded) const {
+  [[gnu::always_inline]] Int Unfold(const HfpFields<Int>& f, Int folded) const {
     if (!two || folded == 0) return folded;
     const Int high = folded >> lowDigitBits;
     const auto characteristic = static_cast<int>(folded >> f.fractionBits) & f.maxCharacteristic;
@@ -74,12 +74,13 @@ struct Parts {
 // Into the array's element, field by field: a value built aside and copied would be stored in
 // halves and loaded whole, which stalls the processor's store forwarding.
 template <typename Int>
-void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<Int>& v) {
+[[gnu::always_inline]] inline void DecodeHfpOne(const Format& format, const HfpFields<Int>& f,
+                                                Int p, ExactValueOf<Int>& v) {
   const Int fraction = p & f.fractionMask;
   const auto characteristic = static_cast<int>(p >> f.fractionBits) & f.maxCharacteristic;
   const bool negative = (p >> f.signShift & 1) != 0;
   const bool number = fraction != 0 && characteristic != 0;
-  v.kind = number ? Class::kFinite : Class::kZero;
+  v.kind = number ? ValueClass::kFinite : ValueClass::kZero;
   v.negative = negative && number;
   v.quiet = false;
   v.cut = false;
@@ -93,22 +94,23 @@ void DecodeOne(const Format& format, const Fields<Int>& f, Int p, ExactValueOf<I
 
 // Saturation changes nothing: an overflow is clamped already.
 template <typename Int>
-Int EncodeOne(const Format& format, const Fields<Int>& f, Direction direction,
-              const ExactValueOf<Int>& v, std::uint32_t& flags) {
+[[gnu::always_inline]] inline Int EncodeHfpOne(const Format& format, const HfpFields<Int>& f,
+                                               Direction direction, const ExactValueOf<Int>& v,
+                                               std::uint32_t& flags) {
   const Int sign = Int{v.negative} << f.signShift;
   const Int largest = (Int{1} << f.signShift) - 1;
   const std::uint32_t notes = v.notes & ~std::uint32_t{kNanQuieted};
   switch (v.kind) {
-    case Class::kZero:
+    case ValueClass::kZero:
       flags = notes | Flag(v.negative, kZeroSignDropped);
       return 0;
-    case Class::kInfinity:
+    case ValueClass::kInfinity:
       flags = notes | kOverflowed;
       return sign | largest;
-    case Class::kNaN:
+    case ValueClass::kNaN:
       flags = notes | kNanAsLargest;
       return largest;
-    case Class::kFinite:
+    case ValueClass::kFinite:
       break;
   }
 
@@ -141,46 +143,24 @@ Int EncodeOne(const Format& format, const Fields<Int>& f, Direction direction,
   return sign | Int{static_cast<unsigned>(characteristic)} << f.fractionBits | fraction;
 }
 
-template <typename Int>
-void DecodeAll(const Format& format, const Int* images, ExactValueOf<Int>* values,
-               std::size_t count) {
-  const Fields<Int> fields(format);
-  const Parts<Int> parts(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    DecodeOne(format, fields, parts.Fold(images[i]), values[i]);
+// A format of the family, its row, fields and parts held by value so that a loop keeps them in
+// registers; Int is std::uint64_t for formats of up to 8 bytes, else Uint128.
+template <typename IntType>
+struct HfpCodec {
+  using Int = IntType;
+  Format format;
+  HfpFields<Int> fields;
+  HfpParts<Int> parts;
+
+  constexpr explicit HfpCodec(const Format& row) : format(row), fields(row), parts(row) {}
+
+  [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
+    DecodeHfpOne(format, fields, parts.Fold(p), v);
   }
-}
-
-template <typename Int>
-void EncodeAll(const Format& format, Direction direction, const ExactValueOf<Int>* values,
-               Int* images, std::uint32_t* flags, std::size_t count) {
-  const Fields<Int> fields(format);
-  const Parts<Int> parts(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    images[i] = parts.Unfold(fields, EncodeOne(format, fields, direction, values[i], flags[i]));
+  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<Int>& v,
+                                    std::uint32_t& flags) const {
+    return parts.Unfold(fields, EncodeHfpOne(format, fields, direction, v, flags));
   }
-}
-
-}  // namespace
-
-void DecodeHfp(const Format& format, const RegisterImage* images, ExactValue* values,
-               std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeHfp(const Format& format, Direction direction, bool, const ExactValue* values,
-               RegisterImage* images, std::uint32_t* flags, std::size_t count) {
-  EncodeAll(format, direction, values, images, flags, count);
-}
-
-void DecodeHfp64(const Format& format, const std::uint64_t* images, ExactValue64* values,
-                 std::size_t count) {
-  DecodeAll(format, images, values, count);
-}
-
-void EncodeHfp64(const Format& format, Direction direction, bool, const ExactValue64* values,
-                 std::uint64_t* images, std::uint32_t* flags, std::size_t count) {
-  EncodeAll(format, direction, values, images, flags, count);
-}
+};
 
 }  // namespace kelvarin::recode
