@@ -149,13 +149,17 @@ constexpr void EachPowerOfTwo(Visit visit) {
   }
 }
 
+// Each power is laid out between two zero limbs on either side, so that the product's columns
+// take the same three terms at its ends as in its middle.
+constexpr int kPadLimbs = 2;
+
 constexpr int kTableLimbs = [] {
-  int total = 0;
-  EachPowerOfTwo([&total](const std::uint32_t*, int count) { total += count; });
+  int total = kPadLimbs;
+  EachPowerOfTwo([&total](const std::uint32_t*, int count) { total += count + kPadLimbs; });
   return total;
 }();
 
-// Power k has the limbs [start[k], start[k + 1]) of `limbs`.
+// Power k has the limbs [start[k], start[k + 1] - kPadLimbs) of `limbs`.
 struct PowersOfTwo {
   std::array<std::uint32_t, kTableLimbs> limbs{};
   std::array<std::uint16_t, kPowers + 1> start{};
@@ -164,10 +168,11 @@ struct PowersOfTwo {
 constexpr PowersOfTwo kPowersOfTwo = [] {
   PowersOfTwo table;
   int k = 0;
-  std::size_t at = 0;
+  std::size_t at = kPadLimbs;
   EachPowerOfTwo([&](const std::uint32_t* limbs, int count) {
     table.start[static_cast<std::size_t>(k++)] = static_cast<std::uint16_t>(at);
     for (int i = 0; i < count; ++i) table.limbs[at++] = limbs[i];
+    at += kPadLimbs;
   });
   table.start[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(at);
   return table;
@@ -223,20 +228,17 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
   // Times the power of 2^26, column by column: three products below 10^16 and a carry fit 64 bits.
   const auto k = static_cast<std::size_t>(q / kStepBits);
   const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
-  const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
-  int count = powerLimbs + 3;
-  std::uint64_t columns[kMostLimbs + 3];
-  std::fill_n(columns, count, 0);
-  for (int j = 0; j < powerLimbs; ++j) {
-    for (int i = 0; i < 3; ++i) columns[i + j] += factor[i] * power[j];
-  }
+  const int powerLimbs = kPowersOfTwo.start[k + 1] - kPadLimbs - kPowersOfTwo.start[k];
   std::uint32_t limbs[kMostLimbs + 3];
   std::uint64_t carry = 0;
-  for (int j = 0; j < count; ++j) {
-    const std::uint64_t column = columns[j] + carry;
-    limbs[j] = static_cast<std::uint32_t>(column % kLimb);
+  int count = 0;
+  for (; count < powerLimbs + 2; ++count) {
+    const std::uint64_t column = factor[0] * power[count] + factor[1] * power[count - 1] +
+                                 factor[2] * power[count - 2] + carry;
+    limbs[count] = static_cast<std::uint32_t>(column % kLimb);
     carry = column / kLimb;
   }
+  limbs[count++] = static_cast<std::uint32_t>(carry);
   while (limbs[count - 1] == 0) --count;
 
   // The digits: the leading limb without its leading zeros, every other one with all eight.

@@ -1,6 +1,8 @@
 // The conversion command: input text and options in, five result texts out.
 #pragma once
 
+#include <optional>
+
 #include <kelvarin/decimal_text.h>
 #include <kelvarin/ext_real.h>
 #include <kelvarin/form_state.h>
@@ -24,6 +26,10 @@ int InputWordOrder(const FormState& form);
 
 // Reads the input text by input type, bit length and word order and loads the working value.
 InputReading ReadInput(const FormState& form, CExtReal& value);
+
+// ReadInput's loading alone, for callers that want no record of the reading: the value the
+// decimal result is written from, or nothing for an empty text (the working value as it was).
+std::optional<double> LoadInput(const FormState& form, CExtReal& value);
 
 // Writes the five results from a loaded working value and the decimal value.
 void WriteResults(FormState& form, const CExtReal& value, double decimal);

@@ -1,6 +1,7 @@
 // The conversion command on a form state: reading, loading and the five result texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <kelvarin/conversion.h>
@@ -44,6 +45,21 @@ TEST_P(ConversionTable, PutResultsJoinsTheFiveResults) {
   const InputReading reading = ReadInput(form, value);
   char text[5 * (kWidestResult + 1)];
   char* const end = PutResults(text, '|', value, reading.decimal, form.m_nWordOrder);
+  const FiveResults& r = c.results;
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)),
+            std::string(r.decimal) + "|" + r.x86Double + "|" + r.x86Single + "|" + r.hfpLong + "|" +
+                r.hfpShort);
+}
+
+// The batch mode's loading without the reading's record: the same value, so the same record.
+TEST_P(ConversionTable, LoadInputGivesTheFiveResults) {
+  const WorkedConversion& c = GetParam();
+  const FormState form = FormOf(c.inputType, c.bits, c.order, c.input);
+  CExtReal value;
+  const std::optional<double> decimal = LoadInput(form, value);
+  ASSERT_TRUE(decimal.has_value());
+  char text[5 * (kWidestResult + 1)];
+  char* const end = PutResults(text, '|', value, *decimal, form.m_nWordOrder);
   const FiveResults& r = c.results;
   EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)),
             std::string(r.decimal) + "|" + r.x86Double + "|" + r.x86Single + "|" + r.hfpLong + "|" +
@@ -152,6 +168,8 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
   // An empty text is not read, and the working value keeps what it held.
   value.SetDouble(1.5);
   EXPECT_TRUE(ReadInput(FormOf(kInputIntel, kBits64, 0, ""), value).empty);
+  EXPECT_EQ(value.GetDouble(), 1.5);
+  EXPECT_FALSE(LoadInput(FormOf(kInputDecimal, kBits64, 0, ""), value).has_value());
   EXPECT_EQ(value.GetDouble(), 1.5);
 }
 
