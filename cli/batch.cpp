@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +38,7 @@ int RunPlainBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
   LineReader reader(in, kMaxLineBytes);
   FormState form = request.form;
   CExtReal value;
+  double decimal = 0;
   // Room for a chunk, one record and its line end: the chunk is written once it is full.
   const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk + WidestTabbed() + 1);
   char* const start = buffer.get();
@@ -54,8 +54,8 @@ int RunPlainBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
       if (got == LineReader::Line::kTooLong) {
         ComplainTooLong(number);
         status = 1;
-      } else if (const std::optional<double> decimal = LoadInput(form, value)) {
-        at = PutTabbedResults(at, value, *decimal, form.m_nWordOrder);
+      } else if (LoadInput(form, value, decimal)) {
+        at = PutTabbedResults(at, value, decimal, form.m_nWordOrder);
       }
       *at++ = '\n';
       if (static_cast<std::size_t>(at - start) >= kChunk) {

@@ -3,7 +3,6 @@
 #include "input_conversion.h"
 
 #include <bit>
-#include <optional>
 
 #include <kelvarin/conversion.h>
 #include <kelvarin/decimal_text.h>
@@ -131,10 +130,10 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
   ConvertedInput converted;
   CExtReal value;
   if (style == ResultStyle::kTabbed && PlainResults(request)) {
-    const std::optional<double> decimal = LoadInput(form, value);
-    if (!decimal) return converted;
+    double decimal = 0;
+    if (!LoadInput(form, value, decimal)) return converted;
     converted.outcome = InputOutcome::kConverted;
-    AppendTabbedResults(out, value, *decimal, form.m_nWordOrder);
+    AppendTabbedResults(out, value, decimal, form.m_nWordOrder);
     return converted;
   }
   const InputReading reading = ReadInput(form, value);

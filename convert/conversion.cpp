@@ -75,15 +75,16 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
   return ReadGroupsInput(form, value);
 }
 
-std::optional<double> LoadInput(const FormState& form, CExtReal& value) {
-  if (form.m_strInput.empty()) return std::nullopt;
+bool LoadInput(const FormState& form, CExtReal& value, double& decimal) {
+  if (form.m_strInput.empty()) return false;
   if (form.m_nInputType == kInputDecimal) {
-    const double decimal = ReadDecimal(form.m_strInput).value;
+    decimal = ReadDecimal(form.m_strInput).value;
     value.SetDouble(decimal);
-    return decimal;
+    return true;
   }
-  return LoadPattern(form, ScanPattern(form.m_strInput, InputWordCount(form), InputWordOrder(form)),
-                     value);
+  decimal = LoadPattern(
+      form, ScanPattern(form.m_strInput, InputWordCount(form), InputWordOrder(form)), value);
+  return true;
 }
 
 void WriteResults(FormState& form, const CExtReal& value, double decimal) {

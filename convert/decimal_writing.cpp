@@ -71,6 +71,8 @@ int DigitCount(std::uint64_t value) {
   return static_cast<int>(guess) + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);
 }
 
+char* PutIntegerAndDecimals(char* out, std::uint64_t integer, std::uint64_t decimals);
+
 // Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,
 // and the decimals are m x 2^q x 10^6 rounded to the nearest integer, ties to even, which is how
 // the C library rounds the exact binary value. Covers the finite values below 2^64, whose integer
@@ -113,9 +115,7 @@ char* PutFixed(char* out, double value) {
   }
 
   if (Binary64::Sign(bits)) *out++ = '-';
-  out = PutDigits(out, integer, DigitCount(integer));
-  *out++ = '.';
-  return PutDigits(out, decimals, kDecimals);
+  return PutIntegerAndDecimals(out, integer, decimals);
 }
 
 // Limbs of eight decimal digits, least significant first, for the integers from 2^64 up: two of
@@ -200,6 +200,40 @@ __m128i EightDigits(std::uint32_t value) {
   return _mm_sub_epi16(leading, _mm_slli_epi64(_mm_mullo_epi16(leading, _mm_set1_epi16(10)), 16));
 }
 #endif
+
+// integer, without leading zeros, the point and the six decimals; may change the eight bytes
+// after the text.
+char* PutIntegerAndDecimals(char* out, std::uint64_t integer, std::uint64_t decimals) {
+#ifdef __SSE2__
+  constexpr std::uint64_t kTwoLimbs = std::uint64_t{kLimb} * kLimb;
+  if (integer < kTwoLimbs) {
+    // Sixteen digits from one vector, shifted past the leading zeros, then the point and the
+    // decimals as one word: stores of fixed widths, where a loop by the count of digits would
+    // end at a mispredicted branch.
+    const int count = DigitCount(integer);
+    const __m128i ascii = _mm_set1_epi8('0');
+    const __m128i digits =
+        _mm_add_epi8(_mm_packus_epi16(EightDigits(static_cast<std::uint32_t>(integer / kLimb)),
+                                      EightDigits(static_cast<std::uint32_t>(integer % kLimb))),
+                     ascii);
+    Uint128 text;
+    std::memcpy(&text, &digits, sizeof text);
+    text >>= 8 * (16 - count);  // the first character is the lowest byte
+    std::memcpy(out, &text, sizeof text);
+    out += count;
+    // "00dddddd" as a word, the first character its lowest byte, made ".dddddd" and a zero.
+    const __m128i eight = _mm_add_epi8(
+        _mm_packus_epi16(EightDigits(static_cast<std::uint32_t>(decimals)), _mm_setzero_si128()),
+        ascii);
+    const auto point = (static_cast<std::uint64_t>(_mm_cvtsi128_si64(eight)) >> 16 << 8) | '.';
+    std::memcpy(out, &point, sizeof point);
+    return out + 1 + kDecimals;
+  }
+#endif
+  out = PutDigits(out, integer, DigitCount(integer));
+  *out++ = '.';
+  return PutDigits(out, decimals, kDecimals);
+}
 
 // Limbs [0, count) in eight digits each, from the most significant.
 char* PutLimbs(char* out, const std::uint32_t* limbs, int count) {

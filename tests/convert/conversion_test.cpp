@@ -1,7 +1,6 @@
 // The conversion command on a form state: reading, loading and the five result texts.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include <kelvarin/conversion.h>
@@ -56,10 +55,10 @@ TEST_P(ConversionTable, LoadInputGivesTheFiveResults) {
   const WorkedConversion& c = GetParam();
   const FormState form = FormOf(c.inputType, c.bits, c.order, c.input);
   CExtReal value;
-  const std::optional<double> decimal = LoadInput(form, value);
-  ASSERT_TRUE(decimal.has_value());
+  double decimal = 0;
+  ASSERT_TRUE(LoadInput(form, value, decimal));
   char text[5 * (kWidestResult + 1)];
-  char* const end = PutResults(text, '|', value, *decimal, form.m_nWordOrder);
+  char* const end = PutResults(text, '|', value, decimal, form.m_nWordOrder);
   const FiveResults& r = c.results;
   EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)),
             std::string(r.decimal) + "|" + r.x86Double + "|" + r.x86Single + "|" + r.hfpLong + "|" +
@@ -169,7 +168,8 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
   value.SetDouble(1.5);
   EXPECT_TRUE(ReadInput(FormOf(kInputIntel, kBits64, 0, ""), value).empty);
   EXPECT_EQ(value.GetDouble(), 1.5);
-  EXPECT_FALSE(LoadInput(FormOf(kInputDecimal, kBits64, 0, ""), value).has_value());
+  double decimal = 0;
+  EXPECT_FALSE(LoadInput(FormOf(kInputDecimal, kBits64, 0, ""), value, decimal));
   EXPECT_EQ(value.GetDouble(), 1.5);
 }
 
