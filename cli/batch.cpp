@@ -2,9 +2,12 @@
 // block with --explain in text).
 #include "batch.h"
 
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include <kelvarin/conversion.h>
 #include <kelvarin/line_reader.h>
 
 #include "input_conversion.h"
@@ -21,9 +24,62 @@ std::string LineMessage(unsigned long number, const std::string& message) {
   return "line " + std::to_string(number) + ", " + message;
 }
 
+std::string TooLong() {
+  return "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+}
+
+void ComplainTooLong(unsigned long number) {
+  Complain("line " + std::to_string(number) + ": " + TooLong() + "; not converted");
+}
+
+// The lines' records are the five results alone (PlainResults): each is written straight into
+// the output's buffer, with no text of a form in between.
+int RunPlainBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
+  LineReader reader(in, kMaxLineBytes);
+  FormState form = request.form;
+  CExtReal value;
+  double decimal = 0;
+  // Room for a chunk, one record and its line end: the chunk is written once it is full.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk + WidestTabbed() + 1);
+  char* const start = buffer.get();
+  char* at = start;
+  const auto pending = [&] {
+    return std::string_view(start, static_cast<std::size_t>(at - start));
+  };
+  int status = 0;
+  try {
+    unsigned long number = 0;
+    for (LineReader::Line got; (got = reader.Next(form.m_strInput)) != LineReader::Line::kEnd;) {
+      ++number;
+      if (got == LineReader::Line::kTooLong) {
+        ComplainTooLong(number);
+        status = 1;
+      } else if (LoadInput(form, value, decimal)) {
+        at = PutTabbedResults(at, value, decimal, form.m_nWordOrder);
+      }
+      *at++ = '\n';
+      if (static_cast<std::size_t>(at - start) >= kChunk) {
+        if (!out.Write(pending())) return 1;  // a reader that went away wants nothing more
+        at = start;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    out.Write(pending());  // what was converted before is kept
+    Complain("out of memory");
+    return 1;
+  }
+  if (!out.Write(pending())) return 1;
+  if (in.Failed()) {
+    Complain(in.Error());
+    status = 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
+  if (PlainResults(request)) return RunPlainBatch(request, in, out);
   LineReader reader(in, kMaxLineBytes);
   FormState form = request.form;
   const ResultStyle style = request.json ? ResultStyle::kJson : ResultStyle::kTabbed;
@@ -39,9 +95,8 @@ int RunBatch(const CliRequest& request, ByteSource& in, ByteSink& out) {
       if (blocks) output += "line " + std::to_string(number) + "\n";
       const std::size_t start = output.size();
       if (got == LineReader::Line::kTooLong) {
-        const std::string problem = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        Complain("line " + std::to_string(number) + ": " + problem + "; not converted");
-        if (request.json) AppendErrorRecord(output, "line " + problem, number, 0);
+        ComplainTooLong(number);
+        if (request.json) AppendErrorRecord(output, "line " + TooLong(), number, 0);
         status = 1;
       } else {
         const ConvertedInput converted = ConvertInput(request, form, style, output);

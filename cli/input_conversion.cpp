@@ -119,11 +119,23 @@ ConvertedInput ConvertPattern(const CliRequest& request, FormState& form, Result
 
 }  // namespace
 
+bool PlainResults(const CliRequest& request) {
+  return !request.patternFormat && !request.json && !request.strict && !request.explain &&
+         !request.shortest && !request.bytes && request.shown.empty();
+}
+
 ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,
                             std::string& out) {
   if (request.patternFormat) return ConvertPattern(request, form, style, out);
   ConvertedInput converted;
   CExtReal value;
+  if (style == ResultStyle::kTabbed && PlainResults(request)) {
+    double decimal = 0;
+    if (!LoadInput(form, value, decimal)) return converted;
+    converted.outcome = InputOutcome::kConverted;
+    AppendTabbedResults(out, value, decimal, form.m_nWordOrder);
+    return converted;
+  }
   const InputReading reading = ReadInput(form, value);
   if (reading.empty && !request.strict) return converted;
   if (request.strict) {
@@ -134,11 +146,6 @@ ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultSt
     }
   }
   converted.outcome = InputOutcome::kConverted;
-  if (style == ResultStyle::kTabbed && !request.explain && !request.shortest && !request.bytes &&
-      request.shown.empty()) {
-    AppendTabbedResults(out, value, reading.decimal, form.m_nWordOrder);
-    return converted;
-  }
   WriteResults(form, value, reading.decimal);
   if (request.bytes) WriteResultsAsBytes(form, value);
   if (request.shortest) form.m_strDecimal = ShortestDecimal(reading.decimal);

@@ -21,6 +21,10 @@ struct ConvertedInput {
   StrictCheck check;  // where and why a rejected text stopped
 };
 
+// Whether a converted text's tabbed record is its five results alone: no option adds to it or
+// rejects a text, so that it is written straight from the loaded working value.
+bool PlainResults(const CliRequest& request);
+
 // Converts form's input text as the request asks; a converted text's record (results, and the
 // explanation when asked) is appended to `out` in `style`, without its line end.
 ConvertedInput ConvertInput(const CliRequest& request, FormState& form, ResultStyle style,

@@ -55,17 +55,6 @@ void AppendTabbed(std::string& out, const FormState& form, const std::vector<Sho
   }
 }
 
-// The widest tabbed record: the widest text of each result and the tabs between them.
-constexpr std::size_t WidestTabbed() {
-  std::size_t widest = kResultForms.size() - 1;
-  for (const ResultForm& result : kResultForms) {
-    widest += static_cast<std::size_t>(result.words == kWords64   ? kWordText64
-                                       : result.words == kWords32 ? kWordText32
-                                                                  : kDecimalText);
-  }
-  return widest;
-}
-
 }  // namespace
 
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
@@ -92,9 +81,13 @@ void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
   }
 }
 
+char* PutTabbedResults(char* at, const CExtReal& value, double decimal, int wordOrder) {
+  return PutResults(at, '\t', value, decimal, wordOrder);
+}
+
 void AppendTabbedResults(std::string& out, const CExtReal& value, double decimal, int wordOrder) {
   char record[WidestTabbed()];
-  const char* const end = PutResults(record, '\t', value, decimal, wordOrder);
+  const char* const end = PutTabbedResults(record, value, decimal, wordOrder);
   out.append(record, static_cast<std::size_t>(end - record));
 }
 

@@ -9,6 +9,7 @@
 #include <kelvarin/ext_real.h>
 #include <kelvarin/form_state.h>
 #include "explanation.h"
+#include "result_forms.h"
 
 namespace kelvarin::cli {
 
@@ -27,6 +28,22 @@ struct ShownText {
 // Appends the record without the line end of its last line; `explanation` may be null.
 void AppendRecord(std::string& out, ResultStyle style, const FormState& form,
                   const std::vector<ShownText>& shown, const Explanation* explanation);
+
+// The widest tabbed record without an explanation: the widest text of each result and the tabs
+// between them.
+constexpr std::size_t WidestTabbed() {
+  std::size_t widest = kResultForms.size() - 1;
+  for (const ResultForm& result : kResultForms) {
+    widest += static_cast<std::size_t>(result.words == kWords64   ? kWordText64
+                                       : result.words == kWords32 ? kWordText32
+                                                                  : kDecimalText);
+  }
+  return widest;
+}
+
+// AppendTabbedResults's record written at `at`, which has room for WidestTabbed(); returns its
+// end.
+char* PutTabbedResults(char* at, const CExtReal& value, double decimal, int wordOrder);
 
 // The tabbed record without an explanation, written straight from the loaded working value and
 // the decimal value rather than from a form's result texts: the same text, for the batch mode.

@@ -2,6 +2,7 @@
 #include <kelvarin/conversion.h>
 
 #include <bit>
+#include <cstdint>
 
 #include "result_forms.h"
 
@@ -30,6 +31,29 @@ InputReading ReadDecimalInput(const FormState& form, CExtReal& value) {
   return in;
 }
 
+// Loads the pattern read from hexadecimal text; returns the value the decimal result is written
+// from.
+double LoadPattern(const FormState& form, std::uint64_t pattern, CExtReal& value) {
+  const bool bits32 = form.m_nInputBits == kBits32;
+  const auto low = static_cast<std::uint32_t>(pattern);
+  if (form.m_nInputType == kInputIntel && bits32) {
+    const auto single = std::bit_cast<float>(low);
+    value.SetSingle(single);
+    return static_cast<double>(single);
+  }
+  if (form.m_nInputType == kInputIntel) {
+    const auto decimal = std::bit_cast<double>(pattern);
+    value.SetDouble(decimal);
+    return decimal;
+  }
+  if (bits32) {
+    value.SetHfp32(low);
+  } else {
+    value.SetHfp64(pattern);
+  }
+  return value.GetDouble();
+}
+
 InputReading ReadGroupsInput(const FormState& form, CExtReal& value) {
   const int wordCount = InputWordCount(form);
   InputReading in{.empty = false,
@@ -38,22 +62,7 @@ InputReading ReadGroupsInput(const FormState& form, CExtReal& value) {
                   .words = {},
                   .decimal = 0};
   in.words = WordsOf(in.groups, wordCount, InputWordOrder(form));
-  const bool bits32 = form.m_nInputBits == kBits32;
-  if (form.m_nInputType == kInputIntel && bits32) {
-    const auto single = std::bit_cast<float>(Pattern32(in.words));
-    value.SetSingle(single);
-    in.decimal = static_cast<double>(single);
-  } else if (form.m_nInputType == kInputIntel) {
-    in.decimal = std::bit_cast<double>(Pattern64(in.words));
-    value.SetDouble(in.decimal);
-  } else {
-    if (bits32) {
-      value.SetHfp32(Pattern32(in.words));
-    } else {
-      value.SetHfp64(Pattern64(in.words));
-    }
-    in.decimal = value.GetDouble();
-  }
+  in.decimal = LoadPattern(form, Pattern64(in.words), value);
   return in;
 }
 
@@ -64,6 +73,18 @@ InputReading ReadInput(const FormState& form, CExtReal& value) {
     return InputReading{.empty = true, .number = {}, .groups = {}, .words = {}, .decimal = 0};
   if (form.m_nInputType == kInputDecimal) return ReadDecimalInput(form, value);
   return ReadGroupsInput(form, value);
+}
+
+bool LoadInput(const FormState& form, CExtReal& value, double& decimal) {
+  if (form.m_strInput.empty()) return false;
+  if (form.m_nInputType == kInputDecimal) {
+    decimal = ReadDecimal(form.m_strInput).value;
+    value.SetDouble(decimal);
+    return true;
+  }
+  decimal = LoadPattern(
+      form, ScanPattern(form.m_strInput, InputWordCount(form), InputWordOrder(form)), value);
+  return true;
 }
 
 void WriteResults(FormState& form, const CExtReal& value, double decimal) {

@@ -71,6 +71,8 @@ int DigitCount(std::uint64_t value) {
   return static_cast<int>(guess) + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);
 }
 
+char* PutIntegerAndDecimals(char* out, std::uint64_t integer, std::uint64_t decimals);
+
 // Fixed notation with six decimals, exactly as printf's "%lf" writes it: the value is m x 2^q,
 // and the decimals are m x 2^q x 10^6 rounded to the nearest integer, ties to even, which is how
 // the C library rounds the exact binary value. Covers the finite values below 2^64, whose integer
@@ -113,9 +115,7 @@ char* PutFixed(char* out, double value) {
   }
 
   if (Binary64::Sign(bits)) *out++ = '-';
-  out = PutDigits(out, integer, DigitCount(integer));
-  *out++ = '.';
-  return PutDigits(out, decimals, kDecimals);
+  return PutIntegerAndDecimals(out, integer, decimals);
 }
 
 // Limbs of eight decimal digits, least significant first, for the integers from 2^64 up: two of
@@ -149,13 +149,17 @@ constexpr void EachPowerOfTwo(Visit visit) {
   }
 }
 
+// Each power is laid out between two zero limbs on either side, so that the product's columns
+// take the same three terms at its ends as in its middle.
+constexpr int kPadLimbs = 2;
+
 constexpr int kTableLimbs = [] {
-  int total = 0;
-  EachPowerOfTwo([&total](const std::uint32_t*, int count) { total += count; });
+  int total = kPadLimbs;
+  EachPowerOfTwo([&total](const std::uint32_t*, int count) { total += count + kPadLimbs; });
   return total;
 }();
 
-// Power k has the limbs [start[k], start[k + 1]) of `limbs`.
+// Power k has the limbs [start[k], start[k + 1] - kPadLimbs) of `limbs`.
 struct PowersOfTwo {
   std::array<std::uint32_t, kTableLimbs> limbs{};
   std::array<std::uint16_t, kPowers + 1> start{};
@@ -164,10 +168,11 @@ struct PowersOfTwo {
 constexpr PowersOfTwo kPowersOfTwo = [] {
   PowersOfTwo table;
   int k = 0;
-  std::size_t at = 0;
+  std::size_t at = kPadLimbs;
   EachPowerOfTwo([&](const std::uint32_t* limbs, int count) {
     table.start[static_cast<std::size_t>(k++)] = static_cast<std::uint16_t>(at);
     for (int i = 0; i < count; ++i) table.limbs[at++] = limbs[i];
+    at += kPadLimbs;
   });
   table.start[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(at);
   return table;
@@ -196,6 +201,40 @@ __m128i EightDigits(std::uint32_t value) {
 }
 #endif
 
+// integer, without leading zeros, the point and the six decimals; may change the eight bytes
+// after the text.
+char* PutIntegerAndDecimals(char* out, std::uint64_t integer, std::uint64_t decimals) {
+#ifdef __SSE2__
+  constexpr std::uint64_t kTwoLimbs = std::uint64_t{kLimb} * kLimb;
+  if (integer < kTwoLimbs) {
+    // Sixteen digits from one vector, shifted past the leading zeros, then the point and the
+    // decimals as one word: stores of fixed widths, where a loop by the count of digits would
+    // end at a mispredicted branch.
+    const int count = DigitCount(integer);
+    const __m128i ascii = _mm_set1_epi8('0');
+    const __m128i digits =
+        _mm_add_epi8(_mm_packus_epi16(EightDigits(static_cast<std::uint32_t>(integer / kLimb)),
+                                      EightDigits(static_cast<std::uint32_t>(integer % kLimb))),
+                     ascii);
+    Uint128 text;
+    std::memcpy(&text, &digits, sizeof text);
+    text >>= 8 * (16 - count);  // the first character is the lowest byte
+    std::memcpy(out, &text, sizeof text);
+    out += count;
+    // "00dddddd" as a word, the first character its lowest byte, made ".dddddd" and a zero.
+    const __m128i eight = _mm_add_epi8(
+        _mm_packus_epi16(EightDigits(static_cast<std::uint32_t>(decimals)), _mm_setzero_si128()),
+        ascii);
+    const auto point = (static_cast<std::uint64_t>(_mm_cvtsi128_si64(eight)) >> 16 << 8) | '.';
+    std::memcpy(out, &point, sizeof point);
+    return out + 1 + kDecimals;
+  }
+#endif
+  out = PutDigits(out, integer, DigitCount(integer));
+  *out++ = '.';
+  return PutDigits(out, decimals, kDecimals);
+}
+
 // Limbs [0, count) in eight digits each, from the most significant.
 char* PutLimbs(char* out, const std::uint32_t* limbs, int count) {
   int i = count - 1;
@@ -223,20 +262,17 @@ char* PutWholeNumber(char* out, std::uint64_t m, int q) {
   // Times the power of 2^26, column by column: three products below 10^16 and a carry fit 64 bits.
   const auto k = static_cast<std::size_t>(q / kStepBits);
   const std::uint32_t* power = &kPowersOfTwo.limbs[kPowersOfTwo.start[k]];
-  const int powerLimbs = kPowersOfTwo.start[k + 1] - kPowersOfTwo.start[k];
-  int count = powerLimbs + 3;
-  std::uint64_t columns[kMostLimbs + 3];
-  std::fill_n(columns, count, 0);
-  for (int j = 0; j < powerLimbs; ++j) {
-    for (int i = 0; i < 3; ++i) columns[i + j] += factor[i] * power[j];
-  }
+  const int powerLimbs = kPowersOfTwo.start[k + 1] - kPadLimbs - kPowersOfTwo.start[k];
   std::uint32_t limbs[kMostLimbs + 3];
   std::uint64_t carry = 0;
-  for (int j = 0; j < count; ++j) {
-    const std::uint64_t column = columns[j] + carry;
-    limbs[j] = static_cast<std::uint32_t>(column % kLimb);
+  int count = 0;
+  for (; count < powerLimbs + 2; ++count) {
+    const std::uint64_t column = factor[0] * power[count] + factor[1] * power[count - 1] +
+                                 factor[2] * power[count - 2] + carry;
+    limbs[count] = static_cast<std::uint32_t>(column % kLimb);
     carry = column / kLimb;
   }
+  limbs[count++] = static_cast<std::uint32_t>(carry);
   while (limbs[count - 1] == 0) --count;
 
   // The digits: the leading limb without its leading zeros, every other one with all eight.

@@ -78,6 +78,28 @@ char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
   return out;
 }
 
+// Groups of four digits one blank apart, the way patterns are written, read from the start of
+// `text` without stepping through a group's cases; false when the text begins otherwise.
+bool ReadWholeGroups(const std::string& text, int wordCount, int wordOrder,
+                     std::uint64_t& pattern) {
+  const std::size_t groupsEnd = static_cast<std::size_t>(wordCount * (kGroupDigits + 1) - 1);
+  if (text.size() < groupsEnd) return false;
+  const char* s = text.data();
+  int invalid = 0;  // the sign bits of the digits' values: set by any character not a digit
+  for (int i = 0; i < wordCount; ++i, s += kGroupDigits + 1) {
+    int word = 0;
+    for (int d = 0; d < kGroupDigits; ++d) {
+      const int value = c_locale::HexDigitValue(s[d]);
+      invalid |= value;
+      word = word << 4 | value;
+    }
+    if (i + 1 < wordCount) invalid |= s[kGroupDigits] == ' ' ? 0 : -1;
+    pattern |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(word))
+               << (kWordBits * WordOfGroup(i, wordCount, wordOrder));
+  }
+  return invalid >= 0;
+}
+
 }  // namespace
 
 GroupsRead ReadGroups(const std::string& text, int groupCount, int digits) {
@@ -104,8 +126,26 @@ Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder) {
   return words;
 }
 
+std::uint64_t ScanPattern(const std::string& text, int wordCount, int wordOrder) {
+  std::uint64_t pattern = 0;
+  if (ReadWholeGroups(text, wordCount, wordOrder, pattern)) return pattern;
+  pattern = 0;
+  GroupRead group;
+  std::size_t at = 0;
+  for (int i = 0; i < wordCount && ReadGroup(text, at, kGroupDigits, group); ++i) {
+    pattern |= std::uint64_t{group.value} << (kWordBits * WordOfGroup(i, wordCount, wordOrder));
+    at = group.span.end;
+  }
+  return pattern;
+}
+
 Words ScanWords(const std::string& text, int wordCount, int wordOrder) {
-  return WordsOf(ReadGroups(text, wordCount, kGroupDigits), wordCount, wordOrder);
+  const std::uint64_t pattern = ScanPattern(text, wordCount, wordOrder);
+  Words words;
+  for (int number = 0; number < kWords64; ++number) {
+    words[static_cast<std::size_t>(number)] = WordOf(pattern, number);
+  }
+  return words;
 }
 
 std::uint64_t Pattern64(const Words& words) {

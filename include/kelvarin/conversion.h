@@ -25,6 +25,11 @@ int InputWordOrder(const FormState& form);
 // Reads the input text by input type, bit length and word order and loads the working value.
 InputReading ReadInput(const FormState& form, CExtReal& value);
 
+// ReadInput's loading alone, for callers that want no record of the reading: false for an empty
+// text (the working value as it was), otherwise `decimal` is the value the decimal result is
+// written from. (An optional returned here cost a store and a wider load of its flag a call.)
+bool LoadInput(const FormState& form, CExtReal& value, double& decimal);
+
 // Writes the five results from a loaded working value and the decimal value.
 void WriteResults(FormState& form, const CExtReal& value, double decimal);
 

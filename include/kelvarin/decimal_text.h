@@ -29,7 +29,8 @@ std::string FormatDecimal(double value);
 void FormatDecimalInto(std::string& text, double value);
 
 // The same text, written at out without a terminator; returns the end of the text. The longest
-// is that of the largest binary64: a sign, 309 integer digits, the point and six decimals.
+// is that of the largest binary64: a sign, 309 integer digits, the point and six decimals; out
+// has room for that many, and the bytes after the text within them may be changed.
 constexpr int kDecimalText = 1 + 309 + 1 + 6;
 char* PutDecimal(char* out, double value);
 

@@ -56,6 +56,8 @@ Words WordsOf(const GroupsRead& read, int wordCount, int wordOrder);
 
 // ReadGroups and WordsOf in one.
 Words ScanWords(const std::string& text, int wordCount, int wordOrder);
+// The same words as one pattern, word 0 the least significant.
+std::uint64_t ScanPattern(const std::string& text, int wordCount, int wordOrder);
 
 std::uint64_t Pattern64(const Words& words);
 std::uint32_t Pattern32(const Words& words);

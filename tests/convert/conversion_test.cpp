@@ -50,6 +50,21 @@ TEST_P(ConversionTable, PutResultsJoinsTheFiveResults) {
                 r.hfpShort);
 }
 
+// The batch mode's loading without the reading's record: the same value, so the same record.
+TEST_P(ConversionTable, LoadInputGivesTheFiveResults) {
+  const WorkedConversion& c = GetParam();
+  const FormState form = FormOf(c.inputType, c.bits, c.order, c.input);
+  CExtReal value;
+  double decimal = 0;
+  ASSERT_TRUE(LoadInput(form, value, decimal));
+  char text[5 * (kWidestResult + 1)];
+  char* const end = PutResults(text, '|', value, decimal, form.m_nWordOrder);
+  const FiveResults& r = c.results;
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)),
+            std::string(r.decimal) + "|" + r.x86Double + "|" + r.x86Single + "|" + r.hfpLong + "|" +
+                r.hfpShort);
+}
+
 // The library's value-type conversion: the same five texts from the options as enumerations.
 TEST_P(ConversionTable, ConvertGivesTheFiveResults) {
   const WorkedConversion& c = GetParam();
@@ -152,6 +167,9 @@ TEST(Conversion, ReadInputReportsWhatItRead) {
   // An empty text is not read, and the working value keeps what it held.
   value.SetDouble(1.5);
   EXPECT_TRUE(ReadInput(FormOf(kInputIntel, kBits64, 0, ""), value).empty);
+  EXPECT_EQ(value.GetDouble(), 1.5);
+  double decimal = 0;
+  EXPECT_FALSE(LoadInput(FormOf(kInputDecimal, kBits64, 0, ""), value, decimal));
   EXPECT_EQ(value.GetDouble(), 1.5);
 }
 

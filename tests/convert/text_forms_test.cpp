@@ -292,6 +292,15 @@ TEST(WordText, EdgesReadAsSscanfReadsThem) {
       "00000",
       "0 x1",
       "0\t0x1",
+      "0ABC 0DEF 0123 4567",
+      "3FF0 0000 0000 000",
+      "3FF0 0000 0000 000g",
+      "3FF0  0000 0000 0000",
+      "3FF0\t0000 0000 0000",
+      "3FF00000 0000 0000",
+      "FFFF FFFF",
+      "FFFF FFF",
+      "FFFF FFFF 12",
   };
   for (const std::string& text : texts) ExpectSameScan(text);
 }
@@ -306,6 +315,30 @@ TEST(WordText, RandomTextsReadAsSscanfReadsThem) {
   for (int i = 0; i < 100000; ++i) {
     std::string text;
     for (int n = length(rng); n > 0; --n) text += alphabet[letter(rng)];
+    ExpectSameScan(text);
+  }
+}
+
+TEST(WordText, WholeGroupsWithOneCharacterChangedReadAsSscanfReadsThem) {
+  // Four groups of four digits one blank apart, the usual text, then one character put in
+  // another's place or the text cut short.
+  const std::string alphabet = "0123456789abcdefABCDEF \txX+-g";
+  std::mt19937_64 rng(17);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> place(0, 19);
+  char digits[] = "0123456789ABCDEF";
+  for (int i = 0; i < 100000; ++i) {
+    std::string text;
+    for (int group = 0; group < 4; ++group) {
+      if (group > 0) text += ' ';
+      for (int d = 0; d < 4; ++d) text += digits[rng() % 16];
+    }
+    const auto at = static_cast<std::size_t>(place(rng));
+    if (at < text.size()) {
+      text[at] = alphabet[letter(rng)];
+    } else {
+      text.resize(rng() % text.size());
+    }
     ExpectSameScan(text);
   }
 }
