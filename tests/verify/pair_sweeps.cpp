@@ -57,6 +57,24 @@ const std::vector<NamedRecoder>& Recoders() {
   return kRecoders;
 }
 
+// Each distinct path once: a loop without a kernel for the recoding runs the generic path, which
+// Recode then runs too; where some loop has a kernel, the generic path and every kernel beside
+// Recode.
+std::vector<const NamedRecoder*> PathsOf(const RecodeSpec& spec) {
+  std::vector<const NamedRecoder*> paths{&Recoders().front()};
+  std::vector<const NamedRecoder*> kernels;
+  const NamedRecoder* generic = nullptr;
+  for (const NamedRecoder& r : Recoders()) {
+    if (!r.loops) continue;
+    if (*r.loops == RecodeLoops::kGeneric) generic = &r;
+    if (RecodesOnKernel(*r.loops, spec)) kernels.push_back(&r);
+  }
+  if (kernels.empty()) return paths;
+  if (generic != nullptr) paths.push_back(generic);
+  paths.insert(paths.end(), kernels.begin(), kernels.end());
+  return paths;
+}
+
 int ValueBits(const Definition& d) {
   return d.family == reference::Family::kX87 ? 80 : 8 * d.bytes;
 }
@@ -160,7 +178,8 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
 
   std::uint64_t bad = 0;
   std::vector<std::uint8_t> out(n * outSize);
-  for (const NamedRecoder& recoder : Recoders()) {
+  for (const NamedRecoder* path : PathsOf(spec)) {
+    const NamedRecoder& recoder = *path;
     // Bytes that the recoder leaves unwritten, padding too, show as this.
     std::fill(out.begin(), out.end(), std::uint8_t{0xA5});
     RecodeCounts counts;
