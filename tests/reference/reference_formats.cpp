@@ -394,6 +394,10 @@ Written WritePattern(const Definition& f, const Number& v, Mode mode, bool satur
   return WriteVax(f, v, mode);
 }
 
+bool SaturationWrites(const Definition& f) {
+  return f.family != Family::kHfp && f.family != Family::kVax;
+}
+
 Uint128 LargestPattern(const Definition& f) {
   switch (f.family) {
     case Family::kIeee:
@@ -416,7 +420,12 @@ Uint128 LargestPattern(const Definition& f) {
 
 void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
   const int n = f.family == Family::kX87 ? 10 : f.bytes;
-  auto byte = [&](int i) { return static_cast<std::uint8_t>(p >> (8 * i)); };  // i from the low end
+  // In halves: a shift of the whole 128 bits by a varying count costs a branch a byte.
+  const std::uint64_t halves[2] = {static_cast<std::uint64_t>(p),
+                                   static_cast<std::uint64_t>(p >> 64)};
+  auto byte = [&](int i) {  // i from the low end
+    return static_cast<std::uint8_t>(halves[i / 8] >> (8 * (i % 8)));
+  };
   if (f.family == Family::kVax) {
     for (int w = 0; w < n / 2; ++w) {  // word 0 the most significant
       const int low = 2 * (n / 2 - 1 - w);
