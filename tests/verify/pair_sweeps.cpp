@@ -149,7 +149,7 @@ void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
   }
 }
 
-// A thread's arrays for its batches, kept from one to the next: a fresh allocation of this size
+// A thread's arrays for its chunks, kept from one to the next: a fresh allocation of this size
 // returns its pages each time, and every thread waits for the others' TLBs.
 struct BatchBuffers {
   std::vector<std::uint8_t> in;
@@ -157,10 +157,22 @@ struct BatchBuffers {
   std::vector<std::uint8_t> out;
 };
 
+struct ChunkBuffers {
+  BatchBuffers batch;
+  std::vector<std::uint64_t> items;
+  std::vector<Uint128> patterns;
+  std::vector<reference::Read> reads;
+  std::vector<reference::Read> backReads;
+  std::vector<std::vector<reference::RecodedAny>> results;
+  std::vector<reference::RecodedAny> back;
+  std::vector<Uint128> resultPatterns;
+};
+
 // One batch in one mode: what each recoder gives against the model's results.
 std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direction,
                          std::span<const std::uint64_t> items, std::span<const Uint128> patterns,
-                         std::span<const reference::RecodedAny> model, Mismatches& mismatches) {
+                         std::span<const reference::RecodedAny> model, BatchBuffers& buffers,
+                         Mismatches& mismatches) {
   const Definition& source = DefinitionOf(from.format);
   const Definition& target = DefinitionOf(to.format);
   const std::size_t inSize = ElementSize(from.format);
@@ -169,7 +181,6 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   const bool toBig = to.order == ByteOrder::kBig;
   const std::size_t n = patterns.size();
 
-  thread_local BatchBuffers buffers;
   std::vector<std::uint8_t>& in = buffers.in;
   std::vector<std::uint8_t>& want = buffers.want;
   in.resize(n * inSize);
@@ -303,51 +314,49 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
   // Chunks small enough that a 16-bit format's 65,536 patterns, or the few thousand of --short,
   // keep every thread busy.
   const std::uint64_t chunk = kChunk / 16;
-  return RunSweep(
+  return RunSweepPerThread(
       sweep.name, PairSweepItems(sweep, stride, count), threads, progress,
-      [&](std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) {
-        thread_local std::vector<std::uint64_t> items;
-        thread_local std::vector<Uint128> patterns;
-        thread_local std::vector<reference::Read> reads;
-        thread_local std::vector<reference::Read> backReads;
-        thread_local std::vector<std::vector<reference::RecodedAny>> results(4);
-        thread_local std::vector<reference::RecodedAny> back;
-        thread_local std::vector<Uint128> resultPatterns;
-        items.clear();
-        patterns.clear();
-        for (std::uint64_t item = begin; item < end; ++item) {
-          items.push_back(item);
-          patterns.push_back(pattern(item));
-        }
-        // Each pattern read once for every mode.
-        ReadsOf(source, patterns, reads);
-        std::uint64_t bad = 0;
-        for (std::size_t m = 0; m < modes.size(); ++m) {
-          // A target that saturation leaves alone has the same results with it as without.
-          std::size_t same = m;
-          for (std::size_t k = 0; k < m && same == m; ++k) {
-            if (modes[k].rounding == modes[m].rounding && !reference::SaturationWrites(target)) {
-              same = k;
+      [&] {
+        return [&, buffers = ChunkBuffers{}](std::uint64_t begin, std::uint64_t end,
+                                             Mismatches& mismatches) mutable {
+          auto& [batch, items, patterns, reads, backReads, results, back, resultPatterns] = buffers;
+          results.resize(modes.size());
+          items.clear();
+          patterns.clear();
+          for (std::uint64_t item = begin; item < end; ++item) {
+            items.push_back(item);
+            patterns.push_back(pattern(item));
+          }
+          // Each pattern read once for every mode.
+          ReadsOf(source, patterns, reads);
+          std::uint64_t bad = 0;
+          for (std::size_t m = 0; m < modes.size(); ++m) {
+            // A target that saturation leaves alone has the same results with it as without.
+            std::size_t same = m;
+            for (std::size_t k = 0; k < m && same == m; ++k) {
+              if (modes[k].rounding == modes[m].rounding && !reference::SaturationWrites(target)) {
+                same = k;
+              }
+            }
+            if (same == m) ModelResults(source, target, modes[m], reads, results[m]);
+            const std::vector<reference::RecodedAny>& model = results[same];
+            // Each mode of a chunk in another pair of byte orders.
+            const std::uint64_t orders = begin / chunk + m;
+            // Half the batches with junk where the source has padding, which reading ignores.
+            const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0), (orders & 4) != 0};
+            const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
+            bad += CheckBatch(from, to, modes[m], "", items, patterns, model, batch, mismatches);
+            if (sweep.reach == PairReach::kEvery) {
+              resultPatterns.clear();
+              for (const reference::RecodedAny& r : model) resultPatterns.push_back(r.pattern);
+              ReadsOf(target, resultPatterns, backReads);
+              ModelResults(target, source, modes[m], backReads, back);
+              bad += CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, batch,
+                                mismatches);
             }
           }
-          if (same == m) ModelResults(source, target, modes[m], reads, results[m]);
-          const std::vector<reference::RecodedAny>& model = results[same];
-          // Each mode of a chunk in another pair of byte orders.
-          const std::uint64_t orders = begin / chunk + m;
-          // Half the batches with junk where the source has padding, which reading ignores.
-          const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0), (orders & 4) != 0};
-          const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
-          bad += CheckBatch(from, to, modes[m], "", items, patterns, model, mismatches);
-          if (sweep.reach == PairReach::kEvery) {
-            resultPatterns.clear();
-            for (const reference::RecodedAny& r : model) resultPatterns.push_back(r.pattern);
-            ReadsOf(target, resultPatterns, backReads);
-            ModelResults(target, source, modes[m], backReads, back);
-            bad +=
-                CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, mismatches);
-          }
-        }
-        return bad;
+          return bad;
+        };
       },
       chunk);
 }
