@@ -421,10 +421,11 @@ Uint128 LargestPattern(const Definition& f) {
 void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
   const int n = f.family == Family::kX87 ? 10 : f.bytes;
   // In halves: a shift of the whole 128 bits by a varying count costs a branch a byte.
-  const std::uint64_t halves[2] = {static_cast<std::uint64_t>(p),
-                                   static_cast<std::uint64_t>(p >> 64)};
+  const auto lowHalf = static_cast<std::uint64_t>(p);
+  const auto highHalf = static_cast<std::uint64_t>(p >> 64);
   auto byte = [&](int i) {  // i from the low end
-    return static_cast<std::uint8_t>(halves[i / 8] >> (8 * (i % 8)));
+    const auto at = static_cast<unsigned>(i);
+    return static_cast<std::uint8_t>(at < 8 ? lowHalf >> (8 * at) : highHalf >> (8 * (at - 8)));
   };
   if (f.family == Family::kVax) {
     for (int w = 0; w < n / 2; ++w) {  // word 0 the most significant
