@@ -58,6 +58,26 @@ void MoveBytes(const RecodeSpec& recoding, std::span<const std::byte> in, std::s
   counts->exact += elements;
 }
 
+// The kernel of two different formats on these loops, or null for the generic path. The kernels
+// override the generic path for their pairs; they do not saturate, which only a target with
+// infinities notices.
+Loop KernelLoop(const RecodeSpec& recoding, RecodeLoops loops) {
+  if (loops == RecodeLoops::kGeneric) return nullptr;
+  if (recoding.saturate && FormatOf(recoding.to).rules.hasInfinity) return nullptr;
+  const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
+  Loop loop =
+      recode::ChooseIeeeTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
+  if (loop == nullptr) {
+    loop =
+        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
+  }
+  if (loop == nullptr) {
+    loop =
+        recode::ChooseMoreFormatsLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
+  }
+  return loop;
+}
+
 // Counts nothing when `counts` is null.
 RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> in,
                         std::span<std::byte> out, RecodeCounts* counts, RecodeLoops loops) {
@@ -74,21 +94,7 @@ RecodeStatus RecodeWith(const RecodeSpec& recoding, std::span<const std::byte> i
     MoveBytes(recoding, in, out, elements, counts, loops);
     return RecodeStatus::kDone;
   }
-  // The kernels override the generic path for their pairs; they do not saturate, which only
-  // a target with infinities notices.
-  const Orders orders{Swaps(recoding.fromOrder), Swaps(recoding.toOrder)};
-  const bool saturates = recoding.saturate && FormatOf(recoding.to).rules.hasInfinity;
-  Loop loop = saturates ? nullptr
-                        : recode::ChooseIeeeTargetLoop(recoding.from, recoding.to,
-                                                       recoding.rounding, orders, loops);
-  if (loop == nullptr && !saturates) {
-    loop =
-        recode::ChooseHfpTargetLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
-  }
-  if (loop == nullptr && !saturates) {
-    loop =
-        recode::ChooseMoreFormatsLoop(recoding.from, recoding.to, recoding.rounding, orders, loops);
-  }
+  const Loop loop = KernelLoop(recoding, loops);
   if (loop == nullptr) {
     recode::RecodeAnyPair(recoding, in.data(), out.data(), elements,
                           counts != nullptr ? *counts : unused);
@@ -183,6 +189,11 @@ RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& recoding, std::span<c
                       std::span<std::byte> out) {
   if (!LoopsRun(loops)) return RecodeStatus::kLoopsUnavailable;
   return RecodeWith(recoding, in, out, nullptr, loops);
+}
+
+bool RecodesOnKernel(RecodeLoops loops, const RecodeSpec& recoding) {
+  if (!LoopsRun(loops) || loops == RecodeLoops::kGeneric) return false;
+  return recoding.from == recoding.to || KernelLoop(recoding, loops) != nullptr;
 }
 
 RecodeStatus RecodeGeneric(const RecodeSpec& recoding, std::span<const std::byte> in,

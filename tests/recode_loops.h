@@ -2,6 +2,7 @@
 // every one (Recode itself runs the last of them).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ using Recoder = RecodeStatus (*)(const RecodeSpec&, std::span<const std::byte>,
 struct NamedRecoder {
   std::string name;
   Recoder recode;
+  std::optional<RecodeLoops> loops{};  // those RecodeOn is given; none for Recode itself
 };
 
 template <RecodeLoops kLoops>
@@ -33,7 +35,7 @@ inline std::vector<NamedRecoder> LoopRecoders(bool withGeneric = true) {
   for (const RecodeLoops loops : kAllRecodeLoops) {
     if (LoopsRun(loops) && (withGeneric || loops != RecodeLoops::kGeneric)) {
       recoders.push_back({std::string("the ") + LoopsName(loops) + " loops",
-                          kOnLoops[static_cast<std::size_t>(loops)]});
+                          kOnLoops[static_cast<std::size_t>(loops)], loops});
     }
   }
   return recoders;

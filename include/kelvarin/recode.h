@@ -92,6 +92,10 @@ bool LoopsRun(RecodeLoops loops);
 [[nodiscard]] RecodeStatus RecodeOn(RecodeLoops loops, const RecodeSpec& spec,
                                     std::span<const std::byte> in, std::span<std::byte> out);
 
+// Whether RecodeOn these loops runs code of their own for the recoding (a kernel, or the moves of
+// a format to itself) rather than the generic path: the checks run each distinct path once.
+bool RecodesOnKernel(RecodeLoops loops, const RecodeSpec& spec);
+
 // RecodeOn the generic path: for the tests and checks of the kernels.
 [[nodiscard]] RecodeStatus RecodeGeneric(const RecodeSpec& spec, std::span<const std::byte> in,
                                          std::span<std::byte> out, RecodeCounts& counts);

@@ -181,6 +181,40 @@ TEST(RecodeKernels, LargeOutputs) {
   }
 }
 
+// Which recodings each set of loops takes through code of its own, which the sweeps check beside
+// the generic path: a kernel's pair in either rounding, unless saturation reaches a target with
+// infinities; a pair without a kernel never; the generic loops never.
+TEST(RecodeKernels, RecodesOnKernel) {
+  struct Case {
+    ArrayFormat from;
+    ArrayFormat to;
+    Rounding rounding;
+    bool saturate;
+    bool kernel;
+  };
+  const Case cases[] = {
+      {kVaxF, kBinary32, Rounding::kNearest, false, true},
+      {kVaxF, kBinary32, Rounding::kTruncate, false, true},
+      {kVaxF, kBinary32, Rounding::kNearest, true, false},
+      {kBinary32, kVaxF, Rounding::kNearest, true, true},
+      {kBinary16, kBinary32, Rounding::kTruncate, false, true},
+      {kVaxF, kBinary64, Rounding::kNearest, false, false},
+      {kHfpShort, kVaxF, Rounding::kTruncate, false, false},
+      {kBinary128, kVaxH, Rounding::kNearest, false, false},
+      {kVaxF, kVaxF, Rounding::kNearest, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const RecodeLoops loops : kAllRecodeLoops) {
+      const RecodeSpec recoding{c.from,          ByteOrder::kLittle, c.to,
+                                ByteOrder::kBig, c.rounding,         c.saturate};
+      const bool want = c.kernel && loops != RecodeLoops::kGeneric && LoopsRun(loops);
+      EXPECT_EQ(RecodesOnKernel(loops, recoding), want)
+          << FormatName(c.from) << " to " << FormatName(c.to) << ", " << RoundingName(c.rounding)
+          << (c.saturate ? ", saturate" : "") << ", the " << LoopsName(loops) << " loops";
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace kelvarin

@@ -99,21 +99,19 @@ Read ReadIeee(const Definition& f, Uint128 p) {
   const int e = ExponentField(f, p);
   const Uint128 fraction = p & Ones(f.fractionBits);
   const int maxField = static_cast<int>(Ones(f.exponentBits));
-  Read r;
+  Number value;
   if (f.family == Family::kE4M3 && e == maxField && fraction == Ones(f.fractionBits)) {
-    r.value = Nan(negative, kQuietNan);  // the one NaN, with no payload
+    value = Nan(negative, kQuietNan);  // the one NaN, with no payload
   } else if (f.family == Family::kIeee && e == maxField) {
-    r.value =
-        fraction == 0 ? Infinity(negative) : Nan(negative, fraction << (128 - f.fractionBits));
+    value = fraction == 0 ? Infinity(negative) : Nan(negative, fraction << (128 - f.fractionBits));
   } else if (e == 0) {
-    r.value =
+    value =
         fraction == 0 ? Zero(negative) : Finite(negative, fraction, 1 - f.bias - f.fractionBits);
   } else {
-    r.value =
-        Finite(negative, fraction | Uint128{1} << f.fractionBits, e - f.bias - f.fractionBits);
+    value = Finite(negative, fraction | Uint128{1} << f.fractionBits, e - f.bias - f.fractionBits);
   }
-  r.denoted = r.value;
-  return r;
+  // Built whole from the value: filling a Read and copying its value across stalls every read.
+  return Read{value, value, {}};
 }
 
 Read ReadX87(const Definition& f, Uint128 p) {
@@ -122,58 +120,57 @@ Read ReadX87(const Definition& f, Uint128 p) {
   const bool integerBit = ((p >> f.fractionBits) & 1) != 0;
   const Uint128 fraction = p & Ones(f.fractionBits);
   const Uint128 significand = p & Ones(f.fractionBits + 1);
-  Read r;
+  Number value;
+  ReadNotes notes;
   if (e == static_cast<int>(Ones(f.exponentBits))) {
     if (integerBit) {
-      r.value =
+      value =
           fraction == 0 ? Infinity(negative) : Nan(negative, fraction << (128 - f.fractionBits));
     } else {  // pseudo-infinity, pseudo-NaN
-      r.value = Indefinite();
-      r.notes.invalidX87 = true;
+      value = Indefinite();
+      notes.invalidX87 = true;
     }
   } else if (e == 0) {  // zero, denormal, or pseudo-denormal (J set), valued with the exponent 1
-    r.value = significand == 0 ? Zero(negative)
-                               : Finite(negative, significand, 1 - f.bias - f.fractionBits);
+    value = significand == 0 ? Zero(negative)
+                             : Finite(negative, significand, 1 - f.bias - f.fractionBits);
   } else if (!integerBit) {  // unnormal
-    r.value = Indefinite();
-    r.notes.invalidX87 = true;
+    value = Indefinite();
+    notes.invalidX87 = true;
   } else {
-    r.value = Finite(negative, significand, e - f.bias - f.fractionBits);
+    value = Finite(negative, significand, e - f.bias - f.fractionBits);
   }
-  r.denoted = r.value;
-  return r;
+  return Read{value, value, notes};
 }
 
 Read ReadHfp(const Definition& f, Uint128 p) {
   const bool negative = Negative(f, p);
   const int c = HfpCharacteristic(f, p);
   const Uint128 fraction = HfpFraction(f, p);
-  Read r;
-  r.denoted =
+  const Number denoted =
       fraction == 0 ? Zero(negative) : Finite(negative, fraction, 4 * (c - 64) - f.fractionBits);
-  r.value = c == 0 || fraction == 0 ? Zero(false) : r.denoted;
-  r.notes.characteristicZero = c == 0 && fraction != 0;
-  r.notes.unnormalized = fraction != 0 && fraction < Uint128{1} << (f.fractionBits - 4);
-  return r;
+  ReadNotes notes;
+  notes.characteristicZero = c == 0 && fraction != 0;
+  notes.unnormalized = fraction != 0 && fraction < Uint128{1} << (f.fractionBits - 4);
+  return Read{c == 0 || fraction == 0 ? Zero(false) : denoted, denoted, notes};
 }
 
 Read ReadVax(const Definition& f, Uint128 p) {
   const bool negative = Negative(f, p);
   const int e = ExponentField(f, p);
   const Uint128 fraction = p & Ones(f.fractionBits);
-  Read r;
+  Number value;
+  ReadNotes notes;
   if (e == 0 && !negative) {
-    r.value = Zero(false);
-    r.notes.dirtyZero = fraction != 0;
+    value = Zero(false);
+    notes.dirtyZero = fraction != 0;
   } else if (e == 0) {
-    r.value = Indefinite();
-    r.notes.reservedOperand = true;
+    value = Indefinite();
+    notes.reservedOperand = true;
   } else {  // 0.1f x 2^(e - bias)
-    r.value =
+    value =
         Finite(negative, fraction | Uint128{1} << f.fractionBits, e - f.bias - f.fractionBits - 1);
   }
-  r.denoted = r.value;
-  return r;
+  return Read{value, value, notes};
 }
 
 // A finite value rounded to `precision` significant bits at a quantum no finer than
@@ -397,6 +394,10 @@ Written WritePattern(const Definition& f, const Number& v, Mode mode, bool satur
   return WriteVax(f, v, mode);
 }
 
+bool SaturationWrites(const Definition& f) {
+  return f.family != Family::kHfp && f.family != Family::kVax;
+}
+
 Uint128 LargestPattern(const Definition& f) {
   switch (f.family) {
     case Family::kIeee:
@@ -419,7 +420,13 @@ Uint128 LargestPattern(const Definition& f) {
 
 void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
   const int n = f.family == Family::kX87 ? 10 : f.bytes;
-  auto byte = [&](int i) { return static_cast<std::uint8_t>(p >> (8 * i)); };  // i from the low end
+  // In halves: a shift of the whole 128 bits by a varying count costs a branch a byte.
+  const auto lowHalf = static_cast<std::uint64_t>(p);
+  const auto highHalf = static_cast<std::uint64_t>(p >> 64);
+  auto byte = [&](int i) {  // i from the low end
+    const auto at = static_cast<unsigned>(i);
+    return static_cast<std::uint8_t>(at < 8 ? lowHalf >> (8 * at) : highHalf >> (8 * (at - 8)));
+  };
   if (f.family == Family::kVax) {
     for (int w = 0; w < n / 2; ++w) {  // word 0 the most significant
       const int low = 2 * (n / 2 - 1 - w);

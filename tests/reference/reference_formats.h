@@ -112,6 +112,10 @@ struct Written {
 // as it fits; System/360 the positive largest magnitude, VAX the reserved operand.
 Written WritePattern(const Definition& format, const Number& value, Mode mode, bool saturate);
 
+// Whether `saturate` can change what WritePattern writes in the format: System/360 and VAX clamp
+// every overflow already.
+bool SaturationWrites(const Definition& format);
+
 // The least and largest finite magnitudes, for tests.
 Uint128 LargestPattern(const Definition& format);
 

@@ -214,7 +214,11 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
     exact.exact = true;
     return {pattern, exact};
   }
-  const reference::Read read = ReadPattern(from, pattern);
+  return RecodeAny(from, to, rounding, saturate, ReadPattern(from, pattern));
+}
+
+RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
+                     const Read& read) {
   const Number& value = read.value;
   Written written;
   if (rounding == Rounding::kNearest) {

@@ -53,6 +53,10 @@ struct RecodedAny {
 };
 RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
                      Uint128 pattern);
+// The same for two different formats from the source's read, for a caller that converts one
+// pattern in several ways.
+RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
+                     const Read& read);
 
 // Counts one element of these kinds.
 void AddTo(const Kinds& kinds, RecodeCounts& counts);

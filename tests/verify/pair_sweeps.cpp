@@ -57,6 +57,24 @@ const std::vector<NamedRecoder>& Recoders() {
   return kRecoders;
 }
 
+// Each distinct path once: a loop without a kernel for the recoding runs the generic path, which
+// Recode then runs too; where some loop has a kernel, the generic path and every kernel beside
+// Recode.
+std::vector<const NamedRecoder*> PathsOf(const RecodeSpec& spec) {
+  std::vector<const NamedRecoder*> paths{&Recoders().front()};
+  std::vector<const NamedRecoder*> kernels;
+  const NamedRecoder* generic = nullptr;
+  for (const NamedRecoder& r : Recoders()) {
+    if (!r.loops) continue;
+    if (*r.loops == RecodeLoops::kGeneric) generic = &r;
+    if (RecodesOnKernel(*r.loops, spec)) kernels.push_back(&r);
+  }
+  if (kernels.empty()) return paths;
+  if (generic != nullptr) paths.push_back(generic);
+  paths.insert(paths.end(), kernels.begin(), kernels.end());
+  return paths;
+}
+
 int ValueBits(const Definition& d) {
   return d.family == reference::Family::kX87 ? 80 : 8 * d.bytes;
 }
@@ -113,11 +131,48 @@ ByteOrder OrderOf(ArrayFormat format, bool big) {
   return big ? ByteOrder::kBig : ByteOrder::kLittle;
 }
 
-// One batch in one mode: the model's bytes and counts, and what each recoder gives; the model's
-// patterns go to `results` for a conversion back.
+// The model's result of each pattern in one mode, from the patterns' reads.
+void ModelResults(const Definition& source, const Definition& target, const Mode& mode,
+                  std::span<const reference::Read> reads,
+                  std::vector<reference::RecodedAny>& results) {
+  results.resize(reads.size());
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    results[i] = reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]);
+  }
+}
+
+void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
+             std::vector<reference::Read>& reads) {
+  reads.resize(patterns.size());
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    reads[i] = reference::ReadPattern(format, patterns[i]);
+  }
+}
+
+// A thread's arrays for its chunks, kept from one to the next: a fresh allocation of this size
+// returns its pages each time, and every thread waits for the others' TLBs.
+struct BatchBuffers {
+  std::vector<std::uint8_t> in;
+  std::vector<std::uint8_t> want;
+  std::vector<std::uint8_t> out;
+};
+
+struct ChunkBuffers {
+  BatchBuffers batch;
+  std::vector<std::uint64_t> items;
+  std::vector<Uint128> patterns;
+  std::vector<reference::Read> reads;
+  std::vector<reference::Read> backReads;
+  std::vector<std::vector<reference::RecodedAny>> results;
+  std::vector<reference::RecodedAny> back;
+  std::vector<Uint128> resultPatterns;
+};
+
+// One batch in one mode: what each recoder gives against the model's results.
 std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direction,
                          std::span<const std::uint64_t> items, std::span<const Uint128> patterns,
-                         std::vector<Uint128>& results, Mismatches& mismatches) {
+                         std::span<const reference::RecodedAny> model, BatchBuffers& buffers,
+                         Mismatches& mismatches) {
   const Definition& source = DefinitionOf(from.format);
   const Definition& target = DefinitionOf(to.format);
   const std::size_t inSize = ElementSize(from.format);
@@ -126,21 +181,19 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   const bool toBig = to.order == ByteOrder::kBig;
   const std::size_t n = patterns.size();
 
-  std::vector<std::uint8_t> in(n * inSize);
-  std::vector<std::uint8_t> want(n * outSize);
+  std::vector<std::uint8_t>& in = buffers.in;
+  std::vector<std::uint8_t>& want = buffers.want;
+  in.resize(n * inSize);
+  want.resize(n * outSize);
   RecodeCounts wantCounts;
-  results.resize(n);
   const std::vector<bool> padding = PaddingOf(source, fromBig);
   for (std::size_t i = 0; i < n; ++i) {
     reference::PatternToBytes(source, fromBig, patterns[i], &in[i * inSize]);
     for (std::size_t b = 0; b < inSize && from.junkPadding; ++b) {
       if (padding[b]) in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
     }
-    const reference::RecodedAny r =
-        reference::RecodeAny(source, target, mode.rounding, mode.saturate, patterns[i]);
-    results[i] = r.pattern;
-    reference::PatternToBytes(target, toBig, r.pattern, &want[i * outSize]);
-    reference::AddTo(r.kinds, wantCounts);
+    reference::PatternToBytes(target, toBig, model[i].pattern, &want[i * outSize]);
+    reference::AddTo(model[i].kinds, wantCounts);
   }
 
   const RecodeSpec spec{from.format, from.order, to.format, to.order, mode.rounding, mode.saturate};
@@ -159,8 +212,10 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   };
 
   std::uint64_t bad = 0;
-  std::vector<std::uint8_t> out(n * outSize);
-  for (const NamedRecoder& recoder : Recoders()) {
+  std::vector<std::uint8_t>& out = buffers.out;
+  out.resize(n * outSize);
+  for (const NamedRecoder* path : PathsOf(spec)) {
+    const NamedRecoder& recoder = *path;
     // Bytes that the recoder leaves unwritten, padding too, show as this.
     std::fill(out.begin(), out.end(), std::uint8_t{0xA5});
     RecodeCounts counts;
@@ -179,9 +234,10 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
       if (std::equal(g.begin(), g.end(), w.begin())) continue;
       ++bad;
       const Uint128 got = reference::PatternFromBytes(target, toBig, g.data());
-      const std::string shown = got != results[i]
-                                    ? Hex(target, got) + ", the model " + Hex(target, results[i])
-                                    : "bytes " + BytesHex(g) + ", the model " + BytesHex(w);
+      const std::string shown =
+          got != model[i].pattern
+              ? Hex(target, got) + ", the model " + Hex(target, model[i].pattern)
+              : "bytes " + BytesHex(g) + ", the model " + BytesHex(w);
       mismatches.Add(items[i], what(i) + recoder.name + " gives " + shown);
     }
     if (CountsText(counts) != CountsText(wantCounts)) {
@@ -238,6 +294,7 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
     return none;
   }
   const Definition& source = DefinitionOf(sweep.from);
+  const Definition& target = DefinitionOf(sweep.to);
   const std::vector<Uint128> edges =
       sweep.reach == PairReach::kRandom ? FormatEdges(source) : std::vector<Uint128>{};
   const std::uint64_t stream = 1000 + static_cast<std::uint64_t>(&sweep - PairSweeps().data());
@@ -257,30 +314,49 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
   // Chunks small enough that a 16-bit format's 65,536 patterns, or the few thousand of --short,
   // keep every thread busy.
   const std::uint64_t chunk = kChunk / 16;
-  return RunSweep(
+  return RunSweepPerThread(
       sweep.name, PairSweepItems(sweep, stride, count), threads, progress,
-      [&](std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) {
-        std::vector<std::uint64_t> items;
-        std::vector<Uint128> patterns;
-        for (std::uint64_t item = begin; item < end; ++item) {
-          items.push_back(item);
-          patterns.push_back(pattern(item));
-        }
-        std::uint64_t bad = 0;
-        std::vector<Uint128> results;
-        std::vector<Uint128> back;
-        for (std::size_t m = 0; m < modes.size(); ++m) {
-          // Each mode of a chunk in another pair of byte orders.
-          const std::uint64_t orders = begin / chunk + m;
-          // Half the batches with junk where the source has padding, which reading ignores.
-          const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0), (orders & 4) != 0};
-          const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
-          bad += CheckBatch(from, to, modes[m], "", items, patterns, results, mismatches);
-          if (sweep.reach == PairReach::kEvery) {
-            bad += CheckBatch(to, from, modes[m], " (back)", items, results, back, mismatches);
+      [&] {
+        return [&, buffers = ChunkBuffers{}](std::uint64_t begin, std::uint64_t end,
+                                             Mismatches& mismatches) mutable {
+          auto& [batch, items, patterns, reads, backReads, results, back, resultPatterns] = buffers;
+          results.resize(modes.size());
+          items.clear();
+          patterns.clear();
+          for (std::uint64_t item = begin; item < end; ++item) {
+            items.push_back(item);
+            patterns.push_back(pattern(item));
           }
-        }
-        return bad;
+          // Each pattern read once for every mode.
+          ReadsOf(source, patterns, reads);
+          std::uint64_t bad = 0;
+          for (std::size_t m = 0; m < modes.size(); ++m) {
+            // A target that saturation leaves alone has the same results with it as without.
+            std::size_t same = m;
+            for (std::size_t k = 0; k < m && same == m; ++k) {
+              if (modes[k].rounding == modes[m].rounding && !reference::SaturationWrites(target)) {
+                same = k;
+              }
+            }
+            if (same == m) ModelResults(source, target, modes[m], reads, results[m]);
+            const std::vector<reference::RecodedAny>& model = results[same];
+            // Each mode of a chunk in another pair of byte orders.
+            const std::uint64_t orders = begin / chunk + m;
+            // Half the batches with junk where the source has padding, which reading ignores.
+            const Side from{sweep.from, OrderOf(sweep.from, (orders & 1) != 0), (orders & 4) != 0};
+            const Side to{sweep.to, OrderOf(sweep.to, (orders & 2) != 0)};
+            bad += CheckBatch(from, to, modes[m], "", items, patterns, model, batch, mismatches);
+            if (sweep.reach == PairReach::kEvery) {
+              resultPatterns.clear();
+              for (const reference::RecodedAny& r : model) resultPatterns.push_back(r.pattern);
+              ReadsOf(target, resultPatterns, backReads);
+              ModelResults(target, source, modes[m], backReads, back);
+              bad += CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, batch,
+                                mismatches);
+            }
+          }
+          return bad;
+        };
       },
       chunk);
 }

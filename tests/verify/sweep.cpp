@@ -21,14 +21,15 @@ std::vector<Mismatch> Mismatches::First() const {
   return m_first;
 }
 
-SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
-                     Progress& progress, const ChunkCheck& check, std::uint64_t chunk) {
+SweepResult RunSweepPerThread(const std::string& name, std::uint64_t total, unsigned threads,
+                              Progress& progress, const std::function<ChunkCheck()>& makeCheck,
+                              std::uint64_t chunk) {
   SweepResult result;
   result.name = name;
   std::atomic<std::uint64_t> mismatched{0};
   Mismatches mismatches;
   result.seconds = RunChunks(name, total, chunk, threads, progress, [&]() -> ChunkWorker {
-    return [&](std::uint64_t begin, std::uint64_t end) {
+    return [&, check = makeCheck()](std::uint64_t begin, std::uint64_t end) {
       mismatched += check(begin, end, mismatches);
     };
   });
@@ -36,6 +37,12 @@ SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned thre
   result.mismatched = mismatched.load();
   result.first = mismatches.First();
   return result;
+}
+
+SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
+                     Progress& progress, const ChunkCheck& check, std::uint64_t chunk) {
+  return RunSweepPerThread(
+      name, total, threads, progress, [&] { return check; }, chunk);
 }
 
 }  // namespace verify

@@ -49,6 +49,12 @@ constexpr std::uint64_t kChunk = 1 << 16;
 SweepResult RunSweep(const std::string& name, std::uint64_t total, unsigned threads,
                      Progress& progress, const ChunkCheck& check, std::uint64_t chunk = kChunk);
 
+// The same with a check of each thread's own, made on it by makeCheck, that may keep buffers
+// from one chunk to the next.
+SweepResult RunSweepPerThread(const std::string& name, std::uint64_t total, unsigned threads,
+                              Progress& progress, const std::function<ChunkCheck()>& makeCheck,
+                              std::uint64_t chunk);
+
 }  // namespace verify
 
 }  // namespace kelvarin
