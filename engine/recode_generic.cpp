@@ -121,7 +121,7 @@ void GatherOf(const ElementLayout& layout, const std::byte* in, Int* images, std
       images[i] = image;
     } else {
       Word word = Loaded<kSize, Word>(in + i * kSize);
-      if constexpr (kArrangement == Arrangement::kSwapped) word = Swapped(word) >> kSpare;
+      if constexpr (kArrangement == Arrangement::kSwapped) word = Word(Swapped(word) >> kSpare);
       if constexpr (kArrangement == Arrangement::kWordsReversed) word = WordsReversed(word);
       images[i] = word;
     }
