@@ -39,14 +39,19 @@ echo "=== engine, conversion command and arrays (Google Benchmark)" >&2
 # array_bench (built where Debian's segyio is installed) and recode_bench keep their results for
 # the report too. array_bench's arrays of 256 MiB and 1 GiB run 3 times each, whatever
 # BENCH_RUNS says: one iteration there takes up to a second.
-google_benchmark() {  # program min-time
+google_benchmark() {  # program min-time [filter]
   "$linux/$1" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-    --benchmark_min_time="$2" --benchmark_format=console \
+    --benchmark_min_time="$2" --benchmark_format=console ${3:+--benchmark_filter="$3"} \
     --benchmark_out_format=json --benchmark_out="$results/$1.json" >&2
 }
-for program in engine_bench conversion_bench recode_bench; do
+for program in engine_bench conversion_bench; do
   google_benchmark "$program" 0.3
 done
+# The report's table of vector loops takes recode_bench's truncating rows of the chosen and the
+# portable loops; its other cases (every pair on the generic path, both roundings: some 1,500 in
+# all, 40 minutes) are for running by hand.
+google_benchmark recode_bench 0.1 '^Recode(Portable)?/.*/truncate$'
+
 if [ -x "$linux/array_bench" ]; then
   google_benchmark array_bench 0.1
 else
