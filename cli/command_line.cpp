@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <kelvarin/decimal_text.h>
@@ -186,7 +187,40 @@ void AddConversionOptions(CLI::App& app, CliRequest& request, ConversionWords& w
                     "C0\""}});
 }
 
-// The program's commands and their options, bound to one parse's request.
+// The request of the conversion from its options' words.
+void FinishConversion(const ConversionWords& words, CliParse& parse) {
+  FormState& form = parse.request.form;
+  form.m_nInputType = IndexIn(kInputs, words.input);
+  form.m_nInputBits = IndexIn(kBits, words.bits);
+  form.m_nWordOrder = IndexIn(kOrders, words.order);
+  parse.request.shortest = words.decimal == "shortest";
+  parse.request.fromStdin = form.m_strInput == "-";
+  CliRequest& request = parse.request;
+  request.bytes = words.order == kBytesOrder;
+  if (request.bytes) form.m_nWordOrder = kOrderRegister;
+  if (const std::optional<ArrayFormat> format = FormatNamed(words.input)) {
+    // The dialog's own formats by name read as its intel and non-intel input do.
+    form.m_nInputType = kInputIntel;
+    if (!DialogInputOf(FormatOf(*format), form) || request.bytes) request.patternFormat = format;
+  } else if (request.bytes && form.m_nInputType != kInputDecimal) {
+    const bool bits32 = form.m_nInputBits == kBits32;
+    request.patternFormat = form.m_nInputType == kInputIntel
+                                ? (bits32 ? ArrayFormat::kBinary32 : ArrayFormat::kBinary64)
+                                : (bits32 ? ArrayFormat::kHfpShort : ArrayFormat::kHfpLong);
+  }
+  for (const std::string& list : words.shown) {
+    std::string unknown = ShownFormats(list, request.shown);
+    if (!unknown.empty()) {
+      parse.action = CliParse::Action::kUsageError;
+      parse.text = std::move(unknown);
+      return;
+    }
+  }
+}
+
+// The program's commands and their options, bound to one parse's request: the conversion's
+// and the one subcommand named (all of them where none is), since setting up CLI11's options is
+// most of a short run's time.
 struct Commands {
   CLI::App app{"", kProgram};
   CliParse parse;
@@ -200,22 +234,35 @@ struct Commands {
   CLI::App* sniff = nullptr;
   std::optional<SniffOptions> sniffOptions;
 
-  Commands() {
+  explicit Commands(std::optional<Command> only = std::nullopt) {
+    const auto wants = [&](Command command) { return !only || *only == command; };
     AddConversionOptions(app, parse.request, words);
-    recode = app.add_subcommand(kRecode);
-    recode->group("");  // the conversion's usage names it
-    recodeOptions.emplace(*recode, parse.recode);
-    segy = app.add_subcommand(kSegy);
-    segy->group("");
-    segyOptions.emplace(*segy, parse.segyInfo, parse.segyRecode);
-    dump = app.add_subcommand(kDump);
-    dump->group("");
-    dumpOptions.emplace(*dump, parse.dump);
-    sniff = app.add_subcommand(kSniff);
-    sniff->group("");
-    sniffOptions.emplace(*sniff, parse.sniff);
+    if (wants(Command::kRecode)) {
+      recode = app.add_subcommand(kRecode);
+      recode->group("");  // the conversion's usage names it
+      recodeOptions.emplace(*recode, parse.recode);
+    }
+    if (wants(Command::kSegy)) {
+      segy = app.add_subcommand(kSegy);
+      segy->group("");
+      segyOptions.emplace(*segy, parse.segyInfo, parse.segyRecode);
+    }
+    if (wants(Command::kDump)) {
+      dump = app.add_subcommand(kDump);
+      dump->group("");
+      dumpOptions.emplace(*dump, parse.dump);
+    }
+    if (wants(Command::kSniff)) {
+      sniff = app.add_subcommand(kSniff);
+      sniff->group("");
+      sniffOptions.emplace(*sniff, parse.sniff);
+    }
   }
 };
+
+bool Parsed(const CLI::App* command) {
+  return command != nullptr && command->parsed();
+}
 
 }  // namespace
 
@@ -256,24 +303,42 @@ void ReadCommands(const std::function<void(const CLI::App&)>& read) {
 }
 
 CliParse ParseCommandLine(int argc, const char* const* argv) {
-  Commands commands;
+  // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
+  // command's arguments are sorted by its own options.
+  const std::string first = argc > 1 ? argv[1] : "";
+  const bool subcommand = first == kRecode;
+  const bool segyCommand = first == kSegy;
+  const bool dumpCommand = first == kDump;
+  const bool sniffCommand = first == kSniff;
+  const Command command = subcommand     ? Command::kRecode
+                          : segyCommand  ? SegyCommand(argc, argv)
+                          : dumpCommand  ? Command::kDump
+                          : sniffCommand ? Command::kSniff
+                                         : Command::kConvert;
+  // TEXT alone, the usual call from scripts, takes every option's default: CLI11 is not needed.
+  if (command == Command::kConvert) {
+    std::vector<std::string> options;
+    std::vector<std::string> operands;
+    if (SortArguments(argc, argv, kOptions, IsNegativeNumber, options, operands).empty() &&
+        options.empty() && operands.size() == 1) {
+      CliParse parse;
+      parse.request.form.m_strInput = operands.front();
+      FinishConversion(ConversionWords{}, parse);
+      return parse;
+    }
+  }
+  // The program's help names every command's usage.
+  const bool help =
+      command == Command::kConvert && std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::string_view(argument) == "--help" || std::string_view(argument) == "-h";
+      });
+  Commands commands(help ? std::nullopt : std::optional(segyCommand ? Command::kSegy : command));
   CLI::App& app = commands.app;
   CliParse& parse = commands.parse;
   const ConversionWords& words = commands.words;
   CLI::App* const recode = commands.recode;
   CLI::App* const segy = commands.segy;
-
-  // The subcommand is the first argument or none: after an option, "recode" is a TEXT. Each
-  // command's arguments are sorted by its own options.
-  const bool subcommand = argc > 1 && recode->check_name(argv[1]);
-  const bool segyCommand = argc > 1 && segy->check_name(argv[1]);
-  const bool dumpCommand = argc > 1 && commands.dump->check_name(argv[1]);
-  const bool sniffCommand = argc > 1 && commands.sniff->check_name(argv[1]);
-  parse.command = subcommand     ? Command::kRecode
-                  : segyCommand  ? SegyCommand(argc, argv)
-                  : dumpCommand  ? Command::kDump
-                  : sniffCommand ? Command::kSniff
-                                 : Command::kConvert;
+  parse.command = command;
   std::vector<std::string> options;
   std::vector<std::string> operands;
   std::string problem;
@@ -349,7 +414,7 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     parse.text = error.what();
     return parse;
   }
-  if (recode->parsed()) {
+  if (Parsed(recode)) {
     std::string layoutProblem = commands.recodeOptions->Finish();
     if (!layoutProblem.empty()) {
       parse.action = CliParse::Action::kUsageError;
@@ -357,46 +422,20 @@ CliParse ParseCommandLine(int argc, const char* const* argv) {
     }
     return parse;
   }
-  if (segy->parsed()) {
+  if (Parsed(segy)) {
     commands.segyOptions->Finish();
     return parse;
   }
-  if (commands.dump->parsed() || commands.sniff->parsed()) {
+  if (Parsed(commands.dump) || Parsed(commands.sniff)) {
     std::string finishProblem =
-        commands.dump->parsed() ? commands.dumpOptions->Finish() : commands.sniffOptions->Finish();
+        Parsed(commands.dump) ? commands.dumpOptions->Finish() : commands.sniffOptions->Finish();
     if (!finishProblem.empty()) {
       parse.action = CliParse::Action::kUsageError;
       parse.text = std::move(finishProblem);
     }
     return parse;
   }
-  FormState& form = parse.request.form;
-  form.m_nInputType = IndexIn(kInputs, words.input);
-  form.m_nInputBits = IndexIn(kBits, words.bits);
-  form.m_nWordOrder = IndexIn(kOrders, words.order);
-  parse.request.shortest = words.decimal == "shortest";
-  parse.request.fromStdin = form.m_strInput == "-";
-  CliRequest& request = parse.request;
-  request.bytes = words.order == kBytesOrder;
-  if (request.bytes) form.m_nWordOrder = kOrderRegister;
-  if (const std::optional<ArrayFormat> format = FormatNamed(words.input)) {
-    // The dialog's own formats by name read as its intel and non-intel input do.
-    form.m_nInputType = kInputIntel;
-    if (!DialogInputOf(FormatOf(*format), form) || request.bytes) request.patternFormat = format;
-  } else if (request.bytes && form.m_nInputType != kInputDecimal) {
-    const bool bits32 = form.m_nInputBits == kBits32;
-    request.patternFormat = form.m_nInputType == kInputIntel
-                                ? (bits32 ? ArrayFormat::kBinary32 : ArrayFormat::kBinary64)
-                                : (bits32 ? ArrayFormat::kHfpShort : ArrayFormat::kHfpLong);
-  }
-  for (const std::string& list : words.shown) {
-    std::string unknown = ShownFormats(list, request.shown);
-    if (!unknown.empty()) {
-      parse.action = CliParse::Action::kUsageError;
-      parse.text = std::move(unknown);
-      return parse;
-    }
-  }
+  FinishConversion(words, parse);
   return parse;
 }
 
