@@ -234,7 +234,9 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
     written = WritePattern(to, value, Mode::kTruncate, saturate);
   }
   const Number& source = read.denoted;
-  const Number result = ReadPattern(to, written.pattern).denoted;
+  // Kept whole: copying a part out of a Read just built waits for every one of its stores.
+  const Read back = ReadPattern(to, written.pattern);
+  const Number& result = back.denoted;
 
   using Kind = Number::Kind;
   const bool number = value.kind == Kind::kFinite;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <span>
 
 #include "format_patterns.h"
@@ -113,13 +114,15 @@ struct Side {
       false;  // the bytes that hold no bits of the value (x87-extended-16's six) not 0
 };
 
-// Which bytes of an element in this order hold none of the value's bits.
-std::vector<bool> PaddingOf(const Definition& d, bool big) {
+// Where in an element in this order lie the bytes that hold none of the value's bits.
+std::vector<std::size_t> PaddingOf(const Definition& d, bool big) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(d.bytes));
   const Uint128 all = ValueBits(d) >= 128 ? ~Uint128{0} : (Uint128{1} << ValueBits(d)) - 1;
   reference::PatternToBytes(d, big, all, bytes.data());
-  std::vector<bool> padding;
-  for (const std::uint8_t b : bytes) padding.push_back(b == 0);
+  std::vector<std::size_t> padding;
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    if (bytes[b] == 0) padding.push_back(b);
+  }
   return padding;
 }
 
@@ -137,7 +140,9 @@ void ModelResults(const Definition& source, const Definition& target, const Mode
                   std::vector<reference::RecodedAny>& results) {
   results.resize(reads.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
-    results[i] = reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]);
+    // Made in place: a copy of a result just returned waits for each of its stores.
+    ::new (&results[i]) reference::RecodedAny(
+        reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
   }
 }
 
@@ -145,7 +150,7 @@ void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
              std::vector<reference::Read>& reads) {
   reads.resize(patterns.size());
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    reads[i] = reference::ReadPattern(format, patterns[i]);
+    ::new (&reads[i]) reference::Read(reference::ReadPattern(format, patterns[i]));
   }
 }
 
@@ -186,12 +191,12 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   in.resize(n * inSize);
   want.resize(n * outSize);
   RecodeCounts wantCounts;
-  const std::vector<bool> padding = PaddingOf(source, fromBig);
+  const std::vector<std::size_t> padding =
+      from.junkPadding ? PaddingOf(source, fromBig) : std::vector<std::size_t>{};
   for (std::size_t i = 0; i < n; ++i) {
     reference::PatternToBytes(source, fromBig, patterns[i], &in[i * inSize]);
-    for (std::size_t b = 0; b < inSize && from.junkPadding; ++b) {
-      if (padding[b]) in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
-    }
+    for (const std::size_t b : padding)
+      in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
     reference::PatternToBytes(target, toBig, model[i].pattern, &want[i * outSize]);
     reference::AddTo(model[i].kinds, wantCounts);
   }
