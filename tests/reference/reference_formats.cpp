@@ -486,7 +486,9 @@ Uint128 PatternFromBytes(const Definition& f, bool bigEndian, const std::uint8_t
 }
 
 bool SameNumber(const Number& a, const Number& b) {
-  if (a.kind != b.kind || a.negative != b.negative) return false;
+  // Apart: read as one word, the two fields of a Number just written wait for both stores.
+  if (a.kind != b.kind) return false;
+  if (a.negative != b.negative) return false;
   switch (a.kind) {
     case Kind::kZero:
     case Kind::kInfinity:
