@@ -421,11 +421,13 @@ Uint128 LargestPattern(const Definition& f) {
 namespace {
 
 // The n bytes of up to 64 bits, the least significant first or last; n fixed, so that each byte
-// is a shift by a constant.
+// is a shift by a constant and the bytes one store.
 template <int n>
 void WordBytes(std::uint64_t bits, bool bigEndian, std::uint8_t* value) {
-  for (int i = 0; i < n; ++i) {
-    value[bigEndian ? n - 1 - i : i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  if (bigEndian) {
+    for (int i = 0; i < n; ++i) value[n - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  } else {
+    for (int i = 0; i < n; ++i) value[i] = static_cast<std::uint8_t>(bits >> (8 * i));
   }
 }
 

@@ -363,6 +363,67 @@ TEST(ReferenceFormats, AgreesWithTheModelOfTheFourFormats) {
   }
 }
 
+bool SameKinds(const reference::Kinds& a, const reference::Kinds& b) {
+  return a.exact == b.exact && a.rounded == b.rounded && a.overflowed == b.overflowed &&
+         a.underflowedToZero == b.underflowedToZero &&
+         a.underflowedToSubnormal == b.underflowedToSubnormal &&
+         a.characteristicZeroWritten == b.characteristicZeroWritten &&
+         a.nanAsLargest == b.nanAsLargest && a.nanQuieted == b.nanQuieted &&
+         a.nanPayloadTruncated == b.nanPayloadTruncated && a.zeroSignDropped == b.zeroSignDropped &&
+         a.characteristicZeroRead == b.characteristicZeroRead && a.unnormalized == b.unnormalized &&
+         a.invalidX87Read == b.invalidX87Read && a.dirtyZeroRead == b.dirtyZeroRead &&
+         a.reservedOperandRead == b.reservedOperandRead && a.nanAsReserved == b.nanAsReserved &&
+         a.saturated == b.saturated;
+}
+
+// Saturation changes nothing but what SaturationChanges names, in every pair and rounding: the
+// results with it of all other reads are those without it.
+TEST(ReferenceFormats, SaturationChangesOnlyOverflowsAndInfinities) {
+  std::mt19937_64 rng(31);
+  int changed = 0;
+  for (const Definition& from : reference::kDefinitions) {
+    const int bits = from.family == reference::Family::kX87 ? 80 : 8 * from.bytes;
+    const Uint128 all = bits == 128 ? ~Uint128{0} : (Uint128{1} << bits) - 1;
+    const int exponentAt = bits - 1 - from.exponentBits;
+    std::vector<Uint128> patterns;
+    const Uint128 largest = reference::LargestPattern(from);
+    for (const Uint128 p : {largest, largest - 1, largest + 1, Uint128{1}}) {
+      patterns.insert(patterns.end(), {p, p | Uint128{1} << (bits - 1)});
+    }
+    // Random words, half of them with the top or bottom exponents, where the ranges end.
+    for (int i = 0; i < 3000; ++i) {
+      Uint128 p = (Uint128{rng()} << 64 | rng()) & all;
+      const Uint128 field = (Uint128{1} << from.exponentBits) - 1 - rng() % 3;
+      if (i % 2 == 0)
+        p = (p & ~(((Uint128{1} << from.exponentBits) - 1) << exponentAt)) |
+            (i % 4 == 0 ? field : rng() % 3) << exponentAt;
+      patterns.push_back(p);
+    }
+    for (const Definition& to : reference::kDefinitions) {
+      if (&from == &to) continue;
+      for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+        for (const Uint128 p : patterns) {
+          const reference::Read read = reference::ReadPattern(from, p);
+          const reference::RecodedAny plain = reference::RecodeAny(from, to, rounding, false, read);
+          const reference::RecodedAny saturated =
+              reference::RecodeAny(from, to, rounding, true, read);
+          const bool same =
+              saturated.pattern == plain.pattern && SameKinds(saturated.kinds, plain.kinds);
+          if (reference::SaturationChanges(read, plain)) {
+            changed += !same;
+            continue;
+          }
+          ASSERT_TRUE(same) << from.name << " " << ToHex(p) << " to " << to.name << " "
+                            << RoundingName(rounding) << ": " << ToHex(saturated.pattern)
+                            << " with saturation, " << ToHex(plain.pattern) << " without";
+        }
+      }
+    }
+  }
+  // The patterns reach the results that saturation does change.
+  EXPECT_GT(changed, 0);
+}
+
 }  // namespace
 
 }  // namespace kelvarin

@@ -264,6 +264,10 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
   return {written.pattern, k};
 }
 
+bool SaturationChanges(const Read& read, const RecodedAny& unsaturated) {
+  return unsaturated.kinds.overflowed || read.value.kind == Number::Kind::kInfinity;
+}
+
 void AddTo(const Kinds& k, RecodeCounts& counts) {
   counts.elements += 1;
   counts.exact += k.exact;

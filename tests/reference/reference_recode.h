@@ -58,6 +58,10 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
 RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
                      const Read& read);
 
+// Whether `saturate` can give a read another result than `unsaturated`, its result without:
+// saturation clamps overflows and infinities and leaves every other value as it is written.
+bool SaturationChanges(const Read& read, const RecodedAny& unsaturated);
+
 // Counts one element of these kinds.
 void AddTo(const Kinds& kinds, RecodeCounts& counts);
 

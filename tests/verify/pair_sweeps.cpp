@@ -146,6 +146,23 @@ void ModelResults(const Definition& source, const Definition& target, const Mode
   }
 }
 
+// The same with saturation, from the results without it: only those that saturation can change
+// worked out again.
+void SaturatedResults(const Definition& source, const Definition& target, const Mode& mode,
+                      std::span<const reference::Read> reads,
+                      std::span<const reference::RecodedAny> unsaturated,
+                      std::vector<reference::RecodedAny>& results) {
+  results.resize(reads.size());
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    if (!reference::SaturationChanges(reads[i], unsaturated[i])) {
+      results[i] = unsaturated[i];
+      continue;
+    }
+    ::new (&results[i]) reference::RecodedAny(
+        reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
+  }
+}
+
 void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
              std::vector<reference::Read>& reads) {
   reads.resize(patterns.size());
@@ -343,7 +360,16 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
                 same = k;
               }
             }
-            if (same == m) ModelResults(source, target, modes[m], reads, results[m]);
+            // The mode without saturation in the same rounding, if it ran before.
+            std::size_t unsaturated = m;
+            for (std::size_t k = 0; k < m; ++k) {
+              if (modes[k].rounding == modes[m].rounding && !modes[k].saturate) unsaturated = k;
+            }
+            if (same == m && unsaturated != m) {
+              SaturatedResults(source, target, modes[m], reads, results[unsaturated], results[m]);
+            } else if (same == m) {
+              ModelResults(source, target, modes[m], reads, results[m]);
+            }
             const std::vector<reference::RecodedAny>& model = results[same];
             // Each mode of a chunk in another pair of byte orders.
             const std::uint64_t orders = begin / chunk + m;
