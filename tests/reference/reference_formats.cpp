@@ -3,6 +3,7 @@
 #include "reference_formats.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "reference_arithmetic.h"
 
@@ -439,19 +440,8 @@ void WideBytes(Uint128 p, bool bigEndian, std::uint8_t* value) {
   WordBytes<high>(static_cast<std::uint64_t>(p >> 64), bigEndian, bigEndian ? value : value + 8);
 }
 
-}  // namespace
-
-void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
-  const int n = f.family == Family::kX87 ? 10 : f.bytes;
-  if (f.family == Family::kVax) {
-    for (int w = 0; w < n / 2; ++w) {  // word 0 the most significant, each little-endian
-      WordBytes<2>(static_cast<std::uint64_t>(p >> (16 * (n / 2 - 1 - w))), false, bytes + 2 * w);
-    }
-    return;
-  }
-  const int padding = f.bytes - n;
-  for (int i = 0; i < padding; ++i) (bigEndian ? bytes : bytes + n)[i] = 0;
-  std::uint8_t* value = bigEndian ? bytes + padding : bytes;
+// The n bytes of a value's bits, the most significant first or last.
+void OrderedBytes(int n, bool bigEndian, Uint128 p, std::uint8_t* value) {
   const auto low = static_cast<std::uint64_t>(p);
   switch (n) {
     case 1:
@@ -468,6 +458,21 @@ void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t
       break;
   }
   WideBytes<16>(p, bigEndian, value);
+}
+
+}  // namespace
+
+void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
+  const int n = f.family == Family::kX87 ? 10 : f.bytes;
+  if (f.family == Family::kVax) {
+    // The most significant word first, each word's low byte first: big-endian, words swapped.
+    OrderedBytes(n, true, p, bytes);
+    for (int w = 0; w < n / 2; ++w) std::swap(bytes[2 * w], bytes[2 * w + 1]);
+    return;
+  }
+  const int padding = f.bytes - n;
+  for (int i = 0; i < padding; ++i) (bigEndian ? bytes : bytes + n)[i] = 0;
+  OrderedBytes(n, bigEndian, p, bigEndian ? bytes + padding : bytes);
 }
 
 Uint128 PatternFromBytes(const Definition& f, bool bigEndian, const std::uint8_t* bytes) {

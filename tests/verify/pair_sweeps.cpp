@@ -134,24 +134,36 @@ ByteOrder OrderOf(ArrayFormat format, bool big) {
   return big ? ByteOrder::kBig : ByteOrder::kLittle;
 }
 
+// The model's results of a batch in one mode, and their counts.
+struct ModelBatch {
+  std::vector<reference::RecodedAny> results;
+  RecodeCounts counts;
+};
+
+void CountKinds(ModelBatch& batch) {
+  batch.counts = RecodeCounts{};
+  for (const reference::RecodedAny& r : batch.results) reference::AddTo(r.kinds, batch.counts);
+}
+
 // The model's result of each pattern in one mode, from the patterns' reads.
 void ModelResults(const Definition& source, const Definition& target, const Mode& mode,
-                  std::span<const reference::Read> reads,
-                  std::vector<reference::RecodedAny>& results) {
+                  std::span<const reference::Read> reads, ModelBatch& batch) {
+  std::vector<reference::RecodedAny>& results = batch.results;
   results.resize(reads.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
     // Made in place: a copy of a result just returned waits for each of its stores.
     ::new (&results[i]) reference::RecodedAny(
         reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
   }
+  CountKinds(batch);
 }
 
 // The same with saturation, from the results without it: only those that saturation can change
 // worked out again.
 void SaturatedResults(const Definition& source, const Definition& target, const Mode& mode,
                       std::span<const reference::Read> reads,
-                      std::span<const reference::RecodedAny> unsaturated,
-                      std::vector<reference::RecodedAny>& results) {
+                      std::span<const reference::RecodedAny> unsaturated, ModelBatch& batch) {
+  std::vector<reference::RecodedAny>& results = batch.results;
   results.resize(reads.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
     if (!reference::SaturationChanges(reads[i], unsaturated[i])) {
@@ -161,6 +173,7 @@ void SaturatedResults(const Definition& source, const Definition& target, const 
     ::new (&results[i]) reference::RecodedAny(
         reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
   }
+  CountKinds(batch);
 }
 
 void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
@@ -185,15 +198,15 @@ struct ChunkBuffers {
   std::vector<Uint128> patterns;
   std::vector<reference::Read> reads;
   std::vector<reference::Read> backReads;
-  std::vector<std::vector<reference::RecodedAny>> results;
-  std::vector<reference::RecodedAny> back;
+  std::vector<ModelBatch> results;
+  ModelBatch back;
   std::vector<Uint128> resultPatterns;
 };
 
 // One batch in one mode: what each recoder gives against the model's results.
 std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direction,
                          std::span<const std::uint64_t> items, std::span<const Uint128> patterns,
-                         std::span<const reference::RecodedAny> model, BatchBuffers& buffers,
+                         const ModelBatch& modelBatch, BatchBuffers& buffers,
                          Mismatches& mismatches) {
   const Definition& source = DefinitionOf(from.format);
   const Definition& target = DefinitionOf(to.format);
@@ -207,7 +220,8 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   std::vector<std::uint8_t>& want = buffers.want;
   in.resize(n * inSize);
   want.resize(n * outSize);
-  RecodeCounts wantCounts;
+  const std::span<const reference::RecodedAny> model = modelBatch.results;
+  const RecodeCounts& wantCounts = modelBatch.counts;
   const std::vector<std::size_t> padding =
       from.junkPadding ? PaddingOf(source, fromBig) : std::vector<std::size_t>{};
   for (std::size_t i = 0; i < n; ++i) {
@@ -215,7 +229,6 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
     for (const std::size_t b : padding)
       in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
     reference::PatternToBytes(target, toBig, model[i].pattern, &want[i * outSize]);
-    reference::AddTo(model[i].kinds, wantCounts);
   }
 
   const RecodeSpec spec{from.format, from.order, to.format, to.order, mode.rounding, mode.saturate};
@@ -366,11 +379,12 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
               if (modes[k].rounding == modes[m].rounding && !modes[k].saturate) unsaturated = k;
             }
             if (same == m && unsaturated != m) {
-              SaturatedResults(source, target, modes[m], reads, results[unsaturated], results[m]);
+              SaturatedResults(source, target, modes[m], reads, results[unsaturated].results,
+                               results[m]);
             } else if (same == m) {
               ModelResults(source, target, modes[m], reads, results[m]);
             }
-            const std::vector<reference::RecodedAny>& model = results[same];
+            const ModelBatch& model = results[same];
             // Each mode of a chunk in another pair of byte orders.
             const std::uint64_t orders = begin / chunk + m;
             // Half the batches with junk where the source has padding, which reading ignores.
@@ -379,7 +393,9 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
             bad += CheckBatch(from, to, modes[m], "", items, patterns, model, batch, mismatches);
             if (sweep.reach == PairReach::kEvery) {
               resultPatterns.clear();
-              for (const reference::RecodedAny& r : model) resultPatterns.push_back(r.pattern);
+              for (const reference::RecodedAny& r : model.results) {
+                resultPatterns.push_back(r.pattern);
+              }
               ReadsOf(target, resultPatterns, backReads);
               ModelResults(target, source, modes[m], backReads, back);
               bad += CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, batch,
