@@ -3,7 +3,6 @@
 #include "reference_formats.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "reference_arithmetic.h"
 
@@ -460,15 +459,28 @@ void OrderedBytes(int n, bool bigEndian, Uint128 p, std::uint8_t* value) {
   WideBytes<16>(p, bigEndian, value);
 }
 
+// VAX's n bytes: the most significant 16-bit word first, each word's low byte first.
+template <int n>
+void VaxBytes(Uint128 p, std::uint8_t* bytes) {
+  for (int w = 0; w < n / 2; ++w) {
+    WordBytes<2>(static_cast<std::uint64_t>(p >> (16 * (n / 2 - 1 - w))), false, bytes + 2 * w);
+  }
+}
+
 }  // namespace
 
 void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
   const int n = f.family == Family::kX87 ? 10 : f.bytes;
   if (f.family == Family::kVax) {
-    // The most significant word first, each word's low byte first: big-endian, words swapped.
-    OrderedBytes(n, true, p, bytes);
-    for (int w = 0; w < n / 2; ++w) std::swap(bytes[2 * w], bytes[2 * w + 1]);
-    return;
+    switch (n) {
+      case 4:
+        return VaxBytes<4>(p, bytes);
+      case 8:
+        return VaxBytes<8>(p, bytes);
+      default:
+        break;
+    }
+    return VaxBytes<16>(p, bytes);
   }
   const int padding = f.bytes - n;
   for (int i = 0; i < padding; ++i) (bigEndian ? bytes : bytes + n)[i] = 0;
