@@ -268,6 +268,20 @@ bool SaturationChanges(const Read& read, const RecodedAny& unsaturated) {
   return unsaturated.kinds.overflowed || read.value.kind == Number::Kind::kInfinity;
 }
 
+bool RoundingChanges(const Read& read, const RecodedAny& nearest) {
+  switch (read.value.kind) {
+    case Number::Kind::kZero:
+    case Number::Kind::kNaN:
+      return false;
+    case Number::Kind::kInfinity:
+      return true;
+    case Number::Kind::kFinite:
+      break;
+  }
+  const Kinds& k = nearest.kinds;
+  return k.rounded || k.overflowed || k.underflowedToZero;
+}
+
 void AddTo(const Kinds& k, RecodeCounts& counts) {
   counts.elements += 1;
   counts.exact += k.exact;

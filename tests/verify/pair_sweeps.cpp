@@ -76,6 +76,14 @@ std::vector<const NamedRecoder*> PathsOf(const RecodeSpec& spec) {
   return paths;
 }
 
+// The index of a mode in `modes`, or modes.size().
+std::size_t ModeIndex(const std::vector<Mode>& modes, Rounding rounding, bool saturate) {
+  for (std::size_t m = 0; m < modes.size(); ++m) {
+    if (modes[m].rounding == rounding && modes[m].saturate == saturate) return m;
+  }
+  return modes.size();
+}
+
 int ValueBits(const Definition& d) {
   return d.family == reference::Family::kX87 ? 80 : 8 * d.bytes;
 }
@@ -145,33 +153,25 @@ void CountKinds(ModelBatch& batch) {
   for (const reference::RecodedAny& r : batch.results) reference::AddTo(r.kinds, batch.counts);
 }
 
-// The model's result of each pattern in one mode, from the patterns' reads.
+// The model's result of each pattern in one mode, from the patterns' reads. A result of the same
+// pattern to nearest or without saturation, where there is one, stands for the result wherever
+// the model says that the mode cannot change it.
 void ModelResults(const Definition& source, const Definition& target, const Mode& mode,
-                  std::span<const reference::Read> reads, ModelBatch& batch) {
+                  std::span<const reference::Read> reads, const ModelBatch* nearest,
+                  const ModelBatch* unsaturated, ModelBatch& batch) {
   std::vector<reference::RecodedAny>& results = batch.results;
   results.resize(reads.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
-    // Made in place: a copy of a result just returned waits for each of its stores.
-    ::new (&results[i]) reference::RecodedAny(
-        reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
-  }
-  CountKinds(batch);
-}
-
-// The same with saturation, from the results without it: only those that saturation can change
-// worked out again.
-void SaturatedResults(const Definition& source, const Definition& target, const Mode& mode,
-                      std::span<const reference::Read> reads,
-                      std::span<const reference::RecodedAny> unsaturated, ModelBatch& batch) {
-  std::vector<reference::RecodedAny>& results = batch.results;
-  results.resize(reads.size());
-  for (std::size_t i = 0; i < reads.size(); ++i) {
-    if (!reference::SaturationChanges(reads[i], unsaturated[i])) {
-      results[i] = unsaturated[i];
-      continue;
+    if (nearest != nullptr && !reference::RoundingChanges(reads[i], nearest->results[i])) {
+      results[i] = nearest->results[i];
+    } else if (unsaturated != nullptr &&
+               !reference::SaturationChanges(reads[i], unsaturated->results[i])) {
+      results[i] = unsaturated->results[i];
+    } else {
+      // Made in place: a copy of a result just returned waits for each of its stores.
+      ::new (&results[i]) reference::RecodedAny(
+          reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
     }
-    ::new (&results[i]) reference::RecodedAny(
-        reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
   }
   CountKinds(batch);
 }
@@ -364,27 +364,29 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
           }
           // Each pattern read once for every mode.
           ReadsOf(source, patterns, reads);
+          // The model's results of every mode, those to nearest first, for truncation to take.
+          std::vector<std::size_t> shared(modes.size());
+          for (const Rounding rounding : {Rounding::kNearest, Rounding::kTruncate}) {
+            for (std::size_t m = 0; m < modes.size(); ++m) {
+              if (modes[m].rounding != rounding) continue;
+              const std::size_t nearest = ModeIndex(modes, Rounding::kNearest, modes[m].saturate);
+              const std::size_t unsaturated = ModeIndex(modes, rounding, false);
+              // A target that saturation leaves alone has the same results with it as without.
+              shared[m] = modes[m].saturate && unsaturated < modes.size() &&
+                                  !reference::SaturationWrites(target)
+                              ? unsaturated
+                              : m;
+              if (shared[m] != m) continue;
+              ModelResults(
+                  source, target, modes[m], reads,
+                  rounding == Rounding::kTruncate ? &results[nearest] : nullptr,
+                  modes[m].saturate && unsaturated < modes.size() ? &results[unsaturated] : nullptr,
+                  results[m]);
+            }
+          }
           std::uint64_t bad = 0;
           for (std::size_t m = 0; m < modes.size(); ++m) {
-            // A target that saturation leaves alone has the same results with it as without.
-            std::size_t same = m;
-            for (std::size_t k = 0; k < m && same == m; ++k) {
-              if (modes[k].rounding == modes[m].rounding && !reference::SaturationWrites(target)) {
-                same = k;
-              }
-            }
-            // The mode without saturation in the same rounding, if it ran before.
-            std::size_t unsaturated = m;
-            for (std::size_t k = 0; k < m; ++k) {
-              if (modes[k].rounding == modes[m].rounding && !modes[k].saturate) unsaturated = k;
-            }
-            if (same == m && unsaturated != m) {
-              SaturatedResults(source, target, modes[m], reads, results[unsaturated].results,
-                               results[m]);
-            } else if (same == m) {
-              ModelResults(source, target, modes[m], reads, results[m]);
-            }
-            const ModelBatch& model = results[same];
+            const ModelBatch& model = results[shared[m]];
             // Each mode of a chunk in another pair of byte orders.
             const std::uint64_t orders = begin / chunk + m;
             // Half the batches with junk where the source has padding, which reading ignores.
@@ -397,7 +399,7 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
                 resultPatterns.push_back(r.pattern);
               }
               ReadsOf(target, resultPatterns, backReads);
-              ModelResults(target, source, modes[m], backReads, back);
+              ModelResults(target, source, modes[m], backReads, nullptr, nullptr, back);
               bad += CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, batch,
                                 mismatches);
             }
