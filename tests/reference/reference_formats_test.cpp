@@ -2,6 +2,7 @@
 // that the formats' documents give, the x87 encodings of Intel's manual, VAX's byte order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -400,7 +401,8 @@ TEST(ReferenceFormats, ModesChangeOnlyWhatTheModelNames) {
       const Uint128 top = (Uint128{1} << from.exponentBits) - 1 - rng() % 3;
       if (i % 4 == 0) p = (p & ~exponents) | top << exponentAt;
       if (i % 4 == 1) p = (p & ~exponents) | Uint128{rng() % 3} << exponentAt;
-      if (i % 4 == 2) p &= ~((Uint128{1} << (exponentAt - static_cast<int>(rng() % 4))) - 1);
+      const int lowZeros = std::max(0, exponentAt - static_cast<int>(rng() % 4));
+      if (i % 4 == 2) p &= ~((Uint128{1} << lowZeros) - 1);
       patterns.push_back(p);
     }
     for (const Definition& to : reference::kDefinitions) {
