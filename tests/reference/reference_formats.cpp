@@ -418,31 +418,73 @@ Uint128 LargestPattern(const Definition& f) {
   return Ones(f.exponentBits) << f.fractionBits | Ones(f.fractionBits);
 }
 
+namespace {
+
+// The n bytes of up to 64 bits, the least significant first or last; n fixed, so that each byte
+// is a shift by a constant and the bytes one store.
+template <int n>
+void WordBytes(std::uint64_t bits, bool bigEndian, std::uint8_t* value) {
+  if (bigEndian) {
+    for (int i = 0; i < n; ++i) value[n - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  } else {
+    for (int i = 0; i < n; ++i) value[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+}
+
+// Of more than 64 bits, in two words: the low 8 bytes and the `n` - 8 above them.
+template <int n>
+void WideBytes(Uint128 p, bool bigEndian, std::uint8_t* value) {
+  const int high = n - 8;
+  WordBytes<8>(static_cast<std::uint64_t>(p), bigEndian, bigEndian ? value + high : value);
+  WordBytes<high>(static_cast<std::uint64_t>(p >> 64), bigEndian, bigEndian ? value : value + 8);
+}
+
+// The n bytes of a value's bits, the most significant first or last.
+void OrderedBytes(int n, bool bigEndian, Uint128 p, std::uint8_t* value) {
+  const auto low = static_cast<std::uint64_t>(p);
+  switch (n) {
+    case 1:
+      return WordBytes<1>(low, bigEndian, value);
+    case 2:
+      return WordBytes<2>(low, bigEndian, value);
+    case 4:
+      return WordBytes<4>(low, bigEndian, value);
+    case 8:
+      return WordBytes<8>(low, bigEndian, value);
+    case 10:
+      return WideBytes<10>(p, bigEndian, value);
+    default:
+      break;
+  }
+  WideBytes<16>(p, bigEndian, value);
+}
+
+// VAX's n bytes: the most significant 16-bit word first, each word's low byte first.
+template <int n>
+void VaxBytes(Uint128 p, std::uint8_t* bytes) {
+  for (int w = 0; w < n / 2; ++w) {
+    WordBytes<2>(static_cast<std::uint64_t>(p >> (16 * (n / 2 - 1 - w))), false, bytes + 2 * w);
+  }
+}
+
+}  // namespace
+
 void PatternToBytes(const Definition& f, bool bigEndian, Uint128 p, std::uint8_t* bytes) {
   const int n = f.family == Family::kX87 ? 10 : f.bytes;
-  // In halves: a shift of the whole 128 bits by a varying count costs a branch a byte.
-  const auto lowHalf = static_cast<std::uint64_t>(p);
-  const auto highHalf = static_cast<std::uint64_t>(p >> 64);
-  auto byte = [&](int i) {  // i from the low end
-    const auto at = static_cast<unsigned>(i);
-    return static_cast<std::uint8_t>(at < 8 ? lowHalf >> (8 * at) : highHalf >> (8 * (at - 8)));
-  };
   if (f.family == Family::kVax) {
-    for (int w = 0; w < n / 2; ++w) {  // word 0 the most significant
-      const int low = 2 * (n / 2 - 1 - w);
-      bytes[2 * w] = byte(low);
-      bytes[2 * w + 1] = byte(low + 1);
+    switch (n) {
+      case 4:
+        return VaxBytes<4>(p, bytes);
+      case 8:
+        return VaxBytes<8>(p, bytes);
+      default:
+        break;
     }
-    return;
+    return VaxBytes<16>(p, bytes);
   }
   const int padding = f.bytes - n;
-  std::uint8_t* value = bytes;
-  if (padding > 0) {
-    std::uint8_t* pad = bigEndian ? bytes : bytes + n;
-    for (int i = 0; i < padding; ++i) pad[i] = 0;
-    if (bigEndian) value = bytes + padding;
-  }
-  for (int i = 0; i < n; ++i) value[i] = byte(bigEndian ? n - 1 - i : i);
+  for (int i = 0; i < padding; ++i) (bigEndian ? bytes : bytes + n)[i] = 0;
+  OrderedBytes(n, bigEndian, p, bigEndian ? bytes + padding : bytes);
 }
 
 Uint128 PatternFromBytes(const Definition& f, bool bigEndian, const std::uint8_t* bytes) {
@@ -463,7 +505,9 @@ Uint128 PatternFromBytes(const Definition& f, bool bigEndian, const std::uint8_t
 }
 
 bool SameNumber(const Number& a, const Number& b) {
-  if (a.kind != b.kind || a.negative != b.negative) return false;
+  // Apart: read as one word, the two fields of a Number just written wait for both stores.
+  if (a.kind != b.kind) return false;
+  if (a.negative != b.negative) return false;
   switch (a.kind) {
     case Kind::kZero:
     case Kind::kInfinity:

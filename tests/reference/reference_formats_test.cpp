@@ -2,6 +2,7 @@
 // that the formats' documents give, the x87 encodings of Intel's manual, VAX's byte order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -361,6 +362,90 @@ TEST(ReferenceFormats, AgreesWithTheModelOfTheFourFormats) {
       }
     }
   }
+}
+
+bool SameKinds(const reference::Kinds& a, const reference::Kinds& b) {
+  return a.exact == b.exact && a.rounded == b.rounded && a.overflowed == b.overflowed &&
+         a.underflowedToZero == b.underflowedToZero &&
+         a.underflowedToSubnormal == b.underflowedToSubnormal &&
+         a.characteristicZeroWritten == b.characteristicZeroWritten &&
+         a.nanAsLargest == b.nanAsLargest && a.nanQuieted == b.nanQuieted &&
+         a.nanPayloadTruncated == b.nanPayloadTruncated && a.zeroSignDropped == b.zeroSignDropped &&
+         a.characteristicZeroRead == b.characteristicZeroRead && a.unnormalized == b.unnormalized &&
+         a.invalidX87Read == b.invalidX87Read && a.dirtyZeroRead == b.dirtyZeroRead &&
+         a.reservedOperandRead == b.reservedOperandRead && a.nanAsReserved == b.nanAsReserved &&
+         a.saturated == b.saturated;
+}
+
+// The modes change nothing but what SaturationChanges and RoundingChanges name, in every pair:
+// the results with saturation of all other reads are those without it, and those of truncation
+// those to nearest.
+TEST(ReferenceFormats, ModesChangeOnlyWhatTheModelNames) {
+  std::mt19937_64 rng(31);
+  int saturationChanged = 0;
+  int roundingChanged = 0;
+  for (const Definition& from : reference::kDefinitions) {
+    const int bits = from.family == reference::Family::kX87 ? 80 : 8 * from.bytes;
+    const Uint128 all = bits == 128 ? ~Uint128{0} : (Uint128{1} << bits) - 1;
+    const int exponentAt = bits - 1 - from.exponentBits;
+    const Uint128 exponents = ((Uint128{1} << from.exponentBits) - 1) << exponentAt;
+    std::vector<Uint128> patterns;
+    const Uint128 largest = reference::LargestPattern(from);
+    for (const Uint128 p : {largest, largest - 1, largest + 1, Uint128{1}}) {
+      patterns.insert(patterns.end(), {p, p | Uint128{1} << (bits - 1)});
+    }
+    // Random words: a quarter with the top exponents, a quarter with the bottom ones, where the
+    // ranges end, and a quarter with few fraction bits, which more formats hold exactly.
+    for (int i = 0; i < 2000; ++i) {
+      Uint128 p = (Uint128{rng()} << 64 | rng()) & all;
+      const Uint128 top = (Uint128{1} << from.exponentBits) - 1 - rng() % 3;
+      if (i % 4 == 0) p = (p & ~exponents) | top << exponentAt;
+      if (i % 4 == 1) p = (p & ~exponents) | Uint128{rng() % 3} << exponentAt;
+      const int lowZeros = std::max(0, exponentAt - static_cast<int>(rng() % 4));
+      if (i % 4 == 2) p &= ~((Uint128{1} << lowZeros) - 1);
+      patterns.push_back(p);
+    }
+    for (const Definition& to : reference::kDefinitions) {
+      if (&from == &to) continue;
+      for (const Uint128 p : patterns) {
+        const reference::Read read = reference::ReadPattern(from, p);
+        // [saturate][nearest]
+        reference::RecodedAny r[2][2];
+        for (const bool saturate : {false, true}) {
+          for (const bool nearest : {false, true}) {
+            r[saturate][nearest] = reference::RecodeAny(
+                from, to, nearest ? Rounding::kNearest : Rounding::kTruncate, saturate, read);
+          }
+        }
+        auto same = [](const reference::RecodedAny& a, const reference::RecodedAny& b) {
+          return a.pattern == b.pattern && SameKinds(a.kinds, b.kinds);
+        };
+        for (const bool x : {false, true}) {
+          const bool saturationSame = same(r[true][x], r[false][x]);
+          if (reference::SaturationChanges(read, r[false][x])) {
+            saturationChanged += !saturationSame;
+          } else {
+            ASSERT_TRUE(saturationSame)
+                << from.name << " " << ToHex(p) << " to " << to.name
+                << (x ? " nearest" : " truncate") << ": " << ToHex(r[true][x].pattern)
+                << " with saturation, " << ToHex(r[false][x].pattern) << " without";
+          }
+          const bool roundingSame = same(r[x][false], r[x][true]);
+          if (reference::RoundingChanges(read, r[x][true])) {
+            roundingChanged += !roundingSame;
+          } else {
+            ASSERT_TRUE(roundingSame)
+                << from.name << " " << ToHex(p) << " to " << to.name << (x ? " saturate" : "")
+                << ": " << ToHex(r[x][false].pattern) << " truncated, " << ToHex(r[x][true].pattern)
+                << " to nearest";
+          }
+        }
+      }
+    }
+  }
+  // The patterns reach results that the modes do change.
+  EXPECT_GT(saturationChanged, 0);
+  EXPECT_GT(roundingChanged, 0);
 }
 
 }  // namespace

@@ -234,7 +234,9 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
     written = WritePattern(to, value, Mode::kTruncate, saturate);
   }
   const Number& source = read.denoted;
-  const Number result = ReadPattern(to, written.pattern).denoted;
+  // Kept whole: copying a part out of a Read just built waits for every one of its stores.
+  const Read back = ReadPattern(to, written.pattern);
+  const Number& result = back.denoted;
 
   using Kind = Number::Kind;
   const bool number = value.kind == Kind::kFinite;
@@ -260,6 +262,24 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
   k.rounded = number && result.kind == Kind::kFinite && !k.overflowed && !SameNumber(value, result);
   k.underflowedToSubnormal = k.rounded && IeeeSubnormal(to, written.pattern);
   return {written.pattern, k};
+}
+
+bool SaturationChanges(const Read& read, const RecodedAny& unsaturated) {
+  return unsaturated.kinds.overflowed || read.value.kind == Number::Kind::kInfinity;
+}
+
+bool RoundingChanges(const Read& read, const RecodedAny& nearest) {
+  switch (read.value.kind) {
+    case Number::Kind::kZero:
+    case Number::Kind::kNaN:
+      return false;
+    case Number::Kind::kInfinity:
+      return true;
+    case Number::Kind::kFinite:
+      break;
+  }
+  const Kinds& k = nearest.kinds;
+  return k.rounded || k.overflowed || k.underflowedToZero;
 }
 
 void AddTo(const Kinds& k, RecodeCounts& counts) {

@@ -58,6 +58,14 @@ RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding roun
 RecodedAny RecodeAny(const Definition& from, const Definition& to, Rounding rounding, bool saturate,
                      const Read& read);
 
+// Whether `saturate` can give a read another result than `unsaturated`, its result without:
+// saturation clamps overflows and infinities and leaves every other value as it is written.
+bool SaturationChanges(const Read& read, const RecodedAny& unsaturated);
+
+// Whether truncation can give a read another result than `nearest`, its result to nearest in the
+// same saturation: a zero, a NaN and a value that the target holds exactly are written alike.
+bool RoundingChanges(const Read& read, const RecodedAny& nearest);
+
 // Counts one element of these kinds.
 void AddTo(const Kinds& kinds, RecodeCounts& counts);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <span>
 
 #include "format_patterns.h"
@@ -75,6 +76,14 @@ std::vector<const NamedRecoder*> PathsOf(const RecodeSpec& spec) {
   return paths;
 }
 
+// The index of a mode in `modes`, or modes.size().
+std::size_t ModeIndex(const std::vector<Mode>& modes, Rounding rounding, bool saturate) {
+  for (std::size_t m = 0; m < modes.size(); ++m) {
+    if (modes[m].rounding == rounding && modes[m].saturate == saturate) return m;
+  }
+  return modes.size();
+}
+
 int ValueBits(const Definition& d) {
   return d.family == reference::Family::kX87 ? 80 : 8 * d.bytes;
 }
@@ -113,13 +122,15 @@ struct Side {
       false;  // the bytes that hold no bits of the value (x87-extended-16's six) not 0
 };
 
-// Which bytes of an element in this order hold none of the value's bits.
-std::vector<bool> PaddingOf(const Definition& d, bool big) {
+// Where in an element in this order lie the bytes that hold none of the value's bits.
+std::vector<std::size_t> PaddingOf(const Definition& d, bool big) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(d.bytes));
   const Uint128 all = ValueBits(d) >= 128 ? ~Uint128{0} : (Uint128{1} << ValueBits(d)) - 1;
   reference::PatternToBytes(d, big, all, bytes.data());
-  std::vector<bool> padding;
-  for (const std::uint8_t b : bytes) padding.push_back(b == 0);
+  std::vector<std::size_t> padding;
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    if (bytes[b] == 0) padding.push_back(b);
+  }
   return padding;
 }
 
@@ -131,21 +142,45 @@ ByteOrder OrderOf(ArrayFormat format, bool big) {
   return big ? ByteOrder::kBig : ByteOrder::kLittle;
 }
 
-// The model's result of each pattern in one mode, from the patterns' reads.
+// The model's results of a batch in one mode, and their counts.
+struct ModelBatch {
+  std::vector<reference::RecodedAny> results;
+  RecodeCounts counts;
+};
+
+void CountKinds(ModelBatch& batch) {
+  batch.counts = RecodeCounts{};
+  for (const reference::RecodedAny& r : batch.results) reference::AddTo(r.kinds, batch.counts);
+}
+
+// The model's result of each pattern in one mode, from the patterns' reads. A result of the same
+// pattern to nearest or without saturation, where there is one, stands for the result wherever
+// the model says that the mode cannot change it.
 void ModelResults(const Definition& source, const Definition& target, const Mode& mode,
-                  std::span<const reference::Read> reads,
-                  std::vector<reference::RecodedAny>& results) {
+                  std::span<const reference::Read> reads, const ModelBatch* nearest,
+                  const ModelBatch* unsaturated, ModelBatch& batch) {
+  std::vector<reference::RecodedAny>& results = batch.results;
   results.resize(reads.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
-    results[i] = reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]);
+    if (nearest != nullptr && !reference::RoundingChanges(reads[i], nearest->results[i])) {
+      results[i] = nearest->results[i];
+    } else if (unsaturated != nullptr &&
+               !reference::SaturationChanges(reads[i], unsaturated->results[i])) {
+      results[i] = unsaturated->results[i];
+    } else {
+      // Made in place: a copy of a result just returned waits for each of its stores.
+      ::new (&results[i]) reference::RecodedAny(
+          reference::RecodeAny(source, target, mode.rounding, mode.saturate, reads[i]));
+    }
   }
+  CountKinds(batch);
 }
 
 void ReadsOf(const Definition& format, std::span<const Uint128> patterns,
              std::vector<reference::Read>& reads) {
   reads.resize(patterns.size());
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    reads[i] = reference::ReadPattern(format, patterns[i]);
+    ::new (&reads[i]) reference::Read(reference::ReadPattern(format, patterns[i]));
   }
 }
 
@@ -163,15 +198,15 @@ struct ChunkBuffers {
   std::vector<Uint128> patterns;
   std::vector<reference::Read> reads;
   std::vector<reference::Read> backReads;
-  std::vector<std::vector<reference::RecodedAny>> results;
-  std::vector<reference::RecodedAny> back;
+  std::vector<ModelBatch> results;
+  ModelBatch back;
   std::vector<Uint128> resultPatterns;
 };
 
 // One batch in one mode: what each recoder gives against the model's results.
 std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direction,
                          std::span<const std::uint64_t> items, std::span<const Uint128> patterns,
-                         std::span<const reference::RecodedAny> model, BatchBuffers& buffers,
+                         const ModelBatch& modelBatch, BatchBuffers& buffers,
                          Mismatches& mismatches) {
   const Definition& source = DefinitionOf(from.format);
   const Definition& target = DefinitionOf(to.format);
@@ -185,15 +220,15 @@ std::uint64_t CheckBatch(Side from, Side to, const Mode& mode, const char* direc
   std::vector<std::uint8_t>& want = buffers.want;
   in.resize(n * inSize);
   want.resize(n * outSize);
-  RecodeCounts wantCounts;
-  const std::vector<bool> padding = PaddingOf(source, fromBig);
+  const std::span<const reference::RecodedAny> model = modelBatch.results;
+  const RecodeCounts& wantCounts = modelBatch.counts;
+  const std::vector<std::size_t> padding =
+      from.junkPadding ? PaddingOf(source, fromBig) : std::vector<std::size_t>{};
   for (std::size_t i = 0; i < n; ++i) {
     reference::PatternToBytes(source, fromBig, patterns[i], &in[i * inSize]);
-    for (std::size_t b = 0; b < inSize && from.junkPadding; ++b) {
-      if (padding[b]) in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
-    }
+    for (const std::size_t b : padding)
+      in[i * inSize + b] = static_cast<std::uint8_t>(0x5A ^ i ^ b);
     reference::PatternToBytes(target, toBig, model[i].pattern, &want[i * outSize]);
-    reference::AddTo(model[i].kinds, wantCounts);
   }
 
   const RecodeSpec spec{from.format, from.order, to.format, to.order, mode.rounding, mode.saturate};
@@ -329,17 +364,29 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
           }
           // Each pattern read once for every mode.
           ReadsOf(source, patterns, reads);
+          // The model's results of every mode, those to nearest first, for truncation to take.
+          std::vector<std::size_t> shared(modes.size());
+          for (const Rounding rounding : {Rounding::kNearest, Rounding::kTruncate}) {
+            for (std::size_t m = 0; m < modes.size(); ++m) {
+              if (modes[m].rounding != rounding) continue;
+              const std::size_t nearest = ModeIndex(modes, Rounding::kNearest, modes[m].saturate);
+              const std::size_t unsaturated = ModeIndex(modes, rounding, false);
+              // A target that saturation leaves alone has the same results with it as without.
+              shared[m] = modes[m].saturate && unsaturated < modes.size() &&
+                                  !reference::SaturationWrites(target)
+                              ? unsaturated
+                              : m;
+              if (shared[m] != m) continue;
+              ModelResults(
+                  source, target, modes[m], reads,
+                  rounding == Rounding::kTruncate ? &results[nearest] : nullptr,
+                  modes[m].saturate && unsaturated < modes.size() ? &results[unsaturated] : nullptr,
+                  results[m]);
+            }
+          }
           std::uint64_t bad = 0;
           for (std::size_t m = 0; m < modes.size(); ++m) {
-            // A target that saturation leaves alone has the same results with it as without.
-            std::size_t same = m;
-            for (std::size_t k = 0; k < m && same == m; ++k) {
-              if (modes[k].rounding == modes[m].rounding && !reference::SaturationWrites(target)) {
-                same = k;
-              }
-            }
-            if (same == m) ModelResults(source, target, modes[m], reads, results[m]);
-            const std::vector<reference::RecodedAny>& model = results[same];
+            const ModelBatch& model = results[shared[m]];
             // Each mode of a chunk in another pair of byte orders.
             const std::uint64_t orders = begin / chunk + m;
             // Half the batches with junk where the source has padding, which reading ignores.
@@ -348,9 +395,11 @@ SweepResult RunPairSweep(const PairSweep& sweep, std::uint64_t stride, std::uint
             bad += CheckBatch(from, to, modes[m], "", items, patterns, model, batch, mismatches);
             if (sweep.reach == PairReach::kEvery) {
               resultPatterns.clear();
-              for (const reference::RecodedAny& r : model) resultPatterns.push_back(r.pattern);
+              for (const reference::RecodedAny& r : model.results) {
+                resultPatterns.push_back(r.pattern);
+              }
               ReadsOf(target, resultPatterns, backReads);
-              ModelResults(target, source, modes[m], backReads, back);
+              ModelResults(target, source, modes[m], backReads, nullptr, nullptr, back);
               bad += CheckBatch(to, from, modes[m], " (back)", items, resultPatterns, back, batch,
                                 mismatches);
             }

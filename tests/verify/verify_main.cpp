@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -113,8 +114,11 @@ SweepResult RunWorkingValueSweep(const std::string& name, std::uint64_t total, u
                "             long; of Recode, by source and target: short-single, single-short,\n"
                "             double-single, double-long, double-short, single-double,\n"
                "             single-long, long-double, long-single, long-short, short-double,\n"
-               "             short-long; of every pair of formats, by their names: FROM:TO\n"
-               "             (vax-f:binary32), or pairs for all of them (default: all sweeps)\n"
+               "             short-long, or recode for the twelve; of every pair of formats, by\n"
+               "             their names: FROM:TO (vax-f:binary32), pairs for all of them,\n"
+               "             pattern-pairs for those of every pattern, random-pairs for those\n"
+               "             of random patterns, random-pairs-I-of-K for every Kth of these\n"
+               "             from the Ith (default: all sweeps)\n"
                "  The pairs: every pattern of a 1- or 2-byte format to every format and back,\n"
                "  every 2^32 pattern of a 4-byte format to the other 4-byte formats and\n"
                "  binary64, edges and random patterns of every other pair; --short checks\n"
@@ -143,8 +147,44 @@ const verify::PairSweep* FindPairSweep(const std::string& name) {
   return nullptr;
 }
 
+// The sweeps that a group's name stands for: pairs, random-pairs (edges and random patterns),
+// random-pairs-I-of-K (every Kth of those from the Ith, so that K runs share them evenly),
+// pattern-pairs (every pattern or every stride-th) and recode (the twelve of Recode); nothing
+// for another name.
+std::optional<std::vector<std::string>> GroupSweeps(const std::string& name) {
+  std::uint64_t slice = 0;
+  std::uint64_t slices = 1;
+  const std::string kSliced = "random-pairs-";
+  if (name.rfind(kSliced, 0) == 0) {
+    const std::size_t of = name.find("-of-", kSliced.size());
+    if (of == std::string::npos) return std::nullopt;
+    const std::optional<std::uint64_t> i =
+        verify::NumberValue(name.substr(kSliced.size(), of - kSliced.size()).c_str());
+    const std::optional<std::uint64_t> k = verify::NumberValue(name.substr(of + 4).c_str());
+    if (!i || !k || *i < 1 || *i > *k) return std::nullopt;
+    slice = *i - 1;
+    slices = *k;
+  } else if (name != "pairs" && name != "random-pairs" && name != "pattern-pairs" &&
+             name != "recode") {
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  if (name == "recode") {
+    for (const verify::RecodeSweep& s : verify::RecodeSweeps()) names.push_back(s.name);
+    return names;
+  }
+  std::uint64_t random = 0;
+  for (const verify::PairSweep& s : verify::PairSweeps()) {
+    const bool isRandom = s.reach == verify::PairReach::kRandom;
+    if (name == "pattern-pairs" ? isRandom : name != "pairs" && !isRandom) continue;
+    if (isRandom && random++ % slices != slice) continue;
+    names.push_back(s.name);
+  }
+  return names;
+}
+
 bool KnownSweep(const std::string& name) {
-  return name == "pairs" || FindPairSweep(name) != nullptr ||
+  return GroupSweeps(name).has_value() || FindPairSweep(name) != nullptr ||
          std::find(std::begin(kWorkingValueSweeps), std::end(kWorkingValueSweeps), name) !=
              std::end(kWorkingValueSweeps) ||
          FindRecodeSweep(name) != nullptr;
@@ -186,11 +226,11 @@ Options Parse(int argc, char** argv) {
       if (!names) Usage("unknown sweep");
       o.sweeps.clear();
       for (std::string& name : *names) {
-        if (name != "pairs") {
+        if (const std::optional<std::vector<std::string>> group = GroupSweeps(name)) {
+          o.sweeps.insert(o.sweeps.end(), group->begin(), group->end());
+        } else {
           o.sweeps.push_back(std::move(name));
-          continue;
         }
-        for (const verify::PairSweep& s : verify::PairSweeps()) o.sweeps.push_back(s.name);
       }
     } else {
       Usage("unknown option");
