@@ -11,7 +11,8 @@
 # the everyday verify.short too), verify-text in full the same way (10^8 random texts and values
 # a sweep and all 2^32 binary32 values), and fuzzes for KELVARIN_FUZZ_SECONDS (1800 by default)
 # instead of a minute. KELVARIN_VERIFY_THREADS and KELVARIN_VERIFY_PAIR_COUNT set verify's threads
-# and the random patterns of each pair's sweep.
+# and the random patterns of each pair's sweep, KELVARIN_VERIFY_SWEEPS its --sweeps (e.g.
+# random-pairs-1-of-4: a full run in parts).
 set -euo pipefail
 cd "$(dirname "$0")"
 # Wine and the prefix path need a home folder, also where the caller's environment has none.
@@ -111,13 +112,15 @@ verify_text_both --short --threads 4
 
 if [ $full -eq 1 ]; then
   threads="${KELVARIN_VERIFY_THREADS:-$(nproc)}"
-  # The random patterns of each of the pairs' sweeps: 10^9 of each takes tens of hours.
+  # The random patterns of each of the pairs' sweeps: 10^9 of each takes some 17 processor-hours.
   pair_count="${KELVARIN_VERIFY_PAIR_COUNT:-1000000000}"
+  sweeps=()
+  [ -z "${KELVARIN_VERIFY_SWEEPS:-}" ] || sweeps=(--sweeps "$KELVARIN_VERIFY_SWEEPS")
   echo "=== verify, full, native"
-  build/linux/bin/verify --threads "$threads" --pair-count "$pair_count" || status=1
+  build/linux/bin/verify --threads "$threads" --pair-count "$pair_count" "${sweeps[@]}" || status=1
   echo "=== verify, full, Windows build under Wine"
-  tools/wine-run build/windows/bin/verify.exe --threads "$threads" --pair-count "$pair_count" ||
-    status=1
+  tools/wine-run build/windows/bin/verify.exe --threads "$threads" --pair-count "$pair_count" \
+    "${sweeps[@]}" || status=1
   verify_text_both --threads "$threads"
 fi
 exit $status
