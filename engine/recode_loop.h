@@ -173,9 +173,12 @@ template <class Kernel, bool kSwapIn>
 // kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
 // data are, takes the shorter way: one branch a run, decided by a scan of the run when `scan`
 // says so. Whether the run took it.
+// Counts of kind masks go to the call's totals: a lane's counters do not overflow, so a run of
+// them may be as long as the loop likes.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
 [[gnu::always_inline]] inline bool RunBlock(const std::byte* in, std::byte* out,
                                             std::size_t elements, KernelTally<Kernel>& tally,
+                                            typename KernelTally<Kernel>::Totals& totals,
                                             bool scan) {
   using Source = typename Kernel::Source;
   using Target = typename Kernel::Target;
@@ -223,10 +226,10 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
     }
     if constexpr (kCount) {
       for (std::size_t k = 0; k < kKinds; ++k) {
-        tally.AddKind(Kernel::kKinds[k], counts[k]);
+        totals.AddKind(Kernel::kKinds[k], counts[k]);
         if (OneLossAtMost<Kernel>() && (Kernel::kKinds[k] & kLosses) != 0) lost += counts[k];
       }
-      tally.lost += lost;
+      totals.lost += lost;
     }
   } else {
     for (std::size_t i = 0; i < elements; ++i) {
@@ -254,19 +257,25 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
   std::size_t unscanned = 0;  // runs left to go without a scan
   std::size_t backOff = 0;    // runs to go without one after the next scan that fails
   while (elements > 0) {
-    const std::size_t run = std::min(elements, kRun);
+    std::size_t run = std::min(elements, kRun);
     KernelTally<Kernel> tally;
     const bool scan = unscanned == 0 && (kCount || !EverydayCountsOnly<Kernel>());
     if (scan) {
-      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, true)) {
+      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, true)) {
         backOff = 0;
       } else {
         unscanned = backOff;
         backOff = std::min(2 * backOff + 1, kMostUnscanned);
       }
+    } else if (HasKindMasks<Kernel> && kCount) {
+      // The runs to go without a scan as one: the lanes' counters are added up once, and the
+      // loop's ends are paid once.
+      run = std::min(elements, kRun * std::max<std::size_t>(unscanned, 1));
+      unscanned = 0;
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, false);
     } else {
       --unscanned;
-      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, false);
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, false);
     }
     if constexpr (kCount) tally.AddTo(totals, run);
     in += run * sizeof(typename Kernel::Source);
