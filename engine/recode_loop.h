@@ -169,13 +169,44 @@ template <class Kernel, bool kSwapIn>
   return unusual == 0;
 }
 
+// The kinds of a run's elements, added to the totals, from their source alone: the bits they
+// convert to go unused, and the compiler leaves out their work.
+template <class Kernel, bool kSwapIn, bool kVector>
+[[gnu::always_inline]] inline void CountKinds(const std::byte* in, std::size_t elements,
+                                              typename KernelTally<Kernel>::Totals& totals) {
+  using Source = typename Kernel::Source;
+  using Flags = typename FlagsOf<Kernel>::Type;
+  constexpr std::size_t kKinds = std::size(Kernel::kKinds);
+  Flags counts[kKinds] = {};
+  Flags lost = 0;
+  for (std::size_t i = 0; i < elements; ++i) {
+    Flags masks[kKinds];
+    (void)Kernel::template Convert<kVector>(LoadWord<Source, kSwapIn>(in + i * sizeof(Source)),
+                                            masks);
+    Flags anyLoss = 0;
+    for (std::size_t k = 0; k < kKinds; ++k) {
+      counts[k] -= masks[k];
+      if ((Kernel::kKinds[k] & kLosses) != 0) anyLoss |= masks[k];
+    }
+    if constexpr (!OneLossAtMost<Kernel>()) lost -= anyLoss;
+  }
+  for (std::size_t k = 0; k < kKinds; ++k) {
+    totals.AddKind(Kernel::kKinds[k], counts[k]);
+    if (OneLossAtMost<Kernel>() && (Kernel::kKinds[k] & kLosses) != 0) lost += counts[k];
+  }
+  totals.lost += lost;
+}
+
 // One element after another with no branch on the data, so that the compiler vectorizes it;
 // kVector tells the kernel that it may. A run of everyday elements only, as most runs of real
 // data are, takes the shorter way: one branch a run, decided by a scan of the run when `scan`
 // says so. Whether the run took it.
+// Counts of kind masks go to the call's totals: a lane's counters do not overflow, so a run of
+// them may be as long as the loop likes.
 template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
 [[gnu::always_inline]] inline bool RunBlock(const std::byte* in, std::byte* out,
                                             std::size_t elements, KernelTally<Kernel>& tally,
+                                            typename KernelTally<Kernel>::Totals& totals,
                                             bool scan) {
   using Source = typename Kernel::Source;
   using Target = typename Kernel::Target;
@@ -187,6 +218,40 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
             Kernel::ConvertEveryday(LoadWord<Source, kSwapIn>(in + i * sizeof(Source))));
       }
       return true;  // every element exact: nothing to add to the tally
+    }
+  } else if constexpr (HasRoundedEveryday<Kernel> && EverydayCountsOnly<Kernel>()) {
+    // The everyday way gives every element's bits: the scan goes with it in one pass where the
+    // target is another array, and a run that was not everyday is counted again from its source.
+    if (scan && in != out) {
+      using Flags = typename FlagsOf<Kernel>::Type;
+      Flags rounded = 0;
+      decltype(Kernel::NotEveryday(Source{})) unusual = 0;
+      for (std::size_t i = 0; i < elements; ++i) {
+        const Source p = LoadWord<Source, kSwapIn>(in + i * sizeof(Source));
+        Flags each;
+        StoreWord<kSwapOut>(out + i * sizeof(Target),
+                            Kernel::template ConvertEveryday<kVector>(p, each));
+        rounded += each & 1;
+        unusual |= Kernel::NotEveryday(p);
+      }
+      if (unusual == 0) {
+        tally.AddEach(kRounded, rounded);
+        return true;
+      }
+      CountKinds<Kernel, kSwapIn, kVector>(in, elements, totals);
+      return false;
+    }
+    if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
+      [[maybe_unused]] typename FlagsOf<Kernel>::Type rounded = 0;
+      for (std::size_t i = 0; i < elements; ++i) {
+        typename FlagsOf<Kernel>::Type each;
+        StoreWord<kSwapOut>(out + i * sizeof(Target),
+                            Kernel::template ConvertEveryday<kVector>(
+                                LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
+        if constexpr (kCount) rounded += each & 1;
+      }
+      if constexpr (kCount) tally.AddEach(kRounded, rounded);
+      return true;
     }
   } else if constexpr (HasRoundedEveryday<Kernel>) {
     if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
@@ -223,10 +288,10 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
     }
     if constexpr (kCount) {
       for (std::size_t k = 0; k < kKinds; ++k) {
-        tally.AddKind(Kernel::kKinds[k], counts[k]);
+        totals.AddKind(Kernel::kKinds[k], counts[k]);
         if (OneLossAtMost<Kernel>() && (Kernel::kKinds[k] & kLosses) != 0) lost += counts[k];
       }
-      tally.lost += lost;
+      totals.lost += lost;
     }
   } else {
     for (std::size_t i = 0; i < elements; ++i) {
@@ -254,19 +319,25 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
   std::size_t unscanned = 0;  // runs left to go without a scan
   std::size_t backOff = 0;    // runs to go without one after the next scan that fails
   while (elements > 0) {
-    const std::size_t run = std::min(elements, kRun);
+    std::size_t run = std::min(elements, kRun);
     KernelTally<Kernel> tally;
     const bool scan = unscanned == 0 && (kCount || !EverydayCountsOnly<Kernel>());
     if (scan) {
-      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, true)) {
+      if (RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, true)) {
         backOff = 0;
       } else {
         unscanned = backOff;
         backOff = std::min(2 * backOff + 1, kMostUnscanned);
       }
+    } else if (HasKindMasks<Kernel> && kCount) {
+      // The runs to go without a scan as one: the lanes' counters are added up once, and the
+      // loop's ends are paid once.
+      run = std::min(elements, kRun * std::max<std::size_t>(unscanned, 1));
+      unscanned = 0;
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, false);
     } else {
       --unscanned;
-      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, false);
+      RunBlock<Kernel, kSwapIn, kSwapOut, kVector, kCount>(in, out, run, tally, totals, false);
     }
     if constexpr (kCount) tally.AddTo(totals, run);
     in += run * sizeof(typename Kernel::Source);

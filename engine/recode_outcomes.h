@@ -61,6 +61,12 @@ struct TallyTotals {
   std::uint64_t lost = 0;
   std::uint64_t elements = 0;
 
+  // `count` elements of the one kind whose bit is `bit`, kLost not among them.
+  [[gnu::always_inline]] void AddKind(std::uint32_t bit, std::uint64_t count) {
+    const int shift = std::countr_zero(bit);
+    kinds[(shift % 8) * kKindsInGroup + shift / 8] += count;
+  }
+
   void AddTo(RecodeCounts& counts) const {
     counts.elements += elements;
     for (const OutcomeKind& kind : kOutcomeKinds) {
@@ -99,12 +105,6 @@ struct Tally {
   [[gnu::always_inline]] void AddEach(Flags flags, Flags count) {
     lost += std::min<Flags>(flags & kLosses, 1) * count;
     for (int g = 0; g < kGroups; ++g) groups[g] += ((flags >> g) & kByteOnes) * count;
-  }
-
-  // `count` elements of the one kind whose bit is `bit`, kLost not among them.
-  [[gnu::always_inline]] void AddKind(std::uint32_t bit, Flags count) {
-    const int shift = std::countr_zero(bit);
-    groups[shift % 8] += count << (shift / 8 * 8);
   }
 
   // The count of the kind whose bit is `bit`.

@@ -299,8 +299,8 @@ class RecodeEverydayRuns : public testing::TestWithParam<EverydayRecoding> {};
 
 // Runs of everyday elements alone, with one other element at the ends of a run of 240 and
 // within, and with one in each of the first five runs, after which runs go unscanned for a while,
-// everyday ones among them: against the model element by element and in their counts, and
-// truncated against the working value.
+// everyday ones among them: against the model element by element and in their counts, in place
+// as well, and truncated against the working value.
 TEST_P(RecodeEverydayRuns, AsTheModel) {
   const EverydayRecoding& e = GetParam();
   std::mt19937_64 rng(34);
@@ -322,6 +322,16 @@ TEST_P(RecodeEverydayRuns, AsTheModel) {
           wanted.push_back(r.pattern);
         }
         for (const NamedRecoder& r : kRecoders) {
+          // In place too, where a run's source is gone once its elements are written.
+          if (ElementSize(e.from) == ElementSize(e.to)) {
+            std::vector<std::byte> bytes = EncodeElements(e.from, recoding.fromOrder, patterns);
+            RecodeCounts counts;
+            ASSERT_EQ(r.recode(recoding, bytes, bytes, counts), RecodeStatus::kDone);
+            ASSERT_EQ(DecodeElements(e.to, recoding.toOrder, bytes), wanted)
+                << r.name << ", in place, " << Describe(recoding) << ", others: " << at.size();
+            ASSERT_EQ(CountsText(counts), CountsText(want))
+                << r.name << ", in place, " << Describe(recoding) << ", others: " << at.size();
+          }
           const Output o = RecodeAll(r.recode, recoding, patterns);
           ASSERT_EQ(CountsText(o.counts), CountsText(want))
               << r.name << ", " << Describe(recoding) << ", others: " << at.size();
