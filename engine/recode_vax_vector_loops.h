@@ -50,6 +50,23 @@ template <class Ieee, Rounding kRounding, bool kCount,
   return x;
 }
 
+// The elements after the last whole vector, one at a time through the portable kernel, counted
+// into the same counters.
+template <class Kernel, bool kSwapIn, bool kSwapOut, bool kCount>
+void Rest(const std::byte* in, std::byte* out, std::size_t elements, KindCounts& kinds) {
+  using Word = typename Kernel::Source;
+  for (std::size_t i = 0; i < elements; ++i) {
+    typename Kernel::Flags flags;
+    const Word result =
+        Kernel::template Convert<false>(LoadWord<Word, kSwapIn>(in + sizeof(Word) * i), flags);
+    StoreWord<kSwapOut>(out + sizeof(Word) * i, result);
+    if constexpr (kCount) {
+      kinds.lost += (flags & kLosses) != 0 ? 1 : 0;
+      for (auto bits = flags; bits != 0; bits &= bits - 1) ++kinds.byBit[std::countr_zero(bits)];
+    }
+  }
+}
+
 template <class Ieee, Rounding kRounding, bool kSwapOut, bool kCount, bool kStream>
 void VaxToIeeeOf(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
   using P = VaxPartner<Ieee>;
@@ -75,9 +92,9 @@ void VaxToIeeeOf(const std::byte* in, std::byte* out, std::size_t elements, Reco
     }
   }
   const std::size_t done = vectors * L::kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
-  PortableLoop<VaxToIeee<Ieee, kRounding>, false, kSwapOut>(
-      in + sizeof(Word) * done, out + sizeof(Word) * done, elements - done, counts);
+  Rest<VaxToIeee<Ieee, kRounding>, false, kSwapOut, kCount>(
+      in + sizeof(Word) * done, out + sizeof(Word) * done, elements - done, kinds);
+  if constexpr (kCount) kinds.AddTo(*counts, elements);
   if constexpr (kStream) _mm_sfence();
 }
 
@@ -145,9 +162,9 @@ void IeeeToVaxOf(const std::byte* in, std::byte* out, std::size_t elements, Reco
     }
   }
   const std::size_t done = vectors * L::kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
-  PortableLoop<IeeeToVax<Ieee>, kSwapIn, false>(in + sizeof(Word) * done, out + sizeof(Word) * done,
-                                                elements - done, counts);
+  Rest<IeeeToVax<Ieee>, kSwapIn, false, kCount>(in + sizeof(Word) * done, out + sizeof(Word) * done,
+                                                elements - done, kinds);
+  if constexpr (kCount) kinds.AddTo(*counts, elements);
   if constexpr (kStream) _mm_sfence();
 }
 
