@@ -7,6 +7,7 @@
 #include "recode_half.h"
 #include "recode_loop.h"
 #include "recode_vax.h"
+#include "recode_vax_vector.h"
 
 namespace kelvarin::recode {
 
@@ -45,6 +46,7 @@ Loop ChooseMoreFormatsLoop(ArrayFormat from, ArrayFormat to, Rounding rounding, 
     const Loop vector = ChooseBfloat16NarrowLoop(rounding, orders, loops);
     return vector != nullptr ? vector : ByRounding<NarrowKernel, Bfloat16>(rounding, orders, loops);
   }
+  if (const Loop vector = ChooseVaxVectorLoop(from, to, rounding, orders, loops)) return vector;
   if (from == kVaxF && to == kBinary32) {
     return ByRounding<VaxToIeee, formats::Binary32>(rounding, fromVax, loops);
   }

@@ -140,31 +140,36 @@ TEST(RecodeKernels, EachLoopAsTheModel) {
   }
 }
 
-// Outputs of some MiB, which the widening loops write around the caches from an aligned address
-// on: the source's patterns again and again, the output a word off a vector's alignment.
+// Outputs of some MiB, which the widening and VAX loops write around the caches from an aligned
+// address on: the source's patterns again and again, the output an element off a vector's
+// alignment.
 TEST(RecodeKernels, LargeOutputs) {
-  constexpr std::size_t kCopies = 16;
-  constexpr std::size_t kOffset = 4;
+  constexpr std::size_t kOutputBytes = std::size_t{5} << 20;
   const std::vector<NamedRecoder> loops = LoopRecoders(false);
-  for (const Pair pair : {Pair{kBinary16, kBinary32}, Pair{kBfloat16, kBinary32}}) {
+  for (const Pair pair :
+       {Pair{kBinary16, kBinary32}, Pair{kBfloat16, kBinary32}, Pair{kVaxF, kBinary32},
+        Pair{kBinary32, kVaxF}, Pair{kVaxG, kBinary64}, Pair{kBinary64, kVaxG}}) {
+    const std::size_t kOffset = ElementSize(pair.to);
     const reference::Definition& from = DefinitionOf(pair.from);
     const reference::Definition& to = DefinitionOf(pair.to);
     const std::vector<Image> in = Patterns(pair);
+    const std::size_t copies =
+        std::max<std::size_t>(16, kOutputBytes / (in.size() * ElementSize(pair.to)) + 1);
     RecodeCounts want;
     std::vector<Image> wantImages(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
       const reference::RecodedAny r =
           reference::RecodeAny(from, to, Rounding::kNearest, false, in[i]);
-      for (std::size_t c = 0; c < kCopies; ++c) reference::AddTo(r.kinds, want);
+      for (std::size_t c = 0; c < copies; ++c) reference::AddTo(r.kinds, want);
       wantImages[i] = r.pattern;
     }
     const ByteOrder order = ByteOrder::kLittle;
     const RecodeSpec recoding{pair.from, order, pair.to, order, Rounding::kNearest};
     std::vector<std::byte> bytes;
     std::vector<std::byte> wantBytes;
-    for (std::size_t c = 0; c < kCopies; ++c) {
-      const std::vector<std::byte> copy = ModelBytes(from, order, in);
-      const std::vector<std::byte> wantCopy = ModelBytes(to, order, wantImages);
+    const std::vector<std::byte> copy = ModelBytes(from, order, in);
+    const std::vector<std::byte> wantCopy = ModelBytes(to, order, wantImages);
+    for (std::size_t c = 0; c < copies; ++c) {
       bytes.insert(bytes.end(), copy.begin(), copy.end());
       wantBytes.insert(wantBytes.end(), wantCopy.begin(), wantCopy.end());
     }
