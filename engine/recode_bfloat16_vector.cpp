@@ -188,79 +188,54 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      counts);
 }
 
-// Counted or not, chosen once a call, and a large output aligned and written around the caches.
-template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
-void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
-                   RecodeCounts* counts) {
-  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
-  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
-  const std::size_t rest = elements - before;
-  if constexpr (kWide) {
-    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
-                                                     counts);
-    }
-  } else {
-    Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx2WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
-    }
-  }
-}
-
-template <bool kWide, bool kSwapIn, bool kSwapOut>
-void Widen(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
-                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
-}
-
-template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
-void Narrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  if constexpr (kWide) {
-    counts != nullptr
-        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  } else {
-    counts != nullptr
-        ? Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  }
-}
-
 template <bool kWide>
-Loop WidenLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {{&Widen<kWide, false, false>, &Widen<kWide, false, true>},
-                                        {&Widen<kWide, true, false>, &Widen<kWide, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
+struct WidenLoops {
+  using Source = std::uint16_t;
+  using Target = std::uint32_t;
+  static constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+
+  template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    } else {
+      Avx2WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    }
+  }
+};
 
 template <bool kWide, Rounding kRounding>
-Loop NarrowLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&Narrow<kWide, kRounding, false, false>, &Narrow<kWide, kRounding, false, true>},
-      {&Narrow<kWide, kRounding, true, false>, &Narrow<kWide, kRounding, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
+struct NarrowLoops {
+  template <bool kSwapIn, bool kSwapOut, bool kCount>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    } else {
+      Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    }
+  }
+};
+
+template <bool kWide>
+Loop NarrowLoop(Rounding rounding, Orders orders) {
+  return rounding == Rounding::kNearest
+             ? CountedLoop<NarrowLoops<kWide, Rounding::kNearest>>(orders)
+             : CountedLoop<NarrowLoops<kWide, Rounding::kTruncate>>(orders);
 }
 
 }  // namespace
 
 Loop ChooseBfloat16WidenLoop(Orders orders, RecodeLoops loops) {
-  if (loops == RecodeLoops::kAvx512) return WidenLoop<true>(orders);
-  if (loops == RecodeLoops::kAvx2) return WidenLoop<false>(orders);
+  if (loops == RecodeLoops::kAvx512) return StreamedLoop<WidenLoops<true>>(orders);
+  if (loops == RecodeLoops::kAvx2) return StreamedLoop<WidenLoops<false>>(orders);
   return nullptr;
 }
 
 Loop ChooseBfloat16NarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
-  const bool nearest = rounding == Rounding::kNearest;
-  if (loops == RecodeLoops::kAvx512) {
-    return nearest ? NarrowLoop<true, Rounding::kNearest>(orders)
-                   : NarrowLoop<true, Rounding::kTruncate>(orders);
-  }
-  if (loops == RecodeLoops::kAvx2) {
-    return nearest ? NarrowLoop<false, Rounding::kNearest>(orders)
-                   : NarrowLoop<false, Rounding::kTruncate>(orders);
-  }
+  if (loops == RecodeLoops::kAvx512) return NarrowLoop<true>(rounding, orders);
+  if (loops == RecodeLoops::kAvx2) return NarrowLoop<false>(rounding, orders);
   return nullptr;
 }
 

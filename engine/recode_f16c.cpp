@@ -218,44 +218,41 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      counts);
 }
 
-// Counted or not, chosen once a call, and a large output aligned and written around the caches.
-template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
-void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
-                   RecodeCounts* counts) {
-  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
-  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
-  const std::size_t rest = elements - before;
-  if constexpr (kWide) {
-    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
-                                                     counts);
-    }
-  } else {
-    F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      F16cWidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
+template <bool kWide>
+struct WidenLoops {
+  using Source = std::uint16_t;
+  using Target = std::uint32_t;
+  static constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+
+  template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    } else {
+      F16cWidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
     }
   }
-}
+};
 
-template <bool kWide, bool kSwapIn, bool kSwapOut>
-void F16cWiden(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
-                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
-}
-
-template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
-void F16cNarrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  if constexpr (kWide) {
-    counts != nullptr
-        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  } else {
-    counts != nullptr
-        ? F16cNarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : F16cNarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+template <bool kWide, Rounding kRounding>
+struct NarrowLoops {
+  template <bool kSwapIn, bool kSwapOut, bool kCount>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    } else {
+      F16cNarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    }
   }
+};
+
+template <bool kWide>
+Loop NarrowLoop(Rounding rounding, Orders orders) {
+  return rounding == Rounding::kNearest
+             ? CountedLoop<NarrowLoops<kWide, Rounding::kNearest>>(orders)
+             : CountedLoop<NarrowLoops<kWide, Rounding::kTruncate>>(orders);
 }
 
 bool HasF16c(RecodeLoops loops) {
@@ -267,38 +264,18 @@ bool HasF16c(RecodeLoops loops) {
   return has && (loops == RecodeLoops::kAvx2 || loops == RecodeLoops::kAvx512);
 }
 
-template <bool kWide, Rounding kRounding>
-Loop NarrowLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&F16cNarrow<kWide, kRounding, false, false>, &F16cNarrow<kWide, kRounding, false, true>},
-      {&F16cNarrow<kWide, kRounding, true, false>, &F16cNarrow<kWide, kRounding, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
-
-template <bool kWide>
-Loop WidenLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&F16cWiden<kWide, false, false>, &F16cWiden<kWide, false, true>},
-      {&F16cWiden<kWide, true, false>, &F16cWiden<kWide, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
-
 }  // namespace
 
 Loop ChooseF16cWidenLoop(Orders orders, RecodeLoops loops) {
   if (!HasF16c(loops)) return nullptr;
-  return loops == RecodeLoops::kAvx512 ? WidenLoop<true>(orders) : WidenLoop<false>(orders);
+  return loops == RecodeLoops::kAvx512 ? StreamedLoop<WidenLoops<true>>(orders)
+                                       : StreamedLoop<WidenLoops<false>>(orders);
 }
 
 Loop ChooseF16cNarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
   if (!HasF16c(loops)) return nullptr;
-  const bool wide = loops == RecodeLoops::kAvx512;
-  if (rounding == Rounding::kNearest) {
-    return wide ? NarrowLoop<true, Rounding::kNearest>(orders)
-                : NarrowLoop<false, Rounding::kNearest>(orders);
-  }
-  return wide ? NarrowLoop<true, Rounding::kTruncate>(orders)
-              : NarrowLoop<false, Rounding::kTruncate>(orders);
+  return loops == RecodeLoops::kAvx512 ? NarrowLoop<true>(rounding, orders)
+                                       : NarrowLoop<false>(rounding, orders);
 }
 
 #else

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <kelvarin/recode.h>
+#include "recode_loop.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -67,6 +68,54 @@ class MaskTally {
   KindCounts& counts_;
   std::uint32_t losses_ = 0;
 };
+
+// The plumbing of one pair's vector loops, given as a class of them. A widening's loops:
+//   using Source, Target;  // the elements' words
+//   static constexpr std::size_t kVector;  // the bytes of a vector stored
+//   template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream> static void Of(...);
+// and a narrowing's: template <bool kSwapIn, bool kSwapOut, bool kCount> static void Of(...).
+template <class Loops, bool kCount, bool kSwapIn, bool kSwapOut>
+void StreamedOf(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  using Source = typename Loops::Source;
+  using Target = typename Loops::Target;
+  const std::size_t before = BeforeStreamed<Loops::kVector>(out, elements, sizeof(Target));
+  Loops::template Of<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+  if (elements > before) {
+    Loops::template Of<kSwapIn, kSwapOut, kCount, true>(
+        in + sizeof(Source) * before, out + sizeof(Target) * before, elements - before, counts);
+  }
+}
+
+// Counted or not, chosen once a call, and a large output aligned and written around the caches.
+template <class Loops, bool kSwapIn, bool kSwapOut>
+void Streamed(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? StreamedOf<Loops, true, kSwapIn, kSwapOut>(in, out, elements, counts)
+                    : StreamedOf<Loops, false, kSwapIn, kSwapOut>(in, out, elements, counts);
+}
+
+// Counted or not, chosen once a call.
+template <class Loops, bool kSwapIn, bool kSwapOut>
+void Counted(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? Loops::template Of<kSwapIn, kSwapOut, true>(in, out, elements, counts)
+                    : Loops::template Of<kSwapIn, kSwapOut, false>(in, out, elements, counts);
+}
+
+// The loops of the byte orders.
+template <class Loops>
+Loop StreamedLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&Streamed<Loops, false, false>, &Streamed<Loops, false, true>},
+      {&Streamed<Loops, true, false>, &Streamed<Loops, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
+
+template <class Loops>
+Loop CountedLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&Counted<Loops, false, false>, &Counted<Loops, false, true>},
+      {&Counted<Loops, true, false>, &Counted<Loops, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
 
 [[gnu::target(KELVARIN_AVX2)]] inline __m128i Swap16(__m128i h) {
   return _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
