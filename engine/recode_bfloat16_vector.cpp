@@ -4,6 +4,7 @@
 // kept apart and quieted. Counts by popcounts of the comparisons' masks; none without counts.
 #include "recode_bfloat16_vector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,42 +70,47 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                  std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
   const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
-    const __m256i a = _mm256_and_si256(x, Set(kMagnitude));
-    const __m256i nan = Above(a, Binary32::kExponentMask);
-    __m256i r = x;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const __m256i last = _mm256_and_si256(_mm256_srli_epi32(x, kHalf), Set(1));
-      r = _mm256_add_epi32(x, _mm256_add_epi32(last, Set(kHalfLessOne<kRounding>)));
-      r = _mm256_blendv_epi8(r, x, nan);
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes8> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+      const __m256i a = _mm256_and_si256(x, Set(kMagnitude));
+      const __m256i nan = Above(a, Binary32::kExponentMask);
+      __m256i r = x;
+      if constexpr (kRounding == Rounding::kNearest) {
+        const __m256i last = _mm256_and_si256(_mm256_srli_epi32(x, kHalf), Set(1));
+        r = _mm256_add_epi32(x, _mm256_add_epi32(last, Set(kHalfLessOne<kRounding>)));
+        r = _mm256_blendv_epi8(r, x, nan);
+      }
+      const __m256i h = _mm256_or_si256(_mm256_srli_epi32(r, kHalf),
+                                        _mm256_and_si256(nan, Set(Bfloat16::kQuietBit)));
+      // The lanes' low halves, in order.
+      const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+          _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
+      Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(h, Set(kMagnitude >> kHalf));
+        const __m256i exact = _mm256_cmpeq_epi32(_mm256_slli_epi32(hm, kHalf), a);
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_andnot_si256(exact, Equal(hm, 0)));
+        // Toward zero, a finite magnitude stays below bfloat16's infinity, binary32's.
+        if constexpr (kRounding == Rounding::kNearest) {
+          c.overflow = CountLanes(c.overflow, _mm256_andnot_si256(exact, Equal(hm, kInfinity16)));
+        }
+        c.belowNormal = CountLanes(
+            c.belowNormal,
+            _mm256_andnot_si256(exact, _mm256_cmpgt_epi32(Set(Bfloat16::kHiddenBit), hm)));
+        if (const std::uint32_t nanLanes = Lanes(nan); nanLanes != 0) {
+          c.quieted +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                               Binary32::kQuietBit)));
+          c.truncated += Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)));
+          c.nanLost += Popcount(nanLanes & ~Lanes(exact));
+        }
+      }
     }
-    const __m256i h = _mm256_or_si256(_mm256_srli_epi32(r, kHalf),
-                                      _mm256_and_si256(nan, Set(Bfloat16::kQuietBit)));
-    // The lanes' low halves, in order.
-    const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
-        _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
-    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(h, Set(kMagnitude >> kHalf));
-      const std::uint32_t number = Lanes(
-          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
-      const std::uint32_t overflow = number & Lanes(Equal(hm, kInfinity16));
-      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
-      const std::uint32_t rounded =
-          number & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)) & ~(overflow | toZero);
-      const std::uint32_t nanLanes = Lanes(nan);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & Lanes(_mm256_cmpgt_epi32(Set(Bfloat16::kHiddenBit), hm)));
-      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
-                                                     Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated,
-                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)));
-    }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kLanes);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -148,39 +154,48 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
   const std::size_t vectors = elements / kWideLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
-    if constexpr (kSwapIn) x = Swap32x16(x);
-    const __m512i a = _mm512_and_si512(x, Set16(kMagnitude));
-    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
-    __m512i r = x;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const __m512i last = _mm512_and_si512(_mm512_maskz_srli_epi32(kAllLanes, x, kHalf), Set16(1));
-      r = _mm512_mask_add_epi32(x, static_cast<__mmask16>(~nan), x,
-                                _mm512_add_epi32(last, Set16(kHalfLessOne<kRounding>)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes16> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+      if constexpr (kSwapIn) x = Swap32x16(x);
+      const __m512i a = _mm512_and_si512(x, Set16(kMagnitude));
+      const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      __m512i r = x;
+      if constexpr (kRounding == Rounding::kNearest) {
+        const __m512i last =
+            _mm512_and_si512(_mm512_maskz_srli_epi32(kAllLanes, x, kHalf), Set16(1));
+        r = _mm512_mask_add_epi32(x, static_cast<__mmask16>(~nan), x,
+                                  _mm512_add_epi32(last, Set16(kHalfLessOne<kRounding>)));
+      }
+      __m512i h = _mm512_maskz_srli_epi32(kAllLanes, r, kHalf);
+      h = _mm512_mask_or_epi32(h, nan, h, Set16(Bfloat16::kQuietBit));
+      __m256i narrow = _mm512_maskz_cvtepi32_epi16(kAllLanes, h);
+      if constexpr (kSwapOut) narrow = Swap16x16(narrow);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v), narrow);
+      if constexpr (kCount) {
+        const __m512i hm = _mm512_and_si512(h, Set16(kMagnitude >> kHalf));
+        const __mmask16 exact =
+            _mm512_cmpeq_epi32_mask(_mm512_maskz_slli_epi32(kAllLanes, hm, kHalf), a);
+        const auto lost = static_cast<__mmask16>(~exact);
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm512_mask_testn_epi32_mask(lost, hm, hm));
+        // Toward zero, a finite magnitude stays below bfloat16's infinity, binary32's.
+        if constexpr (kRounding == Rounding::kNearest) {
+          c.overflow =
+              CountLanes(c.overflow, _mm512_mask_cmpeq_epi32_mask(lost, hm, Set16(kInfinity16)));
+        }
+        c.belowNormal = CountLanes(
+            c.belowNormal, _mm512_mask_cmplt_epu32_mask(lost, hm, Set16(Bfloat16::kHiddenBit)));
+        if (nan != 0) {
+          c.quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, x, Set16(Binary32::kQuietBit)));
+          c.truncated += Popcount(_mm512_mask_test_epi32_mask(nan, x, Set16(kDropped)));
+          c.nanLost += Popcount(nan & lost);
+        }
+      }
     }
-    __m512i h = _mm512_maskz_srli_epi32(kAllLanes, r, kHalf);
-    h = _mm512_mask_or_epi32(h, nan, h, Set16(Bfloat16::kQuietBit));
-    __m256i narrow = _mm512_maskz_cvtepi32_epi16(kAllLanes, h);
-    if constexpr (kSwapOut) narrow = Swap16x16(narrow);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v), narrow);
-    if constexpr (kCount) {
-      const __m512i hm = _mm512_and_si512(h, Set16(kMagnitude >> kHalf));
-      const __mmask16 number =
-          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
-      const std::uint32_t overflow = number & _mm512_cmpeq_epi32_mask(hm, Set16(kInfinity16));
-      const std::uint32_t toZero = number & ~_mm512_test_epi32_mask(hm, hm);
-      const std::uint32_t rest = _mm512_test_epi32_mask(x, Set16(kDropped));
-      const std::uint32_t rounded = number & rest & ~(overflow | toZero);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & _mm512_cmplt_epu32_mask(hm, Set16(Bfloat16::kHiddenBit)));
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated, nan & rest);
-    }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kWideLanes);
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);

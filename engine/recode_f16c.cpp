@@ -9,6 +9,7 @@
 // construction. Both assume MXCSR's DAZ and FTZ clear, as every conversion of the engine does.
 #include "recode_f16c.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -89,42 +90,47 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
       kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
   KindCounts kinds;
   const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
-    const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
-    const __m256i nan = Above(a, Binary32::kExponentMask);
-    // The quiet bit in the NaN lanes' low halves, where the results are.
-    const __m128i narrow = _mm_or_si128(
-        _mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate),
-        _mm_and_si128(
-            _mm_packs_epi32(_mm256_castsi256_si128(nan), _mm256_extracti128_si256(nan, 1)),
-            _mm_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
-    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(_mm256_cvtepu16_epi32(narrow), Set(kMagnitude16));
-      const __m256i back =
-          _mm256_and_si256(_mm256_castps_si256(_mm256_cvtph_ps(narrow)), Set(~Binary32::kSignMask));
-      const std::uint32_t number = Lanes(
-          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
-      const std::uint32_t beyond =
-          Lanes(kRounding == Rounding::kNearest ? Equal(hm, Binary16::kExponentMask)
-                                                : Above(a, kTwoTo16 - 1));
-      const std::uint32_t overflow = number & beyond;
-      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
-      const std::uint32_t rounded =
-          number & ~Lanes(_mm256_cmpeq_epi32(back, a)) & ~(overflow | toZero);
-      const std::uint32_t nanLanes = Lanes(nan);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & Lanes(_mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm)));
-      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
-                                                     Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated,
-                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDroppedBits)), 0)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes8> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+      const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
+      const __m256i nan = Above(a, Binary32::kExponentMask);
+      // The quiet bit in the NaN lanes' low halves, where the results are.
+      const __m128i narrow = _mm_or_si128(
+          _mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate),
+          _mm_and_si128(
+              _mm_packs_epi32(_mm256_castsi256_si128(nan), _mm256_extracti128_si256(nan, 1)),
+              _mm_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(_mm256_cvtepu16_epi32(narrow), Set(kMagnitude16));
+        const __m256i back = _mm256_and_si256(_mm256_castps_si256(_mm256_cvtph_ps(narrow)),
+                                              Set(~Binary32::kSignMask));
+        const __m256i exact = _mm256_cmpeq_epi32(back, a);
+        // Toward zero, binary16's largest finite magnitude, of a source from 2^16 on.
+        const __m256i overflow =
+            kRounding == Rounding::kNearest
+                ? _mm256_andnot_si256(exact, Equal(hm, Binary16::kExponentMask))
+                : _mm256_andnot_si256(_mm256_or_si256(exact, nan), Above(a, kTwoTo16 - 1));
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_andnot_si256(exact, Equal(hm, 0)));
+        c.overflow = CountLanes(c.overflow, overflow);
+        c.belowNormal = CountLanes(
+            c.belowNormal,
+            _mm256_andnot_si256(exact, _mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm)));
+        if (const std::uint32_t nanLanes = Lanes(nan); nanLanes != 0) {
+          c.quieted +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                               Binary32::kQuietBit)));
+          c.truncated +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDroppedBits)), 0)));
+          c.nanLost += Popcount(nanLanes & ~Lanes(exact));
+        }
+      }
     }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kLanes);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -175,42 +181,48 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
   KindCounts kinds;
   const std::size_t vectors = elements / kWideLanes;
   const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
-  for (std::size_t v = 0; v < vectors; ++v) {
-    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
-    if constexpr (kSwapIn) x = Swap32x16(x);
-    const __m512i a = _mm512_and_si512(x, Set16(~Binary32::kSignMask));
-    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
-    // The zero-masked form, all lanes kept: GCC 12 warns of the plain one's undefined start.
-    __m256i h = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_castsi512_ps(x), kImmediate);
-    h = _mm256_mask_mov_epi16(
-        h, nan, _mm256_or_si256(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v),
-                        kSwapOut ? Swap16x16(h) : h);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(h, magnitudeMask);
-      const __m512i back = _mm512_and_si512(_mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h)),
-                                            Set16(~Binary32::kSignMask));
-      const __mmask16 number =
-          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
-      const __mmask16 beyond =
-          kRounding == Rounding::kNearest
-              ? _mm256_cmpeq_epi16_mask(
-                    hm, _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask)))
-              : _mm512_cmpgt_epu32_mask(a, Set16(kTwoTo16 - 1));
-      const std::uint32_t overflow = number & beyond;
-      const std::uint32_t toZero = number & ~_mm256_test_epi16_mask(hm, hm);
-      const std::uint32_t rounded =
-          number & _mm512_cmpneq_epi32_mask(back, a) & ~(overflow | toZero);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & _mm256_cmplt_epu16_mask(
-                              hm, _mm256_set1_epi16(static_cast<short>(Binary16::kHiddenBit))));
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated, nan & _mm512_test_epi32_mask(x, Set16(kDroppedBits)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes16> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+      if constexpr (kSwapIn) x = Swap32x16(x);
+      const __m512i a = _mm512_and_si512(x, Set16(~Binary32::kSignMask));
+      const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      // The zero-masked form, all lanes kept: GCC 12 warns of the plain one's undefined start.
+      __m256i h = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_castsi512_ps(x), kImmediate);
+      h = _mm256_mask_mov_epi16(
+          h, nan, _mm256_or_si256(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v),
+                          kSwapOut ? Swap16x16(h) : h);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(h, magnitudeMask);
+        const __m512i back = _mm512_and_si512(_mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h)),
+                                              Set16(~Binary32::kSignMask));
+        const __mmask16 exact = _mm512_cmpeq_epi32_mask(back, a);
+        const auto lost = static_cast<__mmask16>(~exact);
+        // Toward zero, binary16's largest finite magnitude, of a source from 2^16 on.
+        const __mmask16 overflow =
+            kRounding == Rounding::kNearest
+                ? _mm256_mask_cmpeq_epi16_mask(
+                      lost, hm, _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask)))
+                : _mm512_mask_cmpgt_epu32_mask(lost & static_cast<__mmask16>(~nan), a,
+                                               Set16(kTwoTo16 - 1));
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_mask_testn_epi16_mask(lost, hm, hm));
+        c.overflow = CountLanes(c.overflow, overflow);
+        c.belowNormal =
+            CountLanes(c.belowNormal,
+                       _mm256_mask_cmplt_epu16_mask(
+                           lost, hm, _mm256_set1_epi16(static_cast<short>(Binary16::kHiddenBit))));
+        if (nan != 0) {
+          c.quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, x, Set16(Binary32::kQuietBit)));
+          c.truncated += Popcount(_mm512_mask_test_epi32_mask(nan, x, Set16(kDroppedBits)));
+          c.nanLost += Popcount(nan & lost);
+        }
+      }
     }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kWideLanes);
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
