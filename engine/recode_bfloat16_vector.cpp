@@ -5,6 +5,7 @@
 #include "recode_bfloat16_vector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,31 +36,56 @@ template <Rounding kRounding>
 constexpr std::uint32_t kHalfLessOne = kRounding == Rounding::kNearest ? (1u << (kHalf - 1)) - 1
                                                                        : 0;
 
+// Eight elements widened, and the mask of their NaN lanes.
+template <bool kSwapIn>
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Avx2Widened(const std::byte* in, __m256i& h,
+                                                          __m256i& nan) {
+  h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in));
+  nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
+  return _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
+                         _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
+}
+
+template <bool kSwapOut, bool kStream>
+[[gnu::target(KELVARIN_AVX2)]] inline void Avx2Store(std::byte* at, __m256i x) {
+  if constexpr (kStream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), kSwapOut ? Swap32(x) : x);
+  } else {
+    Store32<kSwapOut>(at, x);
+  }
+}
+
+// Sixteen elements a step, a whole line of the output; the signalling NaNs counted only where a
+// step has NaNs, which everyday data has not.
 template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX2)]] void Avx2WidenOf(const std::byte* in, std::byte* out,
                                                 std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
-  const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in + 2 * kLanes * v));
-    const __m256i nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
-    const __m256i x = _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
-                                      _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
-    if constexpr (kStream) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
-                          kSwapOut ? Swap32(x) : x);
-    } else {
-      Store32<kSwapOut>(out + 4 * kLanes * v, x);
-    }
+  [[maybe_unused]] std::uint64_t quieted = 0;
+  const std::size_t steps = elements / kWideLanes;
+  for (std::size_t v = 0; v < steps; ++v) {
+    const std::byte* from = in + 2 * kWideLanes * v;
+    std::byte* to = out + 4 * kWideLanes * v;
+    __m256i h0, h1, nan0, nan1;
+    Avx2Store<kSwapOut, kStream>(to, Avx2Widened<kSwapIn>(from, h0, nan0));
+    Avx2Store<kSwapOut, kStream>(to + 4 * kLanes,
+                                 Avx2Widened<kSwapIn>(from + 2 * kLanes, h1, nan1));
     if constexpr (kCount) {
-      const __m256i quiet =
-          Equal(_mm256_and_si256(h, Set(Bfloat16::kQuietBit)), Bfloat16::kQuietBit);
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, Lanes(_mm256_andnot_si256(quiet, nan)));
+      if (!_mm256_testz_si256(_mm256_or_si256(nan0, nan1), _mm256_or_si256(nan0, nan1))) {
+        const __m256i quiet = Set(Bfloat16::kQuietBit);
+        quieted += Popcount(Lanes(_mm256_andnot_si256(
+                                Equal(_mm256_and_si256(h0, quiet), Bfloat16::kQuietBit), nan0)) |
+                            Lanes(_mm256_andnot_si256(
+                                Equal(_mm256_and_si256(h1, quiet), Bfloat16::kQuietBit), nan1))
+                                << kLanes);
+      }
     }
   }
-  const std::size_t done = vectors * kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  const std::size_t done = steps * kWideLanes;
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   PortableLoop<WidenKernel<Bfloat16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
                                                          elements - done, counts);
   if constexpr (kStream) _mm_sfence();
@@ -122,6 +148,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX512)]] void Avx512WidenOf(const std::byte* in, std::byte* out,
                                                     std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kWideLanes;
   for (std::size_t v = 0; v < vectors; ++v) {
     __m256i h16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * kWideLanes * v));
@@ -138,12 +165,16 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
     if constexpr (kCount) {
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(h, Set16(Bfloat16::kQuietBit)));
+      if (nan != 0) {
+        quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, h, Set16(Bfloat16::kQuietBit)));
+      }
     }
   }
   const std::size_t done = vectors * kWideLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
                                                 counts);
   if constexpr (kStream) _mm_sfence();
@@ -207,7 +238,7 @@ template <bool kWide>
 struct WidenLoops {
   using Source = std::uint16_t;
   using Target = std::uint32_t;
-  static constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+  static constexpr std::size_t kVector = 64;  // a line a step, AVX2's two vectors
 
   template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
   [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,

@@ -53,6 +53,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
                                                         RecodeCounts* counts) {
   using formats::Binary32;
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kLanes;
   for (std::size_t v = 0; v < vectors; ++v) {
     const __m128i narrow = Load16<kSwapIn>(in + 2 * kLanes * v);
@@ -66,16 +67,19 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
     } else {
       Store32<kSwapOut>(out + 4 * kLanes * v, x);
     }
+    // The signalling NaNs counted only where a vector has NaNs, which everyday data has not.
     if constexpr (kCount) {
-      const __m256i quiet =
-          Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)), Binary16::kQuietBit);
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted,
-                Lanes(_mm256_andnot_si256(quiet, Above(magnitude, Binary16::kExponentMask))));
+      if (const std::uint32_t nan = Lanes(Above(magnitude, Binary16::kExponentMask)); nan != 0) {
+        quieted += Popcount(nan & ~Lanes(Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)),
+                                               Binary16::kQuietBit)));
+      }
     }
   }
   const std::size_t done = vectors * kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   PortableLoop<WidenKernel<Binary16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
                                                          elements - done, counts);
   if constexpr (kStream) _mm_sfence();
@@ -143,6 +147,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
                                                     std::size_t elements, RecodeCounts* counts) {
   using formats::Binary32;
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kWideLanes;
   const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
   const __m256i infinity = _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask));
@@ -159,14 +164,17 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
     if constexpr (kCount) {
-      const __mmask16 quiet =
-          _mm256_test_epi16_mask(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit)));
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, static_cast<std::uint32_t>(nan & ~quiet));
+      if (nan != 0) {
+        quieted += Popcount(_mm256_mask_testn_epi16_mask(
+            nan, h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      }
     }
   }
   const std::size_t done = vectors * kWideLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
                                                 counts);
   if constexpr (kStream) _mm_sfence();

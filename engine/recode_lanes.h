@@ -43,6 +43,12 @@ struct KindCounts {
   std::uint64_t byBit[32] = {};
   std::uint64_t lost = 0;  // the elements with any loss
 
+  // `count` elements of the one kind whose bit is `bit`, and of no other.
+  [[gnu::always_inline]] void AddOnly(std::uint32_t bit, std::uint64_t count) {
+    byBit[std::countr_zero(bit)] += count;
+    if ((kLosses & bit) != 0) lost += count;
+  }
+
   [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
     counts.elements += elements;
     for (const OutcomeKind& kind : kOutcomeKinds) {
