@@ -4,6 +4,8 @@
 // kept apart and quieted. Counts by popcounts of the comparisons' masks; none without counts.
 #include "recode_bfloat16_vector.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,31 +36,56 @@ template <Rounding kRounding>
 constexpr std::uint32_t kHalfLessOne = kRounding == Rounding::kNearest ? (1u << (kHalf - 1)) - 1
                                                                        : 0;
 
+// Eight elements widened, and the mask of their NaN lanes.
+template <bool kSwapIn>
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Avx2Widened(const std::byte* in, __m256i& h,
+                                                          __m256i& nan) {
+  h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in));
+  nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
+  return _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
+                         _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
+}
+
+template <bool kSwapOut, bool kStream>
+[[gnu::target(KELVARIN_AVX2)]] inline void Avx2Store(std::byte* at, __m256i x) {
+  if constexpr (kStream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(at), kSwapOut ? Swap32(x) : x);
+  } else {
+    Store32<kSwapOut>(at, x);
+  }
+}
+
+// Sixteen elements a step, a whole line of the output; the signalling NaNs counted only where a
+// step has NaNs, which everyday data has not.
 template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX2)]] void Avx2WidenOf(const std::byte* in, std::byte* out,
                                                 std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
-  const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in + 2 * kLanes * v));
-    const __m256i nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
-    const __m256i x = _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
-                                      _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
-    if constexpr (kStream) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
-                          kSwapOut ? Swap32(x) : x);
-    } else {
-      Store32<kSwapOut>(out + 4 * kLanes * v, x);
-    }
+  [[maybe_unused]] std::uint64_t quieted = 0;
+  const std::size_t steps = elements / kWideLanes;
+  for (std::size_t v = 0; v < steps; ++v) {
+    const std::byte* from = in + 2 * kWideLanes * v;
+    std::byte* to = out + 4 * kWideLanes * v;
+    __m256i h0, h1, nan0, nan1;
+    Avx2Store<kSwapOut, kStream>(to, Avx2Widened<kSwapIn>(from, h0, nan0));
+    Avx2Store<kSwapOut, kStream>(to + 4 * kLanes,
+                                 Avx2Widened<kSwapIn>(from + 2 * kLanes, h1, nan1));
     if constexpr (kCount) {
-      const __m256i quiet =
-          Equal(_mm256_and_si256(h, Set(Bfloat16::kQuietBit)), Bfloat16::kQuietBit);
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, Lanes(_mm256_andnot_si256(quiet, nan)));
+      if (!_mm256_testz_si256(_mm256_or_si256(nan0, nan1), _mm256_or_si256(nan0, nan1))) {
+        const __m256i quiet = Set(Bfloat16::kQuietBit);
+        quieted += Popcount(Lanes(_mm256_andnot_si256(
+                                Equal(_mm256_and_si256(h0, quiet), Bfloat16::kQuietBit), nan0)) |
+                            Lanes(_mm256_andnot_si256(
+                                Equal(_mm256_and_si256(h1, quiet), Bfloat16::kQuietBit), nan1))
+                                << kLanes);
+      }
     }
   }
-  const std::size_t done = vectors * kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  const std::size_t done = steps * kWideLanes;
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   PortableLoop<WidenKernel<Bfloat16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
                                                          elements - done, counts);
   if constexpr (kStream) _mm_sfence();
@@ -69,42 +96,47 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                  std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
   const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
-    const __m256i a = _mm256_and_si256(x, Set(kMagnitude));
-    const __m256i nan = Above(a, Binary32::kExponentMask);
-    __m256i r = x;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const __m256i last = _mm256_and_si256(_mm256_srli_epi32(x, kHalf), Set(1));
-      r = _mm256_add_epi32(x, _mm256_add_epi32(last, Set(kHalfLessOne<kRounding>)));
-      r = _mm256_blendv_epi8(r, x, nan);
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes8> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+      const __m256i a = _mm256_and_si256(x, Set(kMagnitude));
+      const __m256i nan = Above(a, Binary32::kExponentMask);
+      __m256i r = x;
+      if constexpr (kRounding == Rounding::kNearest) {
+        const __m256i last = _mm256_and_si256(_mm256_srli_epi32(x, kHalf), Set(1));
+        r = _mm256_add_epi32(x, _mm256_add_epi32(last, Set(kHalfLessOne<kRounding>)));
+        r = _mm256_blendv_epi8(r, x, nan);
+      }
+      const __m256i h = _mm256_or_si256(_mm256_srli_epi32(r, kHalf),
+                                        _mm256_and_si256(nan, Set(Bfloat16::kQuietBit)));
+      // The lanes' low halves, in order.
+      const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+          _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
+      Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(h, Set(kMagnitude >> kHalf));
+        const __m256i exact = _mm256_cmpeq_epi32(_mm256_slli_epi32(hm, kHalf), a);
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_andnot_si256(exact, Equal(hm, 0)));
+        // Toward zero, a finite magnitude stays below bfloat16's infinity, binary32's.
+        if constexpr (kRounding == Rounding::kNearest) {
+          c.overflow = CountLanes(c.overflow, _mm256_andnot_si256(exact, Equal(hm, kInfinity16)));
+        }
+        c.belowNormal = CountLanes(
+            c.belowNormal,
+            _mm256_andnot_si256(exact, _mm256_cmpgt_epi32(Set(Bfloat16::kHiddenBit), hm)));
+        if (const std::uint32_t nanLanes = Lanes(nan); nanLanes != 0) {
+          c.quieted +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                               Binary32::kQuietBit)));
+          c.truncated += Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)));
+          c.nanLost += Popcount(nanLanes & ~Lanes(exact));
+        }
+      }
     }
-    const __m256i h = _mm256_or_si256(_mm256_srli_epi32(r, kHalf),
-                                      _mm256_and_si256(nan, Set(Bfloat16::kQuietBit)));
-    // The lanes' low halves, in order.
-    const __m128i narrow = _mm256_castsi256_si128(_mm256_permute4x64_epi64(
-        _mm256_packus_epi32(h, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0)));
-    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(h, Set(kMagnitude >> kHalf));
-      const std::uint32_t number = Lanes(
-          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
-      const std::uint32_t overflow = number & Lanes(Equal(hm, kInfinity16));
-      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
-      const std::uint32_t rounded =
-          number & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)) & ~(overflow | toZero);
-      const std::uint32_t nanLanes = Lanes(nan);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & Lanes(_mm256_cmpgt_epi32(Set(Bfloat16::kHiddenBit), hm)));
-      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
-                                                     Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated,
-                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDropped)), 0)));
-    }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kLanes);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -116,6 +148,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX512)]] void Avx512WidenOf(const std::byte* in, std::byte* out,
                                                     std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kWideLanes;
   for (std::size_t v = 0; v < vectors; ++v) {
     __m256i h16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * kWideLanes * v));
@@ -132,12 +165,16 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
     if constexpr (kCount) {
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(h, Set16(Bfloat16::kQuietBit)));
+      if (nan != 0) {
+        quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, h, Set16(Bfloat16::kQuietBit)));
+      }
     }
   }
   const std::size_t done = vectors * kWideLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
                                                 counts);
   if constexpr (kStream) _mm_sfence();
@@ -148,39 +185,48 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
   const std::size_t vectors = elements / kWideLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
-    if constexpr (kSwapIn) x = Swap32x16(x);
-    const __m512i a = _mm512_and_si512(x, Set16(kMagnitude));
-    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
-    __m512i r = x;
-    if constexpr (kRounding == Rounding::kNearest) {
-      const __m512i last = _mm512_and_si512(_mm512_maskz_srli_epi32(kAllLanes, x, kHalf), Set16(1));
-      r = _mm512_mask_add_epi32(x, static_cast<__mmask16>(~nan), x,
-                                _mm512_add_epi32(last, Set16(kHalfLessOne<kRounding>)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes16> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+      if constexpr (kSwapIn) x = Swap32x16(x);
+      const __m512i a = _mm512_and_si512(x, Set16(kMagnitude));
+      const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      __m512i r = x;
+      if constexpr (kRounding == Rounding::kNearest) {
+        const __m512i last =
+            _mm512_and_si512(_mm512_maskz_srli_epi32(kAllLanes, x, kHalf), Set16(1));
+        r = _mm512_mask_add_epi32(x, static_cast<__mmask16>(~nan), x,
+                                  _mm512_add_epi32(last, Set16(kHalfLessOne<kRounding>)));
+      }
+      __m512i h = _mm512_maskz_srli_epi32(kAllLanes, r, kHalf);
+      h = _mm512_mask_or_epi32(h, nan, h, Set16(Bfloat16::kQuietBit));
+      __m256i narrow = _mm512_maskz_cvtepi32_epi16(kAllLanes, h);
+      if constexpr (kSwapOut) narrow = Swap16x16(narrow);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v), narrow);
+      if constexpr (kCount) {
+        const __m512i hm = _mm512_and_si512(h, Set16(kMagnitude >> kHalf));
+        const __mmask16 exact =
+            _mm512_cmpeq_epi32_mask(_mm512_maskz_slli_epi32(kAllLanes, hm, kHalf), a);
+        const auto lost = static_cast<__mmask16>(~exact);
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm512_mask_testn_epi32_mask(lost, hm, hm));
+        // Toward zero, a finite magnitude stays below bfloat16's infinity, binary32's.
+        if constexpr (kRounding == Rounding::kNearest) {
+          c.overflow =
+              CountLanes(c.overflow, _mm512_mask_cmpeq_epi32_mask(lost, hm, Set16(kInfinity16)));
+        }
+        c.belowNormal = CountLanes(
+            c.belowNormal, _mm512_mask_cmplt_epu32_mask(lost, hm, Set16(Bfloat16::kHiddenBit)));
+        if (nan != 0) {
+          c.quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, x, Set16(Binary32::kQuietBit)));
+          c.truncated += Popcount(_mm512_mask_test_epi32_mask(nan, x, Set16(kDropped)));
+          c.nanLost += Popcount(nan & lost);
+        }
+      }
     }
-    __m512i h = _mm512_maskz_srli_epi32(kAllLanes, r, kHalf);
-    h = _mm512_mask_or_epi32(h, nan, h, Set16(Bfloat16::kQuietBit));
-    __m256i narrow = _mm512_maskz_cvtepi32_epi16(kAllLanes, h);
-    if constexpr (kSwapOut) narrow = Swap16x16(narrow);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v), narrow);
-    if constexpr (kCount) {
-      const __m512i hm = _mm512_and_si512(h, Set16(kMagnitude >> kHalf));
-      const __mmask16 number =
-          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
-      const std::uint32_t overflow = number & _mm512_cmpeq_epi32_mask(hm, Set16(kInfinity16));
-      const std::uint32_t toZero = number & ~_mm512_test_epi32_mask(hm, hm);
-      const std::uint32_t rest = _mm512_test_epi32_mask(x, Set16(kDropped));
-      const std::uint32_t rounded = number & rest & ~(overflow | toZero);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & _mm512_cmplt_epu32_mask(hm, Set16(Bfloat16::kHiddenBit)));
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated, nan & rest);
-    }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kWideLanes);
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -188,79 +234,54 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      counts);
 }
 
-// Counted or not, chosen once a call, and a large output aligned and written around the caches.
-template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
-void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
-                   RecodeCounts* counts) {
-  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
-  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
-  const std::size_t rest = elements - before;
-  if constexpr (kWide) {
-    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
-                                                     counts);
-    }
-  } else {
-    Avx2WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx2WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
-    }
-  }
-}
-
-template <bool kWide, bool kSwapIn, bool kSwapOut>
-void Widen(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
-                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
-}
-
-template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
-void Narrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  if constexpr (kWide) {
-    counts != nullptr
-        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  } else {
-    counts != nullptr
-        ? Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  }
-}
-
 template <bool kWide>
-Loop WidenLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {{&Widen<kWide, false, false>, &Widen<kWide, false, true>},
-                                        {&Widen<kWide, true, false>, &Widen<kWide, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
+struct WidenLoops {
+  using Source = std::uint16_t;
+  using Target = std::uint32_t;
+  static constexpr std::size_t kVector = 64;  // a line a step, AVX2's two vectors
+
+  template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    } else {
+      Avx2WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    }
+  }
+};
 
 template <bool kWide, Rounding kRounding>
-Loop NarrowLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&Narrow<kWide, kRounding, false, false>, &Narrow<kWide, kRounding, false, true>},
-      {&Narrow<kWide, kRounding, true, false>, &Narrow<kWide, kRounding, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
+struct NarrowLoops {
+  template <bool kSwapIn, bool kSwapOut, bool kCount>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    } else {
+      Avx2NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    }
+  }
+};
+
+template <bool kWide>
+Loop NarrowLoop(Rounding rounding, Orders orders) {
+  return rounding == Rounding::kNearest
+             ? CountedLoop<NarrowLoops<kWide, Rounding::kNearest>>(orders)
+             : CountedLoop<NarrowLoops<kWide, Rounding::kTruncate>>(orders);
 }
 
 }  // namespace
 
 Loop ChooseBfloat16WidenLoop(Orders orders, RecodeLoops loops) {
-  if (loops == RecodeLoops::kAvx512) return WidenLoop<true>(orders);
-  if (loops == RecodeLoops::kAvx2) return WidenLoop<false>(orders);
+  if (loops == RecodeLoops::kAvx512) return StreamedLoop<WidenLoops<true>>(orders);
+  if (loops == RecodeLoops::kAvx2) return StreamedLoop<WidenLoops<false>>(orders);
   return nullptr;
 }
 
 Loop ChooseBfloat16NarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
-  const bool nearest = rounding == Rounding::kNearest;
-  if (loops == RecodeLoops::kAvx512) {
-    return nearest ? NarrowLoop<true, Rounding::kNearest>(orders)
-                   : NarrowLoop<true, Rounding::kTruncate>(orders);
-  }
-  if (loops == RecodeLoops::kAvx2) {
-    return nearest ? NarrowLoop<false, Rounding::kNearest>(orders)
-                   : NarrowLoop<false, Rounding::kTruncate>(orders);
-  }
+  if (loops == RecodeLoops::kAvx512) return NarrowLoop<true>(rounding, orders);
+  if (loops == RecodeLoops::kAvx2) return NarrowLoop<false>(rounding, orders);
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 // construction. Both assume MXCSR's DAZ and FTZ clear, as every conversion of the engine does.
 #include "recode_f16c.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
                                                         RecodeCounts* counts) {
   using formats::Binary32;
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kLanes;
   for (std::size_t v = 0; v < vectors; ++v) {
     const __m128i narrow = Load16<kSwapIn>(in + 2 * kLanes * v);
@@ -65,16 +67,19 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
     } else {
       Store32<kSwapOut>(out + 4 * kLanes * v, x);
     }
+    // The signalling NaNs counted only where a vector has NaNs, which everyday data has not.
     if constexpr (kCount) {
-      const __m256i quiet =
-          Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)), Binary16::kQuietBit);
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted,
-                Lanes(_mm256_andnot_si256(quiet, Above(magnitude, Binary16::kExponentMask))));
+      if (const std::uint32_t nan = Lanes(Above(magnitude, Binary16::kExponentMask)); nan != 0) {
+        quieted += Popcount(nan & ~Lanes(Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)),
+                                               Binary16::kQuietBit)));
+      }
     }
   }
   const std::size_t done = vectors * kLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   PortableLoop<WidenKernel<Binary16>, kSwapIn, kSwapOut>(in + 2 * done, out + 4 * done,
                                                          elements - done, counts);
   if constexpr (kStream) _mm_sfence();
@@ -89,42 +94,47 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
       kRounding == Rounding::kNearest ? _MM_FROUND_TO_NEAREST_INT : _MM_FROUND_TO_ZERO;
   KindCounts kinds;
   const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
-    const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
-    const __m256i nan = Above(a, Binary32::kExponentMask);
-    // The quiet bit in the NaN lanes' low halves, where the results are.
-    const __m128i narrow = _mm_or_si128(
-        _mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate),
-        _mm_and_si128(
-            _mm_packs_epi32(_mm256_castsi256_si128(nan), _mm256_extracti128_si256(nan, 1)),
-            _mm_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
-    Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(_mm256_cvtepu16_epi32(narrow), Set(kMagnitude16));
-      const __m256i back =
-          _mm256_and_si256(_mm256_castps_si256(_mm256_cvtph_ps(narrow)), Set(~Binary32::kSignMask));
-      const std::uint32_t number = Lanes(
-          _mm256_andnot_si256(Equal(a, 0), _mm256_cmpgt_epi32(Set(Binary32::kExponentMask), a)));
-      const std::uint32_t beyond =
-          Lanes(kRounding == Rounding::kNearest ? Equal(hm, Binary16::kExponentMask)
-                                                : Above(a, kTwoTo16 - 1));
-      const std::uint32_t overflow = number & beyond;
-      const std::uint32_t toZero = number & Lanes(Equal(hm, 0));
-      const std::uint32_t rounded =
-          number & ~Lanes(_mm256_cmpeq_epi32(back, a)) & ~(overflow | toZero);
-      const std::uint32_t nanLanes = Lanes(nan);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & Lanes(_mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm)));
-      tally.Add(kNanQuieted, nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
-                                                     Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated,
-                nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDroppedBits)), 0)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes8> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const __m256i x = Load32<kSwapIn>(in + 4 * kLanes * v);
+      const __m256i a = _mm256_and_si256(x, Set(~Binary32::kSignMask));
+      const __m256i nan = Above(a, Binary32::kExponentMask);
+      // The quiet bit in the NaN lanes' low halves, where the results are.
+      const __m128i narrow = _mm_or_si128(
+          _mm256_cvtps_ph(_mm256_castsi256_ps(x), kImmediate),
+          _mm_and_si128(
+              _mm_packs_epi32(_mm256_castsi256_si128(nan), _mm256_extracti128_si256(nan, 1)),
+              _mm_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      Store16<kSwapOut>(out + 2 * kLanes * v, narrow);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(_mm256_cvtepu16_epi32(narrow), Set(kMagnitude16));
+        const __m256i back = _mm256_and_si256(_mm256_castps_si256(_mm256_cvtph_ps(narrow)),
+                                              Set(~Binary32::kSignMask));
+        const __m256i exact = _mm256_cmpeq_epi32(back, a);
+        // Toward zero, binary16's largest finite magnitude, of a source from 2^16 on.
+        const __m256i overflow =
+            kRounding == Rounding::kNearest
+                ? _mm256_andnot_si256(exact, Equal(hm, Binary16::kExponentMask))
+                : _mm256_andnot_si256(_mm256_or_si256(exact, nan), Above(a, kTwoTo16 - 1));
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_andnot_si256(exact, Equal(hm, 0)));
+        c.overflow = CountLanes(c.overflow, overflow);
+        c.belowNormal = CountLanes(
+            c.belowNormal,
+            _mm256_andnot_si256(exact, _mm256_cmpgt_epi32(Set(Binary16::kHiddenBit), hm)));
+        if (const std::uint32_t nanLanes = Lanes(nan); nanLanes != 0) {
+          c.quieted +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(Binary32::kQuietBit)),
+                                               Binary32::kQuietBit)));
+          c.truncated +=
+              Popcount(nanLanes & ~Lanes(Equal(_mm256_and_si256(x, Set(kDroppedBits)), 0)));
+          c.nanLost += Popcount(nanLanes & ~Lanes(exact));
+        }
+      }
     }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kLanes);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -137,6 +147,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
                                                     std::size_t elements, RecodeCounts* counts) {
   using formats::Binary32;
   KindCounts kinds;
+  [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kWideLanes;
   const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
   const __m256i infinity = _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask));
@@ -153,14 +164,17 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
     if constexpr (kCount) {
-      const __mmask16 quiet =
-          _mm256_test_epi16_mask(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit)));
-      MaskTally tally(kinds);
-      tally.Add(kNanQuieted, static_cast<std::uint32_t>(nan & ~quiet));
+      if (nan != 0) {
+        quieted += Popcount(_mm256_mask_testn_epi16_mask(
+            nan, h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      }
     }
   }
   const std::size_t done = vectors * kWideLanes;
-  if constexpr (kCount) kinds.AddTo(*counts, done);
+  if constexpr (kCount) {
+    kinds.AddOnly(kNanQuieted, quieted);
+    kinds.AddTo(*counts, done);
+  }
   F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in + 2 * done, out + 4 * done, elements - done,
                                                 counts);
   if constexpr (kStream) _mm_sfence();
@@ -175,42 +189,48 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
   KindCounts kinds;
   const std::size_t vectors = elements / kWideLanes;
   const __m256i magnitudeMask = _mm256_set1_epi16(static_cast<short>(kMagnitude16));
-  for (std::size_t v = 0; v < vectors; ++v) {
-    __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
-    if constexpr (kSwapIn) x = Swap32x16(x);
-    const __m512i a = _mm512_and_si512(x, Set16(~Binary32::kSignMask));
-    const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
-    // The zero-masked form, all lanes kept: GCC 12 warns of the plain one's undefined start.
-    __m256i h = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_castsi512_ps(x), kImmediate);
-    h = _mm256_mask_mov_epi16(
-        h, nan, _mm256_or_si256(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v),
-                        kSwapOut ? Swap16x16(h) : h);
-    if constexpr (kCount) {
-      const __m256i hm = _mm256_and_si256(h, magnitudeMask);
-      const __m512i back = _mm512_and_si512(_mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h)),
-                                            Set16(~Binary32::kSignMask));
-      const __mmask16 number =
-          _mm512_test_epi32_mask(a, a) & _mm512_cmplt_epu32_mask(a, Set16(Binary32::kExponentMask));
-      const __mmask16 beyond =
-          kRounding == Rounding::kNearest
-              ? _mm256_cmpeq_epi16_mask(
-                    hm, _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask)))
-              : _mm512_cmpgt_epu32_mask(a, Set16(kTwoTo16 - 1));
-      const std::uint32_t overflow = number & beyond;
-      const std::uint32_t toZero = number & ~_mm256_test_epi16_mask(hm, hm);
-      const std::uint32_t rounded =
-          number & _mm512_cmpneq_epi32_mask(back, a) & ~(overflow | toZero);
-      MaskTally tally(kinds);
-      tally.Add(kOverflowed, overflow);
-      tally.Add(kUnderflowedToZero, toZero);
-      tally.Add(kRounded, rounded);
-      tally.Add(kUnderflowedToSubnormal,
-                rounded & _mm256_cmplt_epu16_mask(
-                              hm, _mm256_set1_epi16(static_cast<short>(Binary16::kHiddenBit))));
-      tally.Add(kNanQuieted, nan & ~_mm512_test_epi32_mask(x, Set16(Binary32::kQuietBit)));
-      tally.Add(kNanPayloadTruncated, nan & _mm512_test_epi32_mask(x, Set16(kDroppedBits)));
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] NarrowingCounts<Lanes16> c{};
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      __m512i x = _mm512_loadu_si512(in + 4 * kWideLanes * v);
+      if constexpr (kSwapIn) x = Swap32x16(x);
+      const __m512i a = _mm512_and_si512(x, Set16(~Binary32::kSignMask));
+      const __mmask16 nan = _mm512_cmpgt_epu32_mask(a, Set16(Binary32::kExponentMask));
+      // The zero-masked form, all lanes kept: GCC 12 warns of the plain one's undefined start.
+      __m256i h = _mm512_maskz_cvtps_ph(0xFFFF, _mm512_castsi512_ps(x), kImmediate);
+      h = _mm256_mask_mov_epi16(
+          h, nan, _mm256_or_si256(h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * kWideLanes * v),
+                          kSwapOut ? Swap16x16(h) : h);
+      if constexpr (kCount) {
+        const __m256i hm = _mm256_and_si256(h, magnitudeMask);
+        const __m512i back = _mm512_and_si512(_mm512_castps_si512(_mm512_maskz_cvtph_ps(0xFFFF, h)),
+                                              Set16(~Binary32::kSignMask));
+        const __mmask16 exact = _mm512_cmpeq_epi32_mask(back, a);
+        const auto lost = static_cast<__mmask16>(~exact);
+        // Toward zero, binary16's largest finite magnitude, of a source from 2^16 on.
+        const __mmask16 overflow =
+            kRounding == Rounding::kNearest
+                ? _mm256_mask_cmpeq_epi16_mask(
+                      lost, hm, _mm256_set1_epi16(static_cast<short>(Binary16::kExponentMask)))
+                : _mm512_mask_cmpgt_epu32_mask(lost & static_cast<__mmask16>(~nan), a,
+                                               Set16(kTwoTo16 - 1));
+        c.exact = CountLanes(c.exact, exact);
+        c.toZero = CountLanes(c.toZero, _mm256_mask_testn_epi16_mask(lost, hm, hm));
+        c.overflow = CountLanes(c.overflow, overflow);
+        c.belowNormal =
+            CountLanes(c.belowNormal,
+                       _mm256_mask_cmplt_epu16_mask(
+                           lost, hm, _mm256_set1_epi16(static_cast<short>(Binary16::kHiddenBit))));
+        if (nan != 0) {
+          c.quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, x, Set16(Binary32::kQuietBit)));
+          c.truncated += Popcount(_mm512_mask_test_epi32_mask(nan, x, Set16(kDroppedBits)));
+          c.nanLost += Popcount(nan & lost);
+        }
+      }
     }
+    if constexpr (kCount) c.AddTo(kinds, (end - block) * kWideLanes);
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -218,44 +238,41 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
                                                      counts);
 }
 
-// Counted or not, chosen once a call, and a large output aligned and written around the caches.
-template <bool kWide, bool kCount, bool kSwapIn, bool kSwapOut>
-void WidenStreamed(const std::byte* in, std::byte* out, std::size_t elements,
-                   RecodeCounts* counts) {
-  constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
-  const std::size_t before = BeforeStreamed<kVector>(out, elements, sizeof(std::uint32_t));
-  const std::size_t rest = elements - before;
-  if constexpr (kWide) {
-    Avx512WidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      Avx512WidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest,
-                                                     counts);
-    }
-  } else {
-    F16cWidenOf<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
-    if (rest > 0) {
-      F16cWidenOf<kSwapIn, kSwapOut, kCount, true>(in + 2 * before, out + 4 * before, rest, counts);
+template <bool kWide>
+struct WidenLoops {
+  using Source = std::uint16_t;
+  using Target = std::uint32_t;
+  static constexpr std::size_t kVector = kWide ? sizeof(__m512i) : sizeof(__m256i);
+
+  template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512WidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
+    } else {
+      F16cWidenOf<kSwapIn, kSwapOut, kCount, kStream>(in, out, elements, counts);
     }
   }
-}
+};
 
-template <bool kWide, bool kSwapIn, bool kSwapOut>
-void F16cWiden(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  counts != nullptr ? WidenStreamed<kWide, true, kSwapIn, kSwapOut>(in, out, elements, counts)
-                    : WidenStreamed<kWide, false, kSwapIn, kSwapOut>(in, out, elements, counts);
-}
-
-template <bool kWide, Rounding kRounding, bool kSwapIn, bool kSwapOut>
-void F16cNarrow(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
-  if constexpr (kWide) {
-    counts != nullptr
-        ? Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
-  } else {
-    counts != nullptr
-        ? F16cNarrowOf<kRounding, kSwapIn, kSwapOut, true>(in, out, elements, counts)
-        : F16cNarrowOf<kRounding, kSwapIn, kSwapOut, false>(in, out, elements, counts);
+template <bool kWide, Rounding kRounding>
+struct NarrowLoops {
+  template <bool kSwapIn, bool kSwapOut, bool kCount>
+  [[gnu::always_inline]] static void Of(const std::byte* in, std::byte* out, std::size_t elements,
+                                        RecodeCounts* counts) {
+    if constexpr (kWide) {
+      Avx512NarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    } else {
+      F16cNarrowOf<kRounding, kSwapIn, kSwapOut, kCount>(in, out, elements, counts);
+    }
   }
+};
+
+template <bool kWide>
+Loop NarrowLoop(Rounding rounding, Orders orders) {
+  return rounding == Rounding::kNearest
+             ? CountedLoop<NarrowLoops<kWide, Rounding::kNearest>>(orders)
+             : CountedLoop<NarrowLoops<kWide, Rounding::kTruncate>>(orders);
 }
 
 bool HasF16c(RecodeLoops loops) {
@@ -267,38 +284,18 @@ bool HasF16c(RecodeLoops loops) {
   return has && (loops == RecodeLoops::kAvx2 || loops == RecodeLoops::kAvx512);
 }
 
-template <bool kWide, Rounding kRounding>
-Loop NarrowLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&F16cNarrow<kWide, kRounding, false, false>, &F16cNarrow<kWide, kRounding, false, true>},
-      {&F16cNarrow<kWide, kRounding, true, false>, &F16cNarrow<kWide, kRounding, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
-
-template <bool kWide>
-Loop WidenLoop(Orders orders) {
-  static constexpr Loop kLoops[2][2] = {
-      {&F16cWiden<kWide, false, false>, &F16cWiden<kWide, false, true>},
-      {&F16cWiden<kWide, true, false>, &F16cWiden<kWide, true, true>}};
-  return kLoops[orders.swapIn][orders.swapOut];
-}
-
 }  // namespace
 
 Loop ChooseF16cWidenLoop(Orders orders, RecodeLoops loops) {
   if (!HasF16c(loops)) return nullptr;
-  return loops == RecodeLoops::kAvx512 ? WidenLoop<true>(orders) : WidenLoop<false>(orders);
+  return loops == RecodeLoops::kAvx512 ? StreamedLoop<WidenLoops<true>>(orders)
+                                       : StreamedLoop<WidenLoops<false>>(orders);
 }
 
 Loop ChooseF16cNarrowLoop(Rounding rounding, Orders orders, RecodeLoops loops) {
   if (!HasF16c(loops)) return nullptr;
-  const bool wide = loops == RecodeLoops::kAvx512;
-  if (rounding == Rounding::kNearest) {
-    return wide ? NarrowLoop<true, Rounding::kNearest>(orders)
-                : NarrowLoop<false, Rounding::kNearest>(orders);
-  }
-  return wide ? NarrowLoop<true, Rounding::kTruncate>(orders)
-              : NarrowLoop<false, Rounding::kTruncate>(orders);
+  return loops == RecodeLoops::kAvx512 ? NarrowLoop<true>(rounding, orders)
+                                       : NarrowLoop<false>(rounding, orders);
 }
 
 #else

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <kelvarin/recode.h>
+#include "recode_loop.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -42,6 +43,12 @@ struct KindCounts {
   std::uint64_t byBit[32] = {};
   std::uint64_t lost = 0;  // the elements with any loss
 
+  // `count` elements of the one kind whose bit is `bit`, and of no other.
+  [[gnu::always_inline]] void AddOnly(std::uint32_t bit, std::uint64_t count) {
+    byBit[std::countr_zero(bit)] += count;
+    if ((kLosses & bit) != 0) lost += count;
+  }
+
   [[gnu::always_inline]] void AddTo(RecodeCounts& counts, std::uint64_t elements) const {
     counts.elements += elements;
     for (const OutcomeKind& kind : kOutcomeKinds) {
@@ -67,6 +74,121 @@ class MaskTally {
   KindCounts& counts_;
   std::uint32_t losses_ = 0;
 };
+
+// Counts kept in the lanes of vectors, a vector a kind: a lane of the kind adds one, by a
+// subtraction of the comparison's all-ones lanes (AVX2) or a masked one (AVX-512), where a popcount
+// would first move each mask to a general register. The loops sum them into KindCounts every block
+// of kCountedBlock vectors, long before a lane could overflow.
+inline constexpr std::size_t kCountedBlock = 1024;
+
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i CountLanes(__m256i counter, __m256i lanes) {
+  return _mm256_sub_epi32(counter, lanes);
+}
+
+[[gnu::target(KELVARIN_AVX512)]] inline __m512i CountLanes(__m512i counter, __mmask16 lanes) {
+  return _mm512_mask_sub_epi32(counter, lanes, counter, _mm512_set1_epi32(-1));
+}
+
+[[gnu::target(KELVARIN_AVX2)]] inline std::uint64_t LaneSum(__m256i counter) {
+  const __m128i half =
+      _mm_add_epi32(_mm256_castsi256_si128(counter), _mm256_extracti128_si256(counter, 1));
+  const __m128i quarter = _mm_add_epi32(half, _mm_unpackhi_epi64(half, half));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(quarter)) +
+         static_cast<std::uint32_t>(_mm_extract_epi32(quarter, 1));
+}
+
+// The zero-masked forms, all lanes kept: GCC 12 warns of the plain ones' undefined start.
+[[gnu::target(KELVARIN_AVX512)]] inline std::uint64_t LaneSum(__m512i counter) {
+  return LaneSum(_mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xFF, counter, 0),
+                                  _mm512_maskz_extracti64x4_epi64(0xFF, counter, 1)));
+}
+
+[[gnu::always_inline]] inline std::uint64_t Popcount(std::uint32_t lanes) {
+  return static_cast<unsigned>(std::popcount(lanes));
+}
+
+// Vectors of eight lanes, and of sixteen.
+struct Lanes8 {
+  using Vector = __m256i;
+};
+struct Lanes16 {
+  using Vector = __m512i;
+};
+
+// The counts of a narrowing to a 16-bit format, from a few comparisons of each result: an
+// element is exact where its result widened back is its magnitude, and of the others (each with
+// a loss) those whose result is zero underflowed to it, those whose result is the overflow's
+// (with the source finite) overflowed, those below the smallest normal underflowed (to zero or a
+// subnormal), and the numbers left rounded. The NaNs' kinds, rare, by popcounts of their masks.
+template <class Lanes>
+struct NarrowingCounts {
+  typename Lanes::Vector exact, toZero, overflow, belowNormal;
+  std::uint64_t quieted = 0;
+  std::uint64_t truncated = 0;
+  std::uint64_t nanLost = 0;
+
+  [[gnu::always_inline]] void AddTo(KindCounts& kinds, std::uint64_t elements) const {
+    const std::uint64_t lost = elements - LaneSum(exact);
+    const std::uint64_t zeros = LaneSum(toZero);
+    const std::uint64_t overflows = LaneSum(overflow);
+    kinds.byBit[std::countr_zero(std::uint32_t{kOverflowed})] += overflows;
+    kinds.byBit[std::countr_zero(std::uint32_t{kUnderflowedToZero})] += zeros;
+    kinds.byBit[std::countr_zero(std::uint32_t{kRounded})] += lost - overflows - zeros - nanLost;
+    kinds.byBit[std::countr_zero(std::uint32_t{kUnderflowedToSubnormal})] +=
+        LaneSum(belowNormal) - zeros;
+    kinds.byBit[std::countr_zero(std::uint32_t{kNanQuieted})] += quieted;
+    kinds.byBit[std::countr_zero(std::uint32_t{kNanPayloadTruncated})] += truncated;
+    kinds.lost += lost;
+  }
+};
+
+// The plumbing of one pair's vector loops, given as a class of them. A widening's loops:
+//   using Source, Target;  // the elements' words
+//   static constexpr std::size_t kVector;  // the bytes of a vector stored
+//   template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream> static void Of(...);
+// and a narrowing's: template <bool kSwapIn, bool kSwapOut, bool kCount> static void Of(...).
+template <class Loops, bool kCount, bool kSwapIn, bool kSwapOut>
+void StreamedOf(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  using Source = typename Loops::Source;
+  using Target = typename Loops::Target;
+  const std::size_t before = BeforeStreamed<Loops::kVector>(out, elements, sizeof(Target));
+  Loops::template Of<kSwapIn, kSwapOut, kCount, false>(in, out, before, counts);
+  if (elements > before) {
+    Loops::template Of<kSwapIn, kSwapOut, kCount, true>(
+        in + sizeof(Source) * before, out + sizeof(Target) * before, elements - before, counts);
+  }
+}
+
+// Counted or not, chosen once a call, and a large output aligned and written around the caches.
+template <class Loops, bool kSwapIn, bool kSwapOut>
+void Streamed(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? StreamedOf<Loops, true, kSwapIn, kSwapOut>(in, out, elements, counts)
+                    : StreamedOf<Loops, false, kSwapIn, kSwapOut>(in, out, elements, counts);
+}
+
+// Counted or not, chosen once a call.
+template <class Loops, bool kSwapIn, bool kSwapOut>
+void Counted(const std::byte* in, std::byte* out, std::size_t elements, RecodeCounts* counts) {
+  counts != nullptr ? Loops::template Of<kSwapIn, kSwapOut, true>(in, out, elements, counts)
+                    : Loops::template Of<kSwapIn, kSwapOut, false>(in, out, elements, counts);
+}
+
+// The loops of the byte orders.
+template <class Loops>
+Loop StreamedLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&Streamed<Loops, false, false>, &Streamed<Loops, false, true>},
+      {&Streamed<Loops, true, false>, &Streamed<Loops, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
+
+template <class Loops>
+Loop CountedLoop(Orders orders) {
+  static constexpr Loop kLoops[2][2] = {
+      {&Counted<Loops, false, false>, &Counted<Loops, false, true>},
+      {&Counted<Loops, true, false>, &Counted<Loops, true, true>}};
+  return kLoops[orders.swapIn][orders.swapOut];
+}
 
 [[gnu::target(KELVARIN_AVX2)]] inline __m128i Swap16(__m128i h) {
   return _mm_shuffle_epi8(h, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14));
