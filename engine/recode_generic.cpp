@@ -208,36 +208,29 @@ Mover<Int> MoverOf(const ElementLayout& layout, std::size_t size) {
   std::abort();
 }
 
-// A value in the target's width. Narrowed, the significand and the payload keep their leading
-// 63 bits, the last of them ORed with every bit below: every format of up to 8 bytes rounds to
-// at most 56 bits below the leading one (System/360 long: its first digit's leading zeros
-// besides), so the rounding, its inexactness and a payload's loss come out as from all the bits.
-template <typename To, typename From>
-[[gnu::always_inline]] inline ExactValueOf<To> Resized(const ExactValueOf<From>& v) {
-  if constexpr (std::is_same_v<To, From>) {
-    return v;
-  } else {
-    ExactValueOf<To> w;
-    w.kind = v.kind;
-    w.negative = v.negative;
-    w.quiet = v.quiet;
-    w.cut = v.cut;
-    w.notes = v.notes;
-    if constexpr (sizeof(To) > sizeof(From)) {
-      w.exponent = v.exponent;
-      w.significand = v.significand;
-      w.payload = To{v.payload} << kIntBits<From>;
-    } else {
-      constexpr int kKept = kIntBits<To> - 1;
-      const int excess = std::max(BitLength(v.significand) - kKept, 0);
-      const From rest = v.significand & ((From{1} << excess) - 1);
-      w.exponent = v.exponent + excess;
-      w.significand = static_cast<To>(v.significand >> excess) | To{rest != 0};
-      const auto high = static_cast<To>(v.payload >> kIntBits<To>);
-      w.payload = high | To{static_cast<To>(v.payload) != 0};
-    }
-    return w;
-  }
+// A value narrowed to a target of up to 8 bytes: the significand and the payload keep their
+// leading 63 bits, the last of them ORed with every bit below. Every such format rounds to at
+// most 56 bits below the leading one (System/360 long: its first digit's leading zeros besides),
+// so the rounding, its inexactness and a payload's loss come out as from all the bits. A source
+// whose numbers all have kWidth significant bits is cut at a constant place: its smaller ones lie
+// far below every such target's range, and stay finite and below it.
+template <int kWidth, typename From>
+[[gnu::always_inline]] inline ExactValue64 Narrowed(const ExactValueOf<From>& v) {
+  using To = std::uint64_t;
+  ExactValue64 w;
+  w.kind = v.kind;
+  w.negative = v.negative;
+  w.quiet = v.quiet;
+  w.cut = v.cut;
+  w.notes = v.notes;
+  constexpr int kKept = kIntBits<To> - 1;
+  const int excess = kWidth != 0 ? kWidth - kKept : std::max(BitLength(v.significand) - kKept, 0);
+  const From rest = v.significand & ((From{1} << excess) - 1);
+  w.exponent = v.exponent + excess;
+  w.significand = static_cast<To>(v.significand >> excess) | To{rest != 0};
+  const auto high = static_cast<To>(v.payload >> kIntBits<To>);
+  w.payload = high | To{static_cast<To>(v.payload) != 0};
+  return w;
 }
 
 // A number cut toward zero to `bits` significant bits, as the working value's binary64 read
@@ -313,21 +306,42 @@ template <typename Int>
   }
 }
 
+// The integer of a format's decoded values: 64 bits for formats of up to 8 bytes and for x87,
+// whose significand and payload fit them; a wide target's encode takes them as they are.
+template <ArrayFormat kId>
+using DecodedIntOf = std::conditional_t<FormatOf(kId).family == FormatFamily::kX87, std::uint64_t,
+                                        ValueIntOf<FormatOf(kId).size>>;
+
+// The significant bits of every number of a 16-byte format, where they are fixed: System/360
+// extended's unnormalized fractions have fewer.
+template <ArrayFormat kId>
+constexpr int FixedWidthOf() {
+  constexpr Format kRow = FormatOf(kId);
+  return kRow.family == FormatFamily::kHfp ? 0 : kRow.fractionBits + 1;
+}
+
 template <ArrayFormat kFrom, ArrayFormat kTo>
 void RecodePairRun(const void* in, void* out, Direction direction, bool cut, bool saturate,
                    std::uint32_t* flags, std::size_t count) {
   using InInt = ValueIntOf<FormatOf(kFrom).size>;
   using OutInt = ValueIntOf<FormatOf(kTo).size>;
+  using ReadInt = DecodedIntOf<kFrom>;
   static constexpr auto kDecoder = CodecFor<kFrom, InInt>();
   static constexpr auto kEncoder = CodecFor<kTo, OutInt>();
   constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
   for (std::size_t i = 0; i < count; ++i) {
-    ExactValueOf<InInt> read;
+    ExactValueOf<ReadInt> read;
     kDecoder.Decode(ImageAt<InInt>(in, i), read);
     if constexpr (FormatOf(kFrom).dialog) {
       if (cut) CutToSignificantBits(read, kBinary64Bits);
     }
-    PutImage(out, i, kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]));
+    if constexpr (sizeof(OutInt) < sizeof(ReadInt)) {
+      PutImage(
+          out, i,
+          kEncoder.Encode(direction, saturate, Narrowed<FixedWidthOf<kFrom>()>(read), flags[i]));
+    } else {
+      PutImage(out, i, kEncoder.Encode(direction, saturate, read, flags[i]));
+    }
   }
 }
 
