@@ -107,13 +107,48 @@ template <std::size_t kSize, typename Word>
   }
 }
 
+// 128-bit images held and moved in 64-bit halves: GCC writes a 128-bit value built in two
+// registers to the stack in halves and copies it whole, which stalls the processor's store
+// forwarding, and its shifts of both halves together cost twice those of each alone.
+constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
+
+// A 16-byte element's halves as its image's, on a little-endian processor: the first eight
+// bytes are the low half in the processor's order and the high one in the reverse and VAX's.
+template <Arrangement kArrangement>
+[[gnu::always_inline]] inline void HalvesOf(std::uint64_t first, std::uint64_t second,
+                                            std::uint64_t& low, std::uint64_t& high) {
+  if constexpr (kArrangement == Arrangement::kNative) {
+    low = first;
+    high = second;
+  } else if constexpr (kArrangement == Arrangement::kSwapped) {
+    low = Swapped(second);
+    high = Swapped(first);
+  } else {
+    low = WordsReversed(second);
+    high = WordsReversed(first);
+  }
+}
+
+template <Arrangement kArrangement>
+constexpr bool kByHalves =
+    std::endian::native == std::endian::little&& kArrangement != Arrangement::kBytes;
+
 // A run of images from elements of kSize bytes, and back.
 template <std::size_t kSize, Arrangement kArrangement, typename Int>
 void GatherOf(const ElementLayout& layout, const std::byte* in, Int* images, std::size_t count) {
   using Word = ImageOf<kSize>;
   constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);  // x87's ten bytes of 16
   for (std::size_t i = 0; i < count; ++i) {
-    if constexpr (kArrangement == Arrangement::kBytes) {
+    if constexpr (kSize == 16 && kByHalves<kArrangement>) {
+      std::uint64_t halves[2];
+      std::memcpy(halves, in + i * kSize, sizeof halves);
+      std::uint64_t low;
+      std::uint64_t high;
+      HalvesOf<kArrangement>(halves[0], halves[1], low, high);
+      auto* at = reinterpret_cast<std::byte*>(images + i);
+      std::memcpy(at + kLowHalf, &low, sizeof low);
+      std::memcpy(at + (sizeof low - kLowHalf), &high, sizeof high);
+    } else if constexpr (kArrangement == Arrangement::kBytes) {
       Int image = 0;
       for (std::size_t j = 0; j < kSize; ++j) {
         image |= Int{std::to_integer<std::uint8_t>(in[i * kSize + j])} << (8 * layout[j]);
@@ -133,7 +168,17 @@ void ScatterOf(const ElementLayout& layout, const Int* images, std::byte* out, s
   using Word = ImageOf<kSize>;
   constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);
   for (std::size_t i = 0; i < count; ++i) {
-    if constexpr (kArrangement == Arrangement::kBytes) {
+    if constexpr (kSize == 16 && kByHalves<kArrangement>) {
+      const auto* at = reinterpret_cast<const std::byte*>(images + i);
+      std::uint64_t low;
+      std::uint64_t high;
+      std::memcpy(&low, at + kLowHalf, sizeof low);
+      std::memcpy(&high, at + (sizeof low - kLowHalf), sizeof high);
+      // Each arrangement is its own inverse.
+      std::uint64_t halves[2];
+      HalvesOf<kArrangement>(low, high, halves[0], halves[1]);
+      std::memcpy(out + i * kSize, halves, sizeof halves);
+    } else if constexpr (kArrangement == Arrangement::kBytes) {
       for (std::size_t j = 0; j < kSize; ++j) {
         out[i * kSize + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
       }
@@ -271,11 +316,6 @@ constexpr auto CodecFor() {
 // in registers. cut: to binary64's bits first, where truncation keeps the dialog's bits.
 using PairRun = void (*)(const void* in, void* out, Direction direction, bool cut, bool saturate,
                          std::uint32_t* flags, std::size_t count);
-
-// Image i of a run, its halves read and written each as a word: GCC writes a 128-bit value
-// built in two registers to the stack in halves and copies it whole, which stalls the
-// processor's store forwarding.
-constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
 
 template <typename Int>
 [[gnu::always_inline]] inline Int ImageAt(const void* images, std::size_t i) {
