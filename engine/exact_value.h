@@ -82,10 +82,13 @@ template <typename Int>
     return {Int{up}, x != 0};
   }
   const Int kept = x >> shift;
-  const Int rest = x & ((Int{1} << shift) - 1);
+  // The bits below the unit at the top, where half of it is the top bit: a tie rounds up when
+  // the kept bits are odd, and whatever is above half always does.
+  const Int rest = static_cast<Int>(x << (kBits - shift));
   if (direction == Direction::kTowardZero) return {kept, rest != 0};
-  const Int half = Int{1} << (shift - 1);
-  return {static_cast<Int>(kept + (rest > half || (rest == half && (kept & 1) != 0))), rest != 0};
+  const Int odd = kept & 1;
+  const Int half = Int{1} << (kBits - 1);
+  return {static_cast<Int>(kept + (rest > half - odd)), rest != 0};
 }
 
 // The same into an integer Out as wide as x's or wider: a wide target's encode rounds a 64-bit
