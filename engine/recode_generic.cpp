@@ -428,16 +428,25 @@ void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Forma
   const PairRun recode = PairRunFor(from.id, to.id);
   const ScatterRun<OutInt> scatter = MoverOf<OutInt>(outLayout, to.size).scatter;
 
+  // Elements of 8 and 16 bytes in the processor's order are their images already: the loop
+  // reads and writes the arrays themselves.
+  const bool readsArray =
+      sizeof(InInt) == from.size && ArrangementOf(inLayout, from.size) == Arrangement::kNative;
+  const bool writesArray =
+      sizeof(OutInt) == to.size && ArrangementOf(outLayout, to.size) == Arrangement::kNative;
+
   InInt inImages[kRun];
   OutInt outImages[kRun];
   std::uint32_t flags[kRun];
   Tally<>::Totals totals;
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
-    gather(inLayout, in, inImages, run);
-    recode(inImages, outImages, direction, cutFirst, saturate, flags, run);
+    if (!readsArray) gather(inLayout, in, inImages, run);
+    recode(readsArray ? static_cast<const void*>(in) : inImages,
+           writesArray ? static_cast<void*>(out) : outImages, direction, cutFirst, saturate, flags,
+           run);
     TallyRun(flags, run, totals);
-    scatter(outLayout, outImages, out, run);
+    if (!writesArray) scatter(outLayout, outImages, out, run);
     in += run * from.size;
     out += run * to.size;
     elements -= run;
