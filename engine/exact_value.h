@@ -111,8 +111,9 @@ template <typename Out, typename Int>
 template <typename Out, typename Int>
 [[gnu::always_inline]] inline RoundedOf<Out> PayloadKept(Int payload, int bits) {
   if (bits <= 0) return {0, payload != 0};
-  if (bits >= kIntBits<Int>)
+  if (bits >= kIntBits<Int>) {
     return {static_cast<Out>(Out{payload} << (bits - kIntBits<Int>)), false};
+  }
   return {static_cast<Out>(payload >> (kIntBits<Int> - bits)),
           static_cast<Int>(payload << bits) != 0};
 }

@@ -107,9 +107,9 @@ template <std::size_t kSize, typename Word>
   }
 }
 
-// 128-bit images held and moved in 64-bit halves: GCC writes a 128-bit value built in two
+// 128-bit images read and written in 64-bit halves: GCC writes a 128-bit value built in two
 // registers to the stack in halves and copies it whole, which stalls the processor's store
-// forwarding, and its shifts of both halves together cost twice those of each alone.
+// forwarding, and it shifts and masks both halves where one would do.
 constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
 
 // A 16-byte element's halves as its image's, on a little-endian processor: the first eight
@@ -130,8 +130,8 @@ template <Arrangement kArrangement>
 }
 
 template <Arrangement kArrangement>
-constexpr bool kByHalves =
-    std::endian::native == std::endian::little&& kArrangement != Arrangement::kBytes;
+constexpr bool kByHalves = (std::endian::native == std::endian::little) &&
+                           (kArrangement != Arrangement::kBytes);
 
 // A run of images from elements of kSize bytes, and back.
 template <std::size_t kSize, Arrangement kArrangement, typename Int>
