@@ -82,10 +82,54 @@ template <typename Int>
     return {Int{up}, x != 0};
   }
   const Int kept = x >> shift;
-  const Int rest = x & ((Int{1} << shift) - 1);
+  // The bits below the unit at the top, where half of it is the top bit: a tie rounds up when
+  // the kept bits are odd, and whatever is above half always does.
+  const Int rest = static_cast<Int>(x << (kBits - shift));
   if (direction == Direction::kTowardZero) return {kept, rest != 0};
-  const Int half = Int{1} << (shift - 1);
-  return {static_cast<Int>(kept + (rest > half || (rest == half && (kept & 1) != 0))), rest != 0};
+  const Int odd = kept & 1;
+  const Int half = Int{1} << (kBits - 1);
+  return {static_cast<Int>(kept + (rest > half - odd)), rest != 0};
+}
+
+// The same into an integer Out as wide as x's or wider: a wide target's encode rounds a 64-bit
+// significand in 64 bits and widens it only where it is shifted left, which is exact.
+template <typename Out, typename Int>
+[[gnu::always_inline]] inline RoundedOf<Out> ShiftRightRoundedTo(Int x, int shift,
+                                                                 Direction direction) {
+  static_assert(sizeof(Out) >= sizeof(Int));
+  if constexpr (sizeof(Out) == sizeof(Int)) {
+    return ShiftRightRounded(x, shift, direction);
+  } else {
+    if (shift <= 0) return {static_cast<Out>(Out{x} << -shift), false};
+    const auto rounded = ShiftRightRounded(x, shift, direction);
+    return {Out{rounded.value}, rounded.inexact};
+  }
+}
+
+// The first `bits` bits of a left-aligned payload, right-aligned in Out, and whether any bit
+// below them is set.
+template <typename Out, typename Int>
+[[gnu::always_inline]] inline RoundedOf<Out> PayloadKept(Int payload, int bits) {
+  if (bits <= 0) return {0, payload != 0};
+  if (bits >= kIntBits<Int>) {
+    return {static_cast<Out>(Out{payload} << (bits - kIntBits<Int>)), false};
+  }
+  return {static_cast<Out>(payload >> (kIntBits<Int> - bits)),
+          static_cast<Int>(payload << bits) != 0};
+}
+
+// A value of 64-bit fields in 128-bit ones: the significand as it is, the payload from the top.
+inline ExactValue Widened(const ExactValue64& v) {
+  ExactValue w;
+  w.kind = v.kind;
+  w.negative = v.negative;
+  w.quiet = v.quiet;
+  w.cut = v.cut;
+  w.notes = v.notes;
+  w.exponent = v.exponent;
+  w.significand = v.significand;
+  w.payload = Uint128{v.payload} << 64;
+  return w;
 }
 
 }  // namespace kelvarin::recode

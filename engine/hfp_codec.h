@@ -93,9 +93,9 @@ template <typename Int>
 }
 
 // Saturation changes nothing: an overflow is clamped already.
-template <typename Int>
+template <typename Int, typename ValueInt>
 [[gnu::always_inline]] inline Int EncodeHfpOne(const Format& format, const HfpFields<Int>& f,
-                                               Direction direction, const ExactValueOf<Int>& v,
+                                               Direction direction, const ExactValueOf<ValueInt>& v,
                                                std::uint32_t& flags) {
   const Int sign = Int{v.negative} << f.signShift;
   const Int largest = (Int{1} << f.signShift) - 1;
@@ -129,7 +129,7 @@ template <typename Int>
   }
   // Round to the unit of the last digit; a carry out of the fraction moves to the characteristic.
   const int unit = f.digitBits * (characteristic - format.bias) - f.fractionBits;
-  const auto rounded = ShiftRightRounded(v.significand, unit - v.exponent, direction);
+  const auto rounded = ShiftRightRoundedTo<Int>(v.significand, unit - v.exponent, direction);
   Int fraction = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
   if (fraction > f.fractionMask) {
@@ -157,7 +157,8 @@ struct HfpCodec {
   [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
     DecodeHfpOne(format, fields, parts.Fold(p), v);
   }
-  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<Int>& v,
+  template <typename ValueInt>
+  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<ValueInt>& v,
                                     std::uint32_t& flags) const {
     return parts.Unfold(fields, EncodeHfpOne(format, fields, direction, v, flags));
   }

@@ -39,10 +39,12 @@ struct IeeeFieldsOf {
 using IeeeFields = IeeeFieldsOf<Uint128>;
 
 // One value written: the pattern, and the Outcome bits in `flags`.
-template <typename Int>
+// The value's integers may be narrower than the pattern's.
+template <typename Int, typename ValueInt>
 [[gnu::always_inline]] inline Int EncodeIeeeOne(const Format& format, const IeeeFieldsOf<Int>& f,
                                                 Direction direction, bool saturate,
-                                                const ExactValueOf<Int>& v, std::uint32_t& flags) {
+                                                const ExactValueOf<ValueInt>& v,
+                                                std::uint32_t& flags) {
   using Class = ValueClass;
   const Int sign = Int{v.negative} << f.signShift;
   const Int top = Int{f.maxField} << f.exponentShift;
@@ -75,10 +77,9 @@ template <typename Int>
       }
       // Quiet, with as much of the payload as the fraction holds below the quiet bit.
       const int payloadBits = f.fractionBits - 1;
-      const Int kept = payloadBits > 0 ? v.payload >> (kIntBits<Int> - payloadBits) : 0;
-      const Int dropped = payloadBits > 0 ? v.payload << payloadBits : v.payload;
-      flags = v.notes | Flag(dropped != 0, kNanPayloadTruncated);
-      return sign | infinity | f.quietBit | kept;
+      const auto kept = PayloadKept<Int>(v.payload, payloadBits);
+      flags = v.notes | Flag(kept.inexact, kNanPayloadTruncated);
+      return sign | infinity | f.quietBit | kept.value;
     }
     case Class::kFinite:
       break;
@@ -99,7 +100,7 @@ template <typename Int>
   if (leading > highest) return overflow();
   // Round to the unit of the last fraction bit; a carry to 2^(fractionBits + 1) moves the scale.
   const auto rounded =
-      ShiftRightRounded(v.significand, scale - f.fractionBits - v.exponent, direction);
+      ShiftRightRoundedTo<Int>(v.significand, scale - f.fractionBits - v.exponent, direction);
   Int kept = rounded.value;
   const bool inexact = rounded.inexact || v.cut;
   if ((kept >> (f.fractionBits + 1)) != 0) {
@@ -153,8 +154,9 @@ struct IeeeCodec {
     v.notes = Flag(nan && !quiet, kNanQuieted);
   }
 
-  [[gnu::always_inline]] Int Encode(Direction direction, bool saturate, const ExactValueOf<Int>& v,
-                                    std::uint32_t& flags) const {
+  template <typename ValueInt>
+  [[gnu::always_inline]] Int Encode(Direction direction, bool saturate,
+                                    const ExactValueOf<ValueInt>& v, std::uint32_t& flags) const {
     return EncodeIeeeOne(format, f, direction, saturate, v, flags);
   }
 };

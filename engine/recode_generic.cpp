@@ -107,13 +107,48 @@ template <std::size_t kSize, typename Word>
   }
 }
 
+// 128-bit images read and written in 64-bit halves: GCC writes a 128-bit value built in two
+// registers to the stack in halves and copies it whole, which stalls the processor's store
+// forwarding, and it shifts and masks both halves where one would do.
+constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
+
+// A 16-byte element's halves as its image's, on a little-endian processor: the first eight
+// bytes are the low half in the processor's order and the high one in the reverse and VAX's.
+template <Arrangement kArrangement>
+[[gnu::always_inline]] inline void HalvesOf(std::uint64_t first, std::uint64_t second,
+                                            std::uint64_t& low, std::uint64_t& high) {
+  if constexpr (kArrangement == Arrangement::kNative) {
+    low = first;
+    high = second;
+  } else if constexpr (kArrangement == Arrangement::kSwapped) {
+    low = Swapped(second);
+    high = Swapped(first);
+  } else {
+    low = WordsReversed(second);
+    high = WordsReversed(first);
+  }
+}
+
+template <Arrangement kArrangement>
+constexpr bool kByHalves = (std::endian::native == std::endian::little) &&
+                           (kArrangement != Arrangement::kBytes);
+
 // A run of images from elements of kSize bytes, and back.
 template <std::size_t kSize, Arrangement kArrangement, typename Int>
 void GatherOf(const ElementLayout& layout, const std::byte* in, Int* images, std::size_t count) {
   using Word = ImageOf<kSize>;
   constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);  // x87's ten bytes of 16
   for (std::size_t i = 0; i < count; ++i) {
-    if constexpr (kArrangement == Arrangement::kBytes) {
+    if constexpr (kSize == 16 && kByHalves<kArrangement>) {
+      std::uint64_t halves[2];
+      std::memcpy(halves, in + i * kSize, sizeof halves);
+      std::uint64_t low;
+      std::uint64_t high;
+      HalvesOf<kArrangement>(halves[0], halves[1], low, high);
+      auto* at = reinterpret_cast<std::byte*>(images + i);
+      std::memcpy(at + kLowHalf, &low, sizeof low);
+      std::memcpy(at + (sizeof low - kLowHalf), &high, sizeof high);
+    } else if constexpr (kArrangement == Arrangement::kBytes) {
       Int image = 0;
       for (std::size_t j = 0; j < kSize; ++j) {
         image |= Int{std::to_integer<std::uint8_t>(in[i * kSize + j])} << (8 * layout[j]);
@@ -133,7 +168,17 @@ void ScatterOf(const ElementLayout& layout, const Int* images, std::byte* out, s
   using Word = ImageOf<kSize>;
   constexpr int kSpare = 8 * static_cast<int>(sizeof(Word) - kSize);
   for (std::size_t i = 0; i < count; ++i) {
-    if constexpr (kArrangement == Arrangement::kBytes) {
+    if constexpr (kSize == 16 && kByHalves<kArrangement>) {
+      const auto* at = reinterpret_cast<const std::byte*>(images + i);
+      std::uint64_t low;
+      std::uint64_t high;
+      std::memcpy(&low, at + kLowHalf, sizeof low);
+      std::memcpy(&high, at + (sizeof low - kLowHalf), sizeof high);
+      // Each arrangement is its own inverse.
+      std::uint64_t halves[2];
+      HalvesOf<kArrangement>(low, high, halves[0], halves[1]);
+      std::memcpy(out + i * kSize, halves, sizeof halves);
+    } else if constexpr (kArrangement == Arrangement::kBytes) {
       for (std::size_t j = 0; j < kSize; ++j) {
         out[i * kSize + j] = static_cast<std::byte>(images[i] >> (8 * layout[j]));
       }
@@ -208,36 +253,29 @@ Mover<Int> MoverOf(const ElementLayout& layout, std::size_t size) {
   std::abort();
 }
 
-// A value in the target's width. Narrowed, the significand and the payload keep their leading
-// 63 bits, the last of them ORed with every bit below: every format of up to 8 bytes rounds to
-// at most 56 bits below the leading one (System/360 long: its first digit's leading zeros
-// besides), so the rounding, its inexactness and a payload's loss come out as from all the bits.
-template <typename To, typename From>
-[[gnu::always_inline]] inline ExactValueOf<To> Resized(const ExactValueOf<From>& v) {
-  if constexpr (std::is_same_v<To, From>) {
-    return v;
-  } else {
-    ExactValueOf<To> w;
-    w.kind = v.kind;
-    w.negative = v.negative;
-    w.quiet = v.quiet;
-    w.cut = v.cut;
-    w.notes = v.notes;
-    if constexpr (sizeof(To) > sizeof(From)) {
-      w.exponent = v.exponent;
-      w.significand = v.significand;
-      w.payload = To{v.payload} << kIntBits<From>;
-    } else {
-      constexpr int kKept = kIntBits<To> - 1;
-      const int excess = std::max(BitLength(v.significand) - kKept, 0);
-      const From rest = v.significand & ((From{1} << excess) - 1);
-      w.exponent = v.exponent + excess;
-      w.significand = static_cast<To>(v.significand >> excess) | To{rest != 0};
-      const auto high = static_cast<To>(v.payload >> kIntBits<To>);
-      w.payload = high | To{static_cast<To>(v.payload) != 0};
-    }
-    return w;
-  }
+// A value narrowed to a target of up to 8 bytes: the significand and the payload keep their
+// leading 63 bits, the last of them ORed with every bit below. Every such format rounds to at
+// most 56 bits below the leading one (System/360 long: its first digit's leading zeros besides),
+// so the rounding, its inexactness and a payload's loss come out as from all the bits. A source
+// whose numbers all have kWidth significant bits is cut at a constant place: its smaller ones lie
+// far below every such target's range, and stay finite and below it.
+template <int kWidth, typename From>
+[[gnu::always_inline]] inline ExactValue64 Narrowed(const ExactValueOf<From>& v) {
+  using To = std::uint64_t;
+  ExactValue64 w;
+  w.kind = v.kind;
+  w.negative = v.negative;
+  w.quiet = v.quiet;
+  w.cut = v.cut;
+  w.notes = v.notes;
+  constexpr int kKept = kIntBits<To> - 1;
+  const int excess = kWidth != 0 ? kWidth - kKept : std::max(BitLength(v.significand) - kKept, 0);
+  const From rest = v.significand & ((From{1} << excess) - 1);
+  w.exponent = v.exponent + excess;
+  w.significand = static_cast<To>(v.significand >> excess) | To{rest != 0};
+  const auto high = static_cast<To>(v.payload >> kIntBits<To>);
+  w.payload = high | To{static_cast<To>(v.payload) != 0};
+  return w;
 }
 
 // A number cut toward zero to `bits` significant bits, as the working value's binary64 read
@@ -279,11 +317,6 @@ constexpr auto CodecFor() {
 using PairRun = void (*)(const void* in, void* out, Direction direction, bool cut, bool saturate,
                          std::uint32_t* flags, std::size_t count);
 
-// Image i of a run, its halves read and written each as a word: GCC writes a 128-bit value
-// built in two registers to the stack in halves and copies it whole, which stalls the
-// processor's store forwarding.
-constexpr std::size_t kLowHalf = std::endian::native == std::endian::little ? 0 : 8;
-
 template <typename Int>
 [[gnu::always_inline]] inline Int ImageAt(const void* images, std::size_t i) {
   const auto* at = static_cast<const std::byte*>(images) + i * sizeof(Int);
@@ -313,21 +346,42 @@ template <typename Int>
   }
 }
 
+// The integer of a format's decoded values: 64 bits for formats of up to 8 bytes and for x87,
+// whose significand and payload fit them; a wide target's encode takes them as they are.
+template <ArrayFormat kId>
+using DecodedIntOf = std::conditional_t<FormatOf(kId).family == FormatFamily::kX87, std::uint64_t,
+                                        ValueIntOf<FormatOf(kId).size>>;
+
+// The significant bits of every number of a 16-byte format, where they are fixed: System/360
+// extended's unnormalized fractions have fewer.
+template <ArrayFormat kId>
+constexpr int FixedWidthOf() {
+  constexpr Format kRow = FormatOf(kId);
+  return kRow.family == FormatFamily::kHfp ? 0 : kRow.fractionBits + 1;
+}
+
 template <ArrayFormat kFrom, ArrayFormat kTo>
 void RecodePairRun(const void* in, void* out, Direction direction, bool cut, bool saturate,
                    std::uint32_t* flags, std::size_t count) {
   using InInt = ValueIntOf<FormatOf(kFrom).size>;
   using OutInt = ValueIntOf<FormatOf(kTo).size>;
+  using ReadInt = DecodedIntOf<kFrom>;
   static constexpr auto kDecoder = CodecFor<kFrom, InInt>();
   static constexpr auto kEncoder = CodecFor<kTo, OutInt>();
   constexpr int kBinary64Bits = FormatOf(ArrayFormat::kBinary64).fractionBits + 1;
   for (std::size_t i = 0; i < count; ++i) {
-    ExactValueOf<InInt> read;
+    ExactValueOf<ReadInt> read;
     kDecoder.Decode(ImageAt<InInt>(in, i), read);
     if constexpr (FormatOf(kFrom).dialog) {
       if (cut) CutToSignificantBits(read, kBinary64Bits);
     }
-    PutImage(out, i, kEncoder.Encode(direction, saturate, Resized<OutInt>(read), flags[i]));
+    if constexpr (sizeof(OutInt) < sizeof(ReadInt)) {
+      PutImage(
+          out, i,
+          kEncoder.Encode(direction, saturate, Narrowed<FixedWidthOf<kFrom>()>(read), flags[i]));
+    } else {
+      PutImage(out, i, kEncoder.Encode(direction, saturate, read, flags[i]));
+    }
   }
 }
 
@@ -374,16 +428,25 @@ void RecodeRowsOf(const Format& from, const ElementLayout& inLayout, const Forma
   const PairRun recode = PairRunFor(from.id, to.id);
   const ScatterRun<OutInt> scatter = MoverOf<OutInt>(outLayout, to.size).scatter;
 
+  // Elements of 8 and 16 bytes in the processor's order are their images already: the loop
+  // reads and writes the arrays themselves.
+  const bool readsArray =
+      sizeof(InInt) == from.size && ArrangementOf(inLayout, from.size) == Arrangement::kNative;
+  const bool writesArray =
+      sizeof(OutInt) == to.size && ArrangementOf(outLayout, to.size) == Arrangement::kNative;
+
   InInt inImages[kRun];
   OutInt outImages[kRun];
   std::uint32_t flags[kRun];
   Tally<>::Totals totals;
   while (elements > 0) {
     const std::size_t run = std::min(elements, kRun);
-    gather(inLayout, in, inImages, run);
-    recode(inImages, outImages, direction, cutFirst, saturate, flags, run);
+    if (!readsArray) gather(inLayout, in, inImages, run);
+    recode(readsArray ? static_cast<const void*>(in) : inImages,
+           writesArray ? static_cast<void*>(out) : outImages, direction, cutFirst, saturate, flags,
+           run);
     TallyRun(flags, run, totals);
-    scatter(outLayout, outImages, out, run);
+    if (!writesArray) scatter(outLayout, outImages, out, run);
     in += run * from.size;
     out += run * to.size;
     elements -= run;

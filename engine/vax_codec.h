@@ -50,9 +50,10 @@ template <typename Int>
             Flag(field == 0 && !negative && fraction != 0, kDirtyZeroRead);
 }
 
-template <typename Int>
+template <typename Int, typename ValueInt>
 [[gnu::always_inline]] inline Int EncodeVaxOne(const VaxFields<Int>& f, Direction direction,
-                                               const ExactValueOf<Int>& v, std::uint32_t& flags) {
+                                               const ExactValueOf<ValueInt>& v,
+                                               std::uint32_t& flags) {
   const Int signBit = Int{1} << f.signShift;
   const Int sign = v.negative ? signBit : 0;
   const Int largest = signBit - 1;
@@ -80,7 +81,7 @@ template <typename Int>
     flags = notes | kOverflowed;
     return sign | largest;
   }
-  const auto rounded = ShiftRightRounded(v.significand, quantum - v.exponent, direction);
+  const auto rounded = ShiftRightRoundedTo<Int>(v.significand, quantum - v.exponent, direction);
   Int kept = rounded.value;
   if ((kept >> (f.fractionBits + 1)) != 0) {
     kept >>= 1;
@@ -113,7 +114,8 @@ struct VaxCodec {
   [[gnu::always_inline]] void Decode(Int p, ExactValueOf<Int>& v) const {
     DecodeVaxOne(format, fields, p, v);
   }
-  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<Int>& v,
+  template <typename ValueInt>
+  [[gnu::always_inline]] Int Encode(Direction direction, bool, const ExactValueOf<ValueInt>& v,
                                     std::uint32_t& flags) const {
     return EncodeVaxOne(fields, direction, v, flags);
   }

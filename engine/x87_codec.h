@@ -19,38 +19,48 @@ namespace kelvarin::recode {
 // registers.
 struct X87Codec {
   using Int = Uint128;
-  static constexpr int kValueBits = 80;
   Format format;
   IeeeFields f;
 
   constexpr explicit X87Codec(const Format& row) : format(row), f(row) {}
 
-  [[gnu::always_inline]] void Decode(Uint128 image, ExactValue& v) const {
-    const Uint128 p = image & ((Uint128{1} << kValueBits) - 1);
-    const Uint128 fraction = p & f.fractionMask;
-    const Uint128 significand = p & (f.fractionMask | f.integerBit);
-    const auto field = static_cast<unsigned>(p >> f.exponentShift) & f.maxField;
-    const bool integer = (p & f.integerBit) != 0;
+  // Into 64-bit fields, which hold the significand and the payload whole.
+  [[gnu::always_inline]] void Decode(Uint128 image, ExactValue64& v) const {
+    constexpr std::uint64_t kInteger = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kQuiet = kInteger >> 1;
+    constexpr int kPayloadBits = 62;
+    const auto significand = static_cast<std::uint64_t>(image);
+    const auto high = static_cast<unsigned>(image >> 64);
+    const std::uint64_t fraction = significand & ~kInteger;
+    const unsigned field = high & f.maxField;
+    const bool integer = (significand & kInteger) != 0;
     const bool top = field == f.maxField;
     const bool invalid = !integer && field != 0;
     const bool nan = top && integer && fraction != 0;
-    const bool quiet = (fraction & f.quietBit) != 0;
-    const int payloadBits = f.fractionBits - 1;
+    const bool quiet = (fraction & kQuiet) != 0;
     v.kind = invalid || nan     ? ValueClass::kNaN
              : top              ? ValueClass::kInfinity
              : significand == 0 ? ValueClass::kZero
                                 : ValueClass::kFinite;
     // The indefinite: negative, quiet, payload 0.
-    v.negative = invalid || (p >> f.signShift & 1) != 0;
+    v.negative = invalid || (high >> (f.signShift - 64) & 1) != 0;
     v.quiet = invalid || quiet;
     v.cut = false;
     v.exponent = static_cast<int>(field == 0 ? 1u : field) - format.bias - f.fractionBits;
     v.significand = significand;
-    v.payload = invalid ? 0 : (fraction & (f.quietBit - 1)) << (128 - payloadBits);
+    v.payload = invalid ? 0 : (fraction & (kQuiet - 1)) << (64 - kPayloadBits);
     v.notes = Flag(nan && !quiet, kNanQuieted) | Flag(invalid, kInvalidX87Read);
   }
 
-  [[gnu::always_inline]] Uint128 Encode(Direction direction, bool saturate, const ExactValue& v,
+  [[gnu::always_inline]] void Decode(Uint128 image, ExactValue& v) const {
+    ExactValue64 narrow;
+    Decode(image, narrow);
+    v = Widened(narrow);
+  }
+
+  template <typename ValueInt>
+  [[gnu::always_inline]] Uint128 Encode(Direction direction, bool saturate,
+                                        const ExactValueOf<ValueInt>& v,
                                         std::uint32_t& flags) const {
     return EncodeIeeeOne(format, f, direction, saturate, v, flags);
   }
