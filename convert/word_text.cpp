@@ -5,6 +5,10 @@
 
 #include "c_locale.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelvarin {
 
 namespace {
@@ -78,6 +82,56 @@ char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
   return out;
 }
 
+#ifdef __SSE2__
+// The sixteen hexadecimal digits of the lanes (the first the lowest byte) as one number, the
+// first digit the most significant; false when any byte is not a digit. All at once, since
+// digits and letters come mixed and a branch for each would be mispredicted.
+bool SixteenHexValue(__m128i text, std::uint64_t& value) {
+  const __m128i digits = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+  const __m128i letters = _mm_sub_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  // x <= limit, unsigned, as the minimum of the two being x.
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+  const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letters, _mm_set1_epi8(5)), letters);
+  if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF) return false;
+  const __m128i nibbles =
+      _mm_or_si128(_mm_and_si128(isDigit, digits),
+                   _mm_andnot_si128(isDigit, _mm_add_epi8(letters, _mm_set1_epi8(10))));
+  // Each pair of digits one byte, the first the high nibble, then the eight bytes packed.
+  const __m128i pairs = _mm_and_si128(
+      _mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)), _mm_set1_epi16(0x00FF));
+  const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
+  value = __builtin_bswap64(bytes);
+  return true;
+}
+
+// Groups of four digits one blank apart, the way patterns are written, read from the start of
+// `text` in one vector, without stepping through a group's cases; false when the text begins
+// otherwise.
+bool ReadWholeGroups(const std::string& text, int wordCount, int wordOrder,
+                     std::uint64_t& pattern) {
+  constexpr std::size_t kStride = kGroupDigits + 1;
+  const std::size_t groupsEnd = static_cast<std::size_t>(wordCount) * kStride - 1;
+  if (text.size() < groupsEnd) return false;
+  const char* s = text.data();
+  // The groups side by side, the blanks left out; "0000" for those a 32-bit pattern lacks.
+  std::uint32_t groups[kWords64] = {0x30303030, 0x30303030, 0x30303030, 0x30303030};
+  bool blanks = true;
+  for (int i = 0; i < wordCount; ++i) {
+    std::memcpy(&groups[i], s + kStride * static_cast<std::size_t>(i), sizeof groups[i]);
+    if (i + 1 < wordCount) blanks &= s[kStride * static_cast<std::size_t>(i) + kGroupDigits] == ' ';
+  }
+  std::uint64_t value = 0;
+  if (!SixteenHexValue(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups)), value) ||
+      !blanks) {
+    return false;
+  }
+  for (int i = 0; i < wordCount; ++i) {
+    pattern |= (value >> (kWordBits * (kWords64 - 1 - i)) & 0xFFFF)
+               << (kWordBits * WordOfGroup(i, wordCount, wordOrder));
+  }
+  return true;
+}
+#else
 // Groups of four digits one blank apart, the way patterns are written, read from the start of
 // `text` without stepping through a group's cases; false when the text begins otherwise.
 bool ReadWholeGroups(const std::string& text, int wordCount, int wordOrder,
@@ -99,6 +153,8 @@ bool ReadWholeGroups(const std::string& text, int wordCount, int wordOrder,
   }
   return invalid >= 0;
 }
+
+#endif
 
 }  // namespace
 
