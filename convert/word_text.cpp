@@ -56,6 +56,32 @@ bool ReadGroup(const std::string& text, std::size_t at, int digits, GroupRead& g
   return true;
 }
 
+#ifdef __SSE2__
+// The groups in text order, each "%04hX", one blank apart: the digits of all of them made at
+// once in a vector, the first group's at its lowest bytes, then stored a group at a time.
+char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
+  std::uint64_t groups = 0;  // the first group the most significant
+  for (int i = 0; i < wordCount; ++i) {
+    groups |= std::uint64_t{WordOf(pattern, WordOfGroup(i, wordCount, wordOrder))}
+              << (kWordBits * (kWords64 - 1 - i));
+  }
+  const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(groups)));
+  const __m128i low = _mm_set1_epi8(0x0F);
+  const __m128i nibbles =
+      _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+  const __m128i letters =
+      _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '9' - 1));
+  const __m128i digits = _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+  char text[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(text), digits);
+  for (int i = 0; i < wordCount; ++i) {
+    if (i > 0) *out++ = ' ';
+    std::memcpy(out, text + kGroupDigits * i, kGroupDigits);
+    out += kGroupDigits;
+  }
+  return out;
+}
+#else
 // "00" to "FF", so that a byte's two digits are written at once.
 constexpr std::array<char, 512> kHexPairs = [] {
   constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -81,6 +107,7 @@ char* PutWords(char* out, std::uint64_t pattern, int wordCount, int wordOrder) {
   }
   return out;
 }
+#endif
 
 #ifdef __SSE2__
 // The sixteen hexadecimal digits of the lanes (the first the lowest byte) as one number, the
