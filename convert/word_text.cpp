@@ -140,15 +140,27 @@ bool ReadWholeGroups(const std::string& text, int wordCount, int wordOrder,
   const std::size_t groupsEnd = static_cast<std::size_t>(wordCount) * kStride - 1;
   if (text.size() < groupsEnd) return false;
   const char* s = text.data();
-  // The groups side by side, the blanks left out; "0000" for those a 32-bit pattern lacks.
-  std::uint32_t groups[kWords64] = {0x30303030, 0x30303030, 0x30303030, 0x30303030};
-  bool blanks = true;
-  for (int i = 0; i < wordCount; ++i) {
-    std::memcpy(&groups[i], s + kStride * static_cast<std::size_t>(i), sizeof groups[i]);
-    if (i + 1 < wordCount) blanks &= s[kStride * static_cast<std::size_t>(i) + kGroupDigits] == ' ';
+  // The groups side by side, the blanks left out, "0000" for those a 32-bit pattern lacks: put
+  // together in registers, since a vector loaded over the stores of the groups would wait for
+  // them.
+  const auto group = [s](int i) {
+    std::uint32_t digits;
+    std::memcpy(&digits, s + kStride * static_cast<std::size_t>(i), sizeof digits);
+    return std::uint64_t{digits};
+  };
+  const auto blank = [s](int i) { return s[kStride * static_cast<std::size_t>(i) - 1] == ' '; };
+  const std::uint64_t first = group(0) | group(1) << 32;
+  bool blanks = blank(1);
+  std::uint64_t second = 0x3030303030303030;
+  if (wordCount == kWords64) {
+    second = group(2) | group(3) << 32;
+    blanks &= blank(2);
+    blanks &= blank(3);
   }
   std::uint64_t value = 0;
-  if (!SixteenHexValue(_mm_loadu_si128(reinterpret_cast<const __m128i*>(groups)), value) ||
+  if (!SixteenHexValue(_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(first)),
+                                          _mm_cvtsi64_si128(static_cast<long long>(second))),
+                       value) ||
       !blanks) {
     return false;
   }
