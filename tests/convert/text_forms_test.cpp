@@ -343,6 +343,19 @@ TEST(WordText, WholeGroupsWithOneCharacterChangedReadAsSscanfReadsThem) {
   }
 }
 
+TEST(WordText, WholeGroupsWithAnyByteInAnyPlaceReadAsSscanfReadsThem) {
+  // Every byte, the neighbours of the digits' and letters' ranges among them, in each place of
+  // a text of four whole groups, both cases of letters mixed in.
+  const std::string whole = "3FA0 b9C1 0d2E 7f48";
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    for (int byte = 1; byte < 256; ++byte) {
+      std::string text = whole;
+      text[at] = static_cast<char>(byte);
+      ExpectSameScan(text);
+    }
+  }
+}
+
 #endif  // __GLIBC__
 
 }  // namespace
