@@ -136,7 +136,7 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
         }
       }
     }
-    if constexpr (kCount) c.AddTo(kinds, (end - block) * kLanes);
+    if constexpr (kCount) AddNarrowing(kinds, (end - block) * kLanes, c);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);
@@ -226,7 +226,7 @@ template <Rounding kRounding, bool kSwapIn, bool kSwapOut, bool kCount>
         }
       }
     }
-    if constexpr (kCount) c.AddTo(kinds, (end - block) * kWideLanes);
+    if constexpr (kCount) AddNarrowing(kinds, (end - block) * kWideLanes, c);
   }
   const std::size_t done = vectors * kWideLanes;
   if constexpr (kCount) kinds.AddTo(*counts, done);

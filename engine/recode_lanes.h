@@ -127,20 +127,35 @@ struct NarrowingCounts {
   std::uint64_t truncated = 0;
   std::uint64_t nanLost = 0;
 
-  [[gnu::always_inline]] void AddTo(KindCounts& kinds, std::uint64_t elements) const {
-    const std::uint64_t lost = elements - LaneSum(exact);
-    const std::uint64_t zeros = LaneSum(toZero);
-    const std::uint64_t overflows = LaneSum(overflow);
-    kinds.byBit[std::countr_zero(std::uint32_t{kOverflowed})] += overflows;
-    kinds.byBit[std::countr_zero(std::uint32_t{kUnderflowedToZero})] += zeros;
-    kinds.byBit[std::countr_zero(std::uint32_t{kRounded})] += lost - overflows - zeros - nanLost;
+  // The kinds from the lanes' sums, which the caller takes in its own instruction set: a
+  // function without it may not take the vectors.
+  [[gnu::always_inline]] void AddTo(KindCounts& kinds, std::uint64_t elements,
+                                    std::uint64_t exactSum, std::uint64_t toZeroSum,
+                                    std::uint64_t overflowSum, std::uint64_t belowNormalSum) const {
+    const std::uint64_t lost = elements - exactSum;
+    kinds.byBit[std::countr_zero(std::uint32_t{kOverflowed})] += overflowSum;
+    kinds.byBit[std::countr_zero(std::uint32_t{kUnderflowedToZero})] += toZeroSum;
+    kinds.byBit[std::countr_zero(std::uint32_t{kRounded})] +=
+        lost - overflowSum - toZeroSum - nanLost;
     kinds.byBit[std::countr_zero(std::uint32_t{kUnderflowedToSubnormal})] +=
-        LaneSum(belowNormal) - zeros;
+        belowNormalSum - toZeroSum;
     kinds.byBit[std::countr_zero(std::uint32_t{kNanQuieted})] += quieted;
     kinds.byBit[std::countr_zero(std::uint32_t{kNanPayloadTruncated})] += truncated;
     kinds.lost += lost;
   }
 };
+
+[[gnu::target(KELVARIN_AVX2)]] inline void AddNarrowing(KindCounts& kinds, std::uint64_t elements,
+                                                        const NarrowingCounts<Lanes8>& c) {
+  c.AddTo(kinds, elements, LaneSum(c.exact), LaneSum(c.toZero), LaneSum(c.overflow),
+          LaneSum(c.belowNormal));
+}
+
+[[gnu::target(KELVARIN_AVX512)]] inline void AddNarrowing(KindCounts& kinds, std::uint64_t elements,
+                                                          const NarrowingCounts<Lanes16>& c) {
+  c.AddTo(kinds, elements, LaneSum(c.exact), LaneSum(c.toZero), LaneSum(c.overflow),
+          LaneSum(c.belowNormal));
+}
 
 // The plumbing of one pair's vector loops, given as a class of them. A widening's loops:
 //   using Source, Target;  // the elements' words

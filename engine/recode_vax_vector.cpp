@@ -36,8 +36,12 @@ inline __m128i ReversedOrder(std::size_t size) {
 
 namespace avx2 {
 
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,popcnt")
+#endif
 
 // The lanes of 32 or 64 bits of a 256-bit vector; the masks are vectors, all ones in a lane of
 // the condition. The comparisons are signed: every word compared is below 2^(bits - 1).
@@ -103,14 +107,24 @@ struct Lanes {
 
 #include "recode_vax_vector_loops.h"
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 }  // namespace avx2
 
 namespace avx512 {
 
+#ifdef __clang__
+#pragma clang attribute push(                                                      \
+    __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512cd,popcnt"))), \
+    apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl,avx512bw,avx512dq,avx512cd,popcnt")
+#endif
 
 // The lanes of 32 or 64 bits of a 512-bit vector, with mask registers for the conditions.
 template <typename WordType>
@@ -214,7 +228,11 @@ struct Lanes {
 
 #include "recode_vax_vector_loops.h"
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 }  // namespace avx512
 
