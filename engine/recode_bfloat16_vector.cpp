@@ -55,31 +55,35 @@ template <bool kSwapOut, bool kStream>
   }
 }
 
-// Sixteen elements a step, a whole line of the output; the signalling NaNs counted only where a
-// step has NaNs, which everyday data has not.
+// Sixteen elements a step, a whole line of the output; the signalling NaNs counted in the lanes,
+// with no branch.
 template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX2)]] void Avx2WidenOf(const std::byte* in, std::byte* out,
                                                 std::size_t elements, RecodeCounts* counts) {
   KindCounts kinds;
   [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t steps = elements / kWideLanes;
-  for (std::size_t v = 0; v < steps; ++v) {
-    const std::byte* from = in + 2 * kWideLanes * v;
-    std::byte* to = out + 4 * kWideLanes * v;
-    __m256i h0, h1, nan0, nan1;
-    Avx2Store<kSwapOut, kStream>(to, Avx2Widened<kSwapIn>(from, h0, nan0));
-    Avx2Store<kSwapOut, kStream>(to + 4 * kLanes,
-                                 Avx2Widened<kSwapIn>(from + 2 * kLanes, h1, nan1));
-    if constexpr (kCount) {
-      if (!_mm256_testz_si256(_mm256_or_si256(nan0, nan1), _mm256_or_si256(nan0, nan1))) {
+  for (std::size_t block = 0; block < steps; block += kCountedBlock) {
+    [[maybe_unused]] __m256i signalling = _mm256_setzero_si256();
+    const std::size_t end = std::min(steps, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const std::byte* from = in + 2 * kWideLanes * v;
+      std::byte* to = out + 4 * kWideLanes * v;
+      __m256i h0, h1, nan0, nan1;
+      Avx2Store<kSwapOut, kStream>(to, Avx2Widened<kSwapIn>(from, h0, nan0));
+      Avx2Store<kSwapOut, kStream>(to + 4 * kLanes,
+                                   Avx2Widened<kSwapIn>(from + 2 * kLanes, h1, nan1));
+      if constexpr (kCount) {
         const __m256i quiet = Set(Bfloat16::kQuietBit);
-        quieted += Popcount(Lanes(_mm256_andnot_si256(
-                                Equal(_mm256_and_si256(h0, quiet), Bfloat16::kQuietBit), nan0)) |
-                            Lanes(_mm256_andnot_si256(
-                                Equal(_mm256_and_si256(h1, quiet), Bfloat16::kQuietBit), nan1))
-                                << kLanes);
+        signalling = CountLanes(
+            signalling,
+            _mm256_andnot_si256(Equal(_mm256_and_si256(h0, quiet), Bfloat16::kQuietBit), nan0));
+        signalling = CountLanes(
+            signalling,
+            _mm256_andnot_si256(Equal(_mm256_and_si256(h1, quiet), Bfloat16::kQuietBit), nan1));
       }
     }
+    if constexpr (kCount) quieted += LaneSum(signalling);
   }
   const std::size_t done = steps * kWideLanes;
   if constexpr (kCount) {
@@ -165,9 +169,7 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
     if constexpr (kCount) {
-      if (nan != 0) {
-        quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, h, Set16(Bfloat16::kQuietBit)));
-      }
+      quieted += Popcount(_mm512_mask_testn_epi32_mask(nan, h, Set16(Bfloat16::kQuietBit)));
     }
   }
   const std::size_t done = vectors * kWideLanes;

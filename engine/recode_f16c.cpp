@@ -55,25 +55,31 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
   KindCounts kinds;
   [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t vectors = elements / kLanes;
-  for (std::size_t v = 0; v < vectors; ++v) {
-    const __m128i narrow = Load16<kSwapIn>(in + 2 * kLanes * v);
-    const __m256i h = _mm256_cvtepu16_epi32(narrow);
-    const __m256i magnitude = _mm256_and_si256(h, Set(kMagnitude16));
-    __m256i x = _mm256_castps_si256(_mm256_cvtph_ps(narrow));
-    x = Quieted(x, magnitude, Binary16::kExponentMask, Binary32::kQuietBit);
-    if constexpr (kStream) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
-                          kSwapOut ? Swap32(x) : x);
-    } else {
-      Store32<kSwapOut>(out + 4 * kLanes * v, x);
-    }
-    // The signalling NaNs counted only where a vector has NaNs, which everyday data has not.
-    if constexpr (kCount) {
-      if (const std::uint32_t nan = Lanes(Above(magnitude, Binary16::kExponentMask)); nan != 0) {
-        quieted += Popcount(nan & ~Lanes(Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)),
-                                               Binary16::kQuietBit)));
+  // The signalling NaNs counted in the lanes, with no branch: random patterns have NaNs in every
+  // fifth vector, too often to go around them.
+  for (std::size_t block = 0; block < vectors; block += kCountedBlock) {
+    [[maybe_unused]] __m256i signalling = _mm256_setzero_si256();
+    const std::size_t end = std::min(vectors, block + kCountedBlock);
+    for (std::size_t v = block; v < end; ++v) {
+      const __m128i narrow = Load16<kSwapIn>(in + 2 * kLanes * v);
+      const __m256i h = _mm256_cvtepu16_epi32(narrow);
+      const __m256i magnitude = _mm256_and_si256(h, Set(kMagnitude16));
+      __m256i x = _mm256_castps_si256(_mm256_cvtph_ps(narrow));
+      x = Quieted(x, magnitude, Binary16::kExponentMask, Binary32::kQuietBit);
+      if constexpr (kStream) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * kLanes * v),
+                            kSwapOut ? Swap32(x) : x);
+      } else {
+        Store32<kSwapOut>(out + 4 * kLanes * v, x);
+      }
+      if constexpr (kCount) {
+        const __m256i quiet =
+            Equal(_mm256_and_si256(h, Set(Binary16::kQuietBit)), Binary16::kQuietBit);
+        signalling = CountLanes(
+            signalling, _mm256_andnot_si256(quiet, Above(magnitude, Binary16::kExponentMask)));
       }
     }
+    if constexpr (kCount) quieted += LaneSum(signalling);
   }
   const std::size_t done = vectors * kLanes;
   if constexpr (kCount) {
@@ -163,11 +169,10 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
     } else {
       _mm512_storeu_si512(out + 4 * kWideLanes * v, x);
     }
+    // With no branch: random patterns have NaNs in two vectors of five.
     if constexpr (kCount) {
-      if (nan != 0) {
-        quieted += Popcount(_mm256_mask_testn_epi16_mask(
-            nan, h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
-      }
+      quieted += Popcount(_mm256_mask_testn_epi16_mask(
+          nan, h, _mm256_set1_epi16(static_cast<short>(Binary16::kQuietBit))));
     }
   }
   const std::size_t done = vectors * kWideLanes;
