@@ -275,12 +275,23 @@ struct Case {
   ArrayFormat to;
   bool byteOrderOnly;  // besides the conversion: the same format with the byte order swapped
   bool peer;           // besides the conversion: in place, Kelvarin and segyio
+  // Both roundings and the threaded rows: the dialog's pairs. The others, for the size plot,
+  // truncate.
+  bool bothRoundings;
 };
 constexpr Case kCases[] = {
-    {ArrayFormat::kHfpShort, ArrayFormat::kBinary32, false, true},
-    {ArrayFormat::kBinary32, ArrayFormat::kHfpShort, true, true},
-    {ArrayFormat::kHfpLong, ArrayFormat::kBinary64, false, false},
-    {ArrayFormat::kBinary64, ArrayFormat::kHfpLong, true, false},
+    {ArrayFormat::kHfpShort, ArrayFormat::kBinary32, false, true, true},
+    {ArrayFormat::kBinary32, ArrayFormat::kHfpShort, true, true, true},
+    {ArrayFormat::kHfpLong, ArrayFormat::kBinary64, false, false, true},
+    {ArrayFormat::kBinary64, ArrayFormat::kHfpLong, true, false, true},
+    {ArrayFormat::kBinary16, ArrayFormat::kBinary32, false, false, false},
+    {ArrayFormat::kBinary32, ArrayFormat::kBinary16, false, false, false},
+    {ArrayFormat::kBfloat16, ArrayFormat::kBinary32, false, false, false},
+    {ArrayFormat::kBinary32, ArrayFormat::kBfloat16, false, false, false},
+    {ArrayFormat::kVaxF, ArrayFormat::kBinary32, false, false, false},
+    {ArrayFormat::kBinary32, ArrayFormat::kVaxF, false, false, false},
+    {ArrayFormat::kVaxG, ArrayFormat::kBinary64, false, false, false},
+    {ArrayFormat::kBinary64, ArrayFormat::kVaxG, false, false, false},
 };
 
 // The threads of the threaded rows, which run on the largest arrays only.
@@ -303,10 +314,11 @@ const bool kRegistered = [] {
       for (const Values values : {Values::kEveryday, Values::kRandom}) {
         const std::string tail = std::string("/") + bench::ValuesName(values) + "/" + size;
         for (const Rounding rounding : {Rounding::kTruncate, Rounding::kNearest}) {
+          if (!c.bothRoundings && rounding != Rounding::kTruncate) continue;
           const RecodeSpec spec{c.from, UsualOrder(c.from), c.to, UsualOrder(c.to), rounding};
           Add("Recode/" + SpecName(spec) + tail, bytes, false,
               [=](benchmark::State& s) { Separate(s, spec, values, bytes); });
-          if (bytes == kLargest && rounding == Rounding::kTruncate) {
+          if (bytes == kLargest && rounding == Rounding::kTruncate && c.bothRoundings) {
             Add("RecodeThreads/" + threads + "/" + SpecName(spec) + tail, bytes, false,
                 [=](benchmark::State& s) { SeparateThreads(s, spec, values, kThreads, bytes); });
           }

@@ -159,6 +159,15 @@ DIRECTIONS = [("hfp-short-big", "binary32-little", "hfp-short → binary32"),
               ("binary32-little", "hfp-short-big", "binary32 → hfp-short"),
               ("hfp-long-big", "binary64-little", "hfp-long → binary64"),
               ("binary64-little", "hfp-long-big", "binary64 → hfp-long")]
+# The pairs beyond the dialog's formats that have loops of their own, truncate only.
+MORE_DIRECTIONS = [("binary16-little", "binary32-little", "binary16 → binary32"),
+                   ("binary32-little", "binary16-little", "binary32 → binary16"),
+                   ("bfloat16-little", "binary32-little", "bfloat16 → binary32"),
+                   ("binary32-little", "bfloat16-little", "binary32 → bfloat16"),
+                   ("vax-f-little", "binary32-little", "vax-f → binary32"),
+                   ("binary32-little", "vax-f-little", "binary32 → vax-f"),
+                   ("vax-g-little", "binary64-little", "vax-g → binary64"),
+                   ("binary64-little", "vax-g-little", "binary64 → vax-g")]
 BYTE_ORDER = [("binary32-little", "binary32-big", "binary32, byte order only (4 bytes)"),
               ("binary64-little", "binary64-big", "binary64, byte order only (8 bytes)")]
 VALUES = ["everyday", "random"]
@@ -292,13 +301,29 @@ def gbps(times, key):
     return key[-1] / ns if ns else 0
 
 
-def plot(arrays, path):
+# The second chart's series: memcpy and the pairs beyond the dialog's formats.
+MORE_PLOT_SERIES = [PLOT_SERIES[0]] + [
+    (label.replace("→", "->"), color, "disc", dash, ("Recode", source, target, "truncate"))
+    for (source, target, label), color, dash in zip(
+        MORE_DIRECTIONS,
+        [(31, 119, 180), (31, 119, 180), (255, 127, 14), (255, 127, 14), (44, 160, 44),
+         (44, 160, 44), (214, 39, 40), (214, 39, 40)],
+        [0, 7] * 4)]
+
+
+def more_plot_path(path):
+    """The second chart's file beside the first: array-throughput-formats.png."""
+    stem, extension = os.path.splitext(path)
+    return stem + "-formats" + extension
+
+
+def plot(arrays, path, plot_series=None, title="Array conversion by array size (truncate)"):
     times, _ = arrays
     sizes = sizes_of(times)
     panels = []
     for values in VALUES:
         series = []
-        for label, color, shape, dash, case in PLOT_SERIES:
+        for label, color, shape, dash, case in plot_series or PLOT_SERIES:
             keys = [("Memcpy", size) if case is None else case + (values, size) for size in sizes]
             series.append(dict(label=label, color=color, shape=shape, dash=dash,
                                points=[(size, gbps(times, key)) for size, key in zip(sizes, keys)]))
@@ -307,11 +332,11 @@ def plot(arrays, path):
     ticks = [(size, size_text(size).replace(" ", "").replace("iB", "")) for size in sizes]
     marks = [(size, "%s %s" % (name, size_text(size).replace(" ", "").replace("iB", "")))
              for name, size in caches()]
-    png_plot.log_chart(path, "Array conversion by array size (truncate)", panels, ticks,
-                       "source array size (bytes)", "GB/s of source (log)", marks)
+    png_plot.log_chart(path, title, panels, ticks, "source array size (bytes)",
+                       "GB/s of source (log)", marks)
 
 
-def sizes_section(arrays, lines, plot_name):
+def sizes_section(arrays, lines, plot_name, more_plot_name=None):
     times, _ = arrays
     levels = ", ".join("%s %s" % (name, size_text(size)) for name, size in caches())
     lines += [
@@ -353,6 +378,32 @@ def sizes_section(arrays, lines, plot_name):
                     least[counting] = min(least.get(counting, ratio), ratio)
         lines.append("| %s | %s |" % (size_text(size), " | ".join(cells)))
     lines.append("")
+    if more_plot_name and any(("Recode", s, t, "truncate", VALUES[0], size) in times
+                              for s, t, _ in MORE_DIRECTIONS for size in sizes_of(times)):
+        lines += [
+            "### The formats beyond the dialog's four, by size",
+            "",
+        ] + wrap(
+            "The pairs of the formats beyond the dialog's four that have loops of their own, in "
+            "the same benchmark, truncate, each format in its usual byte order (VAX in its own).",
+            96).split("\n") + [
+            "",
+            "![GB/s of source against array size, formats beyond the dialog's](%s)" %
+            more_plot_name,
+            "",
+            "GB/s of source, everyday values / random patterns:",
+            "",
+            "| Size | memcpy | " + " | ".join(label for _, _, label in MORE_DIRECTIONS) + " |",
+            "|---|---:|" + "---:|" * len(MORE_DIRECTIONS),
+        ]
+        for size in sizes_of(times):
+            cells = ["%.1f" % gbps(times, ("Memcpy", size))]
+            for s_, t, _ in MORE_DIRECTIONS:
+                case = ("Recode", s_, t, "truncate")
+                cells.append(" / ".join("%.1f" % gbps(times, case + (v, size)) for v in VALUES)
+                             if case + (VALUES[0], size) in times else "")
+            lines.append("| %s | %s |" % (size_text(size), " | ".join(cells)))
+        lines.append("")
     return least
 
 
@@ -1110,8 +1161,12 @@ def main():
         figures["array"] = array_section(arrays, body)
         figures["peer"] = peer_section(arrays, body)
         plot(arrays, plot_path)
+        more_path = more_plot_path(plot_path)
+        plot(arrays, more_path, MORE_PLOT_SERIES,
+             "Array conversion by array size, formats beyond the dialog's (truncate)")
         figures["peer by size"] = sizes_section(
-            arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)))
+            arrays, body, os.path.relpath(plot_path, os.path.dirname(report_path)),
+            os.path.relpath(more_path, os.path.dirname(report_path)))
         figures["threads"] = threads_section(arrays, body)
         interleaved = interleaved_results(results)
         if interleaved:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark side by side with its floor or baseline and writes docs/performance.md,
-# docs/array-throughput.png and the README's headline figures.
+# docs/array-throughput.png (and -formats.png beside it) and the README's headline figures.
 # Run after ./test.sh (it builds what is missing). BENCH_RUNS sets the runs of each timed command
 # (5), BENCH_PYTHON_RUNS those of the Python baseline of batch mode (1), BENCH_BEFORE_CLI a
 # kelvarin-cli to time beside batch mode's as "before", BENCH_JOBS the parallel jobs of the build. About 20 minutes on a machine of 15 cores shared with builds.
@@ -195,4 +195,4 @@ size_row "kelvarin-cli (Linux)" "$linux/kelvarin-cli" strip $(elf_imports "$linu
 mkdir -p docs
 cat /proc/loadavg >>"$results/load.txt"
 python3 bench/report.py "$results" "$runs" docs/performance.md docs/array-throughput.png README.md
-echo "=== wrote docs/performance.md, docs/array-throughput.png and the README's figures" >&2
+echo "=== wrote docs/performance.md, docs/array-throughput*.png and the README's figures" >&2
