@@ -219,41 +219,30 @@ template <class Kernel, bool kSwapIn, bool kSwapOut, bool kVector, bool kCount>
       }
       return true;  // every element exact: nothing to add to the tally
     }
-  } else if constexpr (HasRoundedEveryday<Kernel> && EverydayCountsOnly<Kernel>()) {
-    // The everyday way gives every element's bits: the scan goes with it in one pass where the
-    // target is another array, and a run that was not everyday is counted again from its source.
-    if (scan && in != out) {
-      using Flags = typename FlagsOf<Kernel>::Type;
-      Flags rounded = 0;
-      decltype(Kernel::NotEveryday(Source{})) unusual = 0;
-      for (std::size_t i = 0; i < elements; ++i) {
-        const Source p = LoadWord<Source, kSwapIn>(in + i * sizeof(Source));
-        Flags each;
-        StoreWord<kSwapOut>(out + i * sizeof(Target),
-                            Kernel::template ConvertEveryday<kVector>(p, each));
-        rounded += each & 1;
-        unusual |= Kernel::NotEveryday(p);
-      }
-      if (unusual == 0) {
-        tally.AddEach(kRounded, rounded);
-        return true;
-      }
-      CountKinds<Kernel, kSwapIn, kVector>(in, elements, totals);
-      return false;
-    }
-    if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
-      [[maybe_unused]] typename FlagsOf<Kernel>::Type rounded = 0;
-      for (std::size_t i = 0; i < elements; ++i) {
-        typename FlagsOf<Kernel>::Type each;
-        StoreWord<kSwapOut>(out + i * sizeof(Target),
-                            Kernel::template ConvertEveryday<kVector>(
-                                LoadWord<Source, kSwapIn>(in + i * sizeof(Source)), each));
-        if constexpr (kCount) rounded += each & 1;
-      }
-      if constexpr (kCount) tally.AddEach(kRounded, rounded);
-      return true;
-    }
   } else if constexpr (HasRoundedEveryday<Kernel>) {
+    if constexpr (EverydayCountsOnly<Kernel>()) {
+      // The everyday way gives every element's bits: the scan goes with it in one pass where the
+      // target is another array, and a run that was not everyday is counted again from its source.
+      if (scan && in != out) {
+        using Flags = typename FlagsOf<Kernel>::Type;
+        Flags rounded = 0;
+        decltype(Kernel::NotEveryday(Source{})) unusual = 0;
+        for (std::size_t i = 0; i < elements; ++i) {
+          const Source p = LoadWord<Source, kSwapIn>(in + i * sizeof(Source));
+          Flags each;
+          StoreWord<kSwapOut>(out + i * sizeof(Target),
+                              Kernel::template ConvertEveryday<kVector>(p, each));
+          rounded += each & 1;
+          unusual |= Kernel::NotEveryday(p);
+        }
+        if (unusual == 0) {
+          tally.AddEach(kRounded, rounded);
+          return true;
+        }
+        CountKinds<Kernel, kSwapIn, kVector>(in, elements, totals);
+        return false;
+      }
+    }
     if (scan && Everyday<Kernel, kSwapIn>(in, elements)) {
       [[maybe_unused]] typename FlagsOf<Kernel>::Type rounded = 0;
       for (std::size_t i = 0; i < elements; ++i) {
