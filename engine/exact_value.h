@@ -39,6 +39,18 @@ struct ExactValueOf {
 };
 
 using ExactValue = ExactValueOf<Uint128>;
+
+// What a value is, besides its integers, carried into a value of other integers.
+template <typename To, typename From>
+[[gnu::always_inline]] inline ExactValueOf<To> WithClassOf(const ExactValueOf<From>& v) {
+  ExactValueOf<To> w;
+  w.kind = v.kind;
+  w.negative = v.negative;
+  w.quiet = v.quiet;
+  w.cut = v.cut;
+  w.notes = v.notes;
+  return w;
+}
 // Every format of up to 8 bytes: a significand of at most 56 bits, a payload of at most 51.
 using ExactValue64 = ExactValueOf<std::uint64_t>;
 
@@ -120,12 +132,7 @@ template <typename Out, typename Int>
 
 // A value of 64-bit fields in 128-bit ones: the significand as it is, the payload from the top.
 inline ExactValue Widened(const ExactValue64& v) {
-  ExactValue w;
-  w.kind = v.kind;
-  w.negative = v.negative;
-  w.quiet = v.quiet;
-  w.cut = v.cut;
-  w.notes = v.notes;
+  ExactValue w = WithClassOf<Uint128>(v);
   w.exponent = v.exponent;
   w.significand = v.significand;
   w.payload = Uint128{v.payload} << 64;

@@ -262,12 +262,7 @@ Mover<Int> MoverOf(const ElementLayout& layout, std::size_t size) {
 template <int kWidth, typename From>
 [[gnu::always_inline]] inline ExactValue64 Narrowed(const ExactValueOf<From>& v) {
   using To = std::uint64_t;
-  ExactValue64 w;
-  w.kind = v.kind;
-  w.negative = v.negative;
-  w.quiet = v.quiet;
-  w.cut = v.cut;
-  w.notes = v.notes;
+  ExactValue64 w = WithClassOf<To>(v);
   constexpr int kKept = kIntBits<To> - 1;
   const int excess = kWidth != 0 ? kWidth - kKept : std::max(BitLength(v.significand) - kKept, 0);
   const From rest = v.significand & ((From{1} << excess) - 1);
