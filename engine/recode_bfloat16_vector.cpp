@@ -36,14 +36,9 @@ template <Rounding kRounding>
 constexpr std::uint32_t kHalfLessOne = kRounding == Rounding::kNearest ? (1u << (kHalf - 1)) - 1
                                                                        : 0;
 
-// Eight elements widened, and the mask of their NaN lanes.
-template <bool kSwapIn>
-[[gnu::target(KELVARIN_AVX2)]] inline __m256i Avx2Widened(const std::byte* in, __m256i& h,
-                                                          __m256i& nan) {
-  h = _mm256_cvtepu16_epi32(Load16<kSwapIn>(in));
-  nan = Above(_mm256_and_si256(h, Set(kMagnitude >> kHalf)), kInfinity16);
-  return _mm256_or_si256(_mm256_slli_epi32(h, kHalf),
-                         _mm256_and_si256(nan, Set(Binary32::kQuietBit)));
+// A 16-bit pattern in every 16-bit lane.
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Set16Lanes(std::uint32_t bits) {
+  return _mm256_set1_epi16(static_cast<short>(bits));
 }
 
 template <bool kSwapOut, bool kStream>
@@ -55,11 +50,14 @@ template <bool kSwapOut, bool kStream>
   }
 }
 
-// Sixteen elements a step, a whole line of the output; the signalling NaNs counted in the lanes,
-// with no branch.
+// Sixteen elements a step, a whole line of the output, worked in bfloat16's own 16-bit lanes: a
+// NaN's quiet bit set there, and each element then made the top half of a binary32 lane by an
+// interleave with zeros. The 64-bit quarters are put in the order that the interleaves of each
+// 128-bit half undo. The signalling NaNs counted in 16-bit lanes, with no branch.
 template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
 [[gnu::target(KELVARIN_AVX2)]] void Avx2WidenOf(const std::byte* in, std::byte* out,
                                                 std::size_t elements, RecodeCounts* counts) {
+  static_assert(kCountedBlock < 1 << 16, "a 16-bit lane counts one element a step");
   KindCounts kinds;
   [[maybe_unused]] std::uint64_t quieted = 0;
   const std::size_t steps = elements / kWideLanes;
@@ -67,23 +65,24 @@ template <bool kSwapIn, bool kSwapOut, bool kCount, bool kStream>
     [[maybe_unused]] __m256i signalling = _mm256_setzero_si256();
     const std::size_t end = std::min(steps, block + kCountedBlock);
     for (std::size_t v = block; v < end; ++v) {
-      const std::byte* from = in + 2 * kWideLanes * v;
+      __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * kWideLanes * v));
+      if constexpr (kSwapIn) h = Swap16x16(h);
+      h = _mm256_permute4x64_epi64(h, _MM_SHUFFLE(3, 1, 2, 0));
+      // Signed comparisons suffice: the magnitudes are below 2^15.
+      const __m256i magnitude = _mm256_and_si256(h, Set16Lanes(kMagnitude >> kHalf));
+      const __m256i nan = _mm256_cmpgt_epi16(magnitude, Set16Lanes(kInfinity16));
+      h = _mm256_or_si256(h, _mm256_and_si256(nan, Set16Lanes(Bfloat16::kQuietBit)));
       std::byte* to = out + 4 * kWideLanes * v;
-      __m256i h0, h1, nan0, nan1;
-      Avx2Store<kSwapOut, kStream>(to, Avx2Widened<kSwapIn>(from, h0, nan0));
+      Avx2Store<kSwapOut, kStream>(to, _mm256_unpacklo_epi16(_mm256_setzero_si256(), h));
       Avx2Store<kSwapOut, kStream>(to + 4 * kLanes,
-                                   Avx2Widened<kSwapIn>(from + 2 * kLanes, h1, nan1));
+                                   _mm256_unpackhi_epi16(_mm256_setzero_si256(), h));
       if constexpr (kCount) {
-        const __m256i quiet = Set(Bfloat16::kQuietBit);
-        signalling = CountLanes(
-            signalling,
-            _mm256_andnot_si256(Equal(_mm256_and_si256(h0, quiet), Bfloat16::kQuietBit), nan0));
-        signalling = CountLanes(
-            signalling,
-            _mm256_andnot_si256(Equal(_mm256_and_si256(h1, quiet), Bfloat16::kQuietBit), nan1));
+        const __m256i signals =
+            _mm256_cmpgt_epi16(Set16Lanes(kInfinity16 | Bfloat16::kQuietBit), magnitude);
+        signalling = _mm256_sub_epi16(signalling, _mm256_and_si256(nan, signals));
       }
     }
-    if constexpr (kCount) quieted += LaneSum(signalling);
+    if constexpr (kCount) quieted += LaneSum(_mm256_madd_epi16(signalling, Set16Lanes(1)));
   }
   const std::size_t done = steps * kWideLanes;
   if constexpr (kCount) {

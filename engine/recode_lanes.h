@@ -255,7 +255,7 @@ template <bool kSwap>
   return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
 
-[[gnu::target(KELVARIN_AVX512)]] inline __m256i Swap16x16(__m256i h) {
+[[gnu::target(KELVARIN_AVX2)]] inline __m256i Swap16x16(__m256i h) {
   const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0,
                                          3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
   return _mm256_shuffle_epi8(h, order);
