@@ -1054,6 +1054,8 @@ def summary_rows(f):
             w = f["interleaved"]
             for counting in COUNTINGS:
                 for loops, loops_text in (("chosen", "the loops chosen"), ("avx2", "AVX2")):
+                    if (counting, loops, "random") not in w:
+                        continue  # not run here: no row, where 0 would read as met
                     what = "%s, %s" % (counting, loops_text)
                     random_worst = w.get((counting, loops, "random"), 0)
                     cache_worst = w.get((counting, loops, "in cache"), 0)
